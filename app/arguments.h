@@ -1,0 +1,30 @@
+// The program's arguments: at most two code page 866 lines.
+#ifndef VELLOMAR_APP_ARGUMENTS_H_
+#define VELLOMAR_APP_ARGUMENTS_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/platform.h"
+#include "text/text_line.h"
+
+// The help file's name and the page's name; any further argument is ignored.
+constexpr int kMaxArguments = 2;
+
+struct Arguments {
+  int count = 0;
+  TextLine values[kMaxArguments];
+};
+
+// Splits a command line handed over as one text, the way Windows passes it:
+// characters 1 to 32 separate; "" at the start of an argument is skipped
+// like a separator; a double quote opens a quoted part that runs to the next
+// double quote or the end, its quotes dropped; no escape character. The
+// first piece is the program's own name.
+Arguments SplitCommandLine(std::string_view commandLine);
+// Takes arguments already split: empty ones are dropped and take no place.
+Arguments TakeArguments(const std::vector<std::string>& split);
+Arguments ArgumentsOf(const PlatformCommandLine& commandLine);
+
+#endif  // VELLOMAR_APP_ARGUMENTS_H_

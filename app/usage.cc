@@ -1,0 +1,92 @@
+#include "app/usage.h"
+
+#include <string_view>
+
+#include "convert/shared.h"
+#include "text/text_file.h"
+
+namespace {
+
+// Every non-empty line but the banner is filled with spaces to this width.
+constexpr int kScreenWidth = 74;
+// The version text begins in column 51 of the banner.
+constexpr int kBannerTitleWidth = 50;
+
+// The Russian lines are code page 866 bytes; each comment gives the text.
+constexpr const char* kScreen[] = {
+    // "  ----------------------------------------------------------------------"
+    "  ----------------------------------------------------------------------",
+    // "  Программа предназначена для конвертирования файлов помощи FAR`a в"
+    "  \x8F\xE0\xAE\xA3\xE0\xA0\xAC\xAC\xA0 \xAF\xE0\xA5\xA4\xAD\xA0\xA7\xAD"
+    "\xA0\xE7\xA5\xAD\xA0 \xA4\xAB\xEF \xAA\xAE\xAD\xA2\xA5\xE0\xE2\xA8\xE0"
+    "\xAE\xA2\xA0\xAD\xA8\xEF \xE4\xA0\xA9\xAB\xAE\xA2 \xAF\xAE\xAC\xAE\xE9"
+    "\xA8 FAR`a \xA2",
+    // "гипертекстовые документы. Полезна для распечатки на принтере или создания"
+    "\xA3\xA8\xAF\xA5\xE0\xE2\xA5\xAA\xE1\xE2\xAE\xA2\xEB\xA5 \xA4\xAE\xAA"
+    "\xE3\xAC\xA5\xAD\xE2\xEB. \x8F\xAE\xAB\xA5\xA7\xAD\xA0 \xA4\xAB\xEF \xE0"
+    "\xA0\xE1\xAF\xA5\xE7\xA0\xE2\xAA\xA8 \xAD\xA0 \xAF\xE0\xA8\xAD\xE2\xA5"
+    "\xE0\xA5 \xA8\xAB\xA8 \xE1\xAE\xA7\xA4\xA0\xAD\xA8\xEF",
+    // "публикации в интернет."
+    "\xAF\xE3\xA1\xAB\xA8\xAA\xA0\xE6\xA8\xA8 \xA2 \xA8\xAD\xE2\xA5\xE0\xAD"
+    "\xA5\xE2.",
+    "",
+    // "  Использование:"
+    "  \x88\xE1\xAF\xAE\xAB\xEC\xA7\xAE\xA2\xA0\xAD\xA8\xA5:",
+    "  Vellomar[.exe] <hlf-file>[.hlf] [<htm-file>]",
+    "",
+    // "  Где:"
+    "  \x83\xA4\xA5:",
+    // "  <hlf-file> - имя файла помощи FAR;"
+    "  <hlf-file> - \xA8\xAC\xEF \xE4\xA0\xA9\xAB\xA0 \xAF\xAE\xAC\xAE\xE9\xA8 "
+    "FAR;",
+    // "  <htm-file> - имя файла для записи;"
+    "  <htm-file> - \xA8\xAC\xEF \xE4\xA0\xA9\xAB\xA0 \xA4\xAB\xEF \xA7\xA0\xAF"
+    "\xA8\xE1\xA8;",
+    "",
+    // "  Пример:"
+    "  \x8F\xE0\xA8\xAC\xA5\xE0:",
+    "  Vellomar RarEze.hlf RarEze.htm",
+    "",
+    "  ",
+    nullptr,  // the author's line, made below
+    "",
+    // "  Последнюю доступную версию можно найти по адресу:"
+    "  \x8F\xAE\xE1\xAB\xA5\xA4\xAD\xEE\xEE \xA4\xAE\xE1\xE2\xE3\xAF\xAD\xE3"
+    "\xEE \xA2\xA5\xE0\xE1\xA8\xEE \xAC\xAE\xA6\xAD\xAE \xAD\xA0\xA9\xE2\xA8 "
+    "\xAF\xAE \xA0\xA4\xE0\xA5\xE1\xE3:",
+    nullptr,  // the address, made below
+};
+
+// "  Автор: "
+constexpr const char* kAuthorLabel = "  \x80\xA2\xE2\xAE\xE0: ";
+constexpr const char* kAuthorName = "Vellomar contributors";
+
+// An empty line stays empty; any other is filled with spaces to the width.
+void WriteScreenLine(const TextLine& text) {
+  if (Length(text) > 0) {
+    Write(consoleOut, text);
+    for (int i = Length(text); i < kScreenWidth; ++i) Write(consoleOut, ' ');
+  }
+  WriteLineEnd(consoleOut);
+}
+
+}  // namespace
+
+void PrintUsage() {
+  WriteLineEnd(consoleOut);
+  TextLine banner = TextLine("  ") + kProgramTitle;
+  while (Length(banner) < kBannerTitleWidth) banner = banner + " ";
+  Write(consoleOut, banner + kVersionText);
+  WriteLineEnd(consoleOut);
+  int made = 0;
+  for (const char* line : kScreen) {
+    if (line != nullptr) {
+      WriteScreenLine(line);
+    } else if (made++ == 0) {
+      WriteScreenLine(TextLine(kAuthorLabel) + kAuthorName + " (" +
+                      kProjectAddress + ")");
+    } else {
+      WriteScreenLine(TextLine("  ") + kProjectAddress);
+    }
+  }
+}

@@ -1,0 +1,12 @@
+// The usage screen shown when the program is started without arguments.
+#ifndef VELLOMAR_APP_USAGE_H_
+#define VELLOMAR_APP_USAGE_H_
+
+// The project's address, on the author's line and as the place where the
+// latest version is published.
+constexpr const char* kProjectAddress = "https://github.com/vellomar/vellomar";
+
+// Writes the 22 lines of the screen to consoleOut.
+void PrintUsage();
+
+#endif  // VELLOMAR_APP_USAGE_H_

@@ -1,0 +1,123 @@
+"""Shared pieces of the end-to-end tests: running the real binary in a
+fresh folder and the console texts as code page 866 bytes."""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+OPTIONS = None
+
+
+def cp866(text):
+    return text.encode("cp866")
+
+
+NOT_FOUND_START = cp866("Файл : ")
+NOT_FOUND_END = cp866(" не найден!") + b"\r\n"
+QUESTION_START = cp866("Предупреждение. Файл ")
+QUESTION_END = cp866(" уже существует! Перезаписать? (y/n) ")
+NEW_NAME_PROMPT = cp866("Введите другое имя файла: ")
+DONE_START = cp866("Конвертирование файла: ")
+DONE_MIDDLE = cp866(" завершено. Записан файл: ")
+NO_ANSWER = cp866("Ответ не получен, ничего не записано.") + b"\r\n"
+
+PAGE_BUFFER = 65528
+
+
+def question(name):
+    return QUESTION_START + b'"' + name + b'"' + QUESTION_END
+
+
+def done(hlf, htm):
+    return DONE_START + hlf + DONE_MIDDLE + htm + b"\r\n"
+
+
+def not_found(hlf):
+    return NOT_FOUND_START + hlf + NOT_FOUND_END
+
+
+class Run:
+    def __init__(self, status, stdout, stderr):
+        self.status = status
+        self.stdout = stdout
+        self.stderr = stderr
+
+    def __repr__(self):
+        return "status=%r stdout=%r stderr=%r" % (
+            self.status, self.stdout[:300], self.stderr[:300])
+
+
+def run(arguments, cwd, stdin=b"", binary=None, prefix=()):
+    """Runs the program with already split arguments (bytes or str)."""
+    binary = binary or OPTIONS.vellomar
+    completed = subprocess.run(
+        list(prefix) + [binary] + [os.fsencode(a) if isinstance(a, str) else a
+                                   for a in arguments],
+        cwd=cwd, input=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+        timeout=300)
+    return Run(completed.returncode, completed.stdout, completed.stderr)
+
+
+def run_faulty(arguments, cwd, fail=None, trace=False, stdin=b""):
+    prefix = [OPTIONS.faulty]
+    if fail is not None:
+        prefix += ["--fail", str(fail[0]), str(fail[1])]
+    if trace:
+        prefix += ["--trace"]
+    prefix += ["--"]
+    completed = subprocess.run(
+        prefix + [os.fsencode(a) if isinstance(a, str) else a
+                  for a in arguments],
+        cwd=cwd, input=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+        timeout=300)
+    return Run(completed.returncode, completed.stdout, completed.stderr)
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def write(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def sample_path():
+    return os.path.join(OPTIONS.source, "examples", "Sample.hlf")
+
+
+class FolderTest(unittest.TestCase):
+    """Each test runs in a fresh empty folder."""
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="vellomar-e2e-")
+
+    def tearDown(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def path(self, *parts):
+        return os.path.join(self.folder, *parts)
+
+    def files(self):
+        found = []
+        for root, dirs, names in os.walk(self.folder):
+            for name in names + [d for d in dirs
+                                 if os.path.islink(os.path.join(root, d))]:
+                found.append(os.path.relpath(os.path.join(root, name),
+                                             self.folder))
+        return sorted(found)
+
+
+def main():
+    global OPTIONS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--vellomar", required=True)
+    parser.add_argument("--faulty", required=True)
+    parser.add_argument("--source", required=True)
+    OPTIONS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

@@ -1,0 +1,179 @@
+// The platform layer on Linux and other POSIX systems.
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "text/cp866.h"
+#include "text/fault_seam.h"
+#include "text/platform.h"
+
+namespace {
+
+// A name of 255 code page 866 bytes takes at most 765 bytes in UTF-8.
+constexpr int kNativeNameCapacity = 3 * kTextLineCapacity + 1;
+
+// Converts a name for the file system. A NUL byte cannot be handed over: it
+// would silently cut the name, so such a name is malformed.
+int NativeName(const TextLine& name, char* native) {
+  if (std::memchr(name.cells, '\0', Length(name)) != nullptr) return EINVAL;
+  Cp866ToUtf8(name.cells, Length(name), native);
+  return 0;
+}
+
+bool PassesOn(const struct stat& status) {
+  return S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode) ||
+         S_ISSOCK(status.st_mode);
+}
+
+FileIdentity IdentityOf(const struct stat& status) {
+  FileIdentity identity;
+  identity.device = static_cast<std::uint64_t>(status.st_dev);
+  identity.file = static_cast<std::uint64_t>(status.st_ino);
+  return identity;
+}
+
+}  // namespace
+
+int PlatformOpen(const TextLine& name, OpenMode mode, OpenedFile* file) {
+  int code = 0;
+  if (FaultStrikes("open", &code)) return code;
+  char native[kNativeNameCapacity];
+  if (int error = NativeName(name, native)) return error;
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case OpenMode::kRead: flags |= O_RDONLY; break;
+    case OpenMode::kReadWrite: flags |= O_RDWR; break;
+    case OpenMode::kCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+  }
+  int fd;
+  do {
+    fd = open(native, flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  struct stat status;
+  if (fstat(fd, &status) != 0) {
+    int error = errno;
+    close(fd);
+    return error;
+  }
+  // Linux opens a directory for reading without complaint; reading it
+  // would fail later, so it fails here like any other open.
+  if (S_ISDIR(status.st_mode)) {
+    close(fd);
+    return EISDIR;
+  }
+  file->handle = fd;
+  file->identity = IdentityOf(status);
+  file->passesOn = PassesOn(status);
+  return 0;
+}
+
+int PlatformRead(PlatformHandle handle, char* buffer, int size, int* count) {
+  int code = 0;
+  if (FaultStrikes("read", &code)) return code;
+  ssize_t got;
+  do {
+    got = read(static_cast<int>(handle), buffer, static_cast<size_t>(size));
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) return errno;
+  *count = static_cast<int>(got);
+  return 0;
+}
+
+int PlatformWrite(PlatformHandle handle, const char* buffer, int size) {
+  int code = 0;
+  if (FaultStrikes("write", &code)) return code;
+  while (size > 0) {
+    ssize_t put = write(static_cast<int>(handle), buffer,
+                        static_cast<size_t>(size));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (put == 0) return EIO;
+    buffer += put;
+    size -= static_cast<int>(put);
+  }
+  return 0;
+}
+
+int PlatformClose(PlatformHandle handle) {
+  int code = 0;
+  if (FaultStrikes("close", &code)) {
+    close(static_cast<int>(handle));  // the handle is gone all the same
+    return code;
+  }
+  // After a failed close the descriptor is released anyway; retrying on
+  // EINTR could close a descriptor opened meanwhile.
+  if (close(static_cast<int>(handle)) != 0 && errno != EINTR) return errno;
+  return 0;
+}
+
+int PlatformRemove(const TextLine& name) {
+  int code = 0;
+  if (FaultStrikes("remove", &code)) return code;
+  char native[kNativeNameCapacity];
+  if (int error = NativeName(name, native)) return error;
+  if (unlink(native) != 0) return errno;
+  return 0;
+}
+
+int PlatformNameIdentities(const TextLine& name, FileIdentity identities[2],
+                           int* found) {
+  int code = 0;
+  if (FaultStrikes("stat", &code)) return code;
+  char native[kNativeNameCapacity];
+  *found = 0;
+  if (int error = NativeName(name, native)) return error;
+  struct stat status;
+  if (lstat(native, &status) != 0) return errno == ENOENT ? 0 : errno;
+  identities[(*found)++] = IdentityOf(status);
+  if (S_ISLNK(status.st_mode) && stat(native, &status) == 0) {
+    identities[(*found)++] = IdentityOf(status);
+  }
+  return 0;
+}
+
+OpenedFile PlatformStandardStream(StandardStream stream) {
+  OpenedFile file;
+  file.handle = stream == StandardStream::kInput ? 0 : 1;
+  struct stat status;
+  if (fstat(static_cast<int>(file.handle), &status) == 0) {
+    file.identity = IdentityOf(status);
+    file.passesOn = PassesOn(status);
+  }
+  return file;
+}
+
+int PlatformAllocate(int size, char** memory) {
+  int code = 0;
+  if (FaultStrikes("allocate", &code)) return code;
+  *memory = static_cast<char*>(malloc(static_cast<size_t>(size)));
+  return *memory == nullptr ? kErrorNoMemory : 0;
+}
+
+void PlatformRelease(char* memory) { free(memory); }
+
+void PlatformPrepareConsole() {}  // POSIX streams never translate bytes
+
+void PlatformWriteError(const char* text, int size) {
+  while (size > 0) {
+    ssize_t put = write(2, text, static_cast<size_t>(size));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return;
+    text += put;
+    size -= static_cast<int>(put);
+  }
+}
+
+void PlatformExit(int code) { _exit(code); }
+
+PlatformCommandLine PlatformGetCommandLine(int argc, char** argv) {
+  PlatformCommandLine commandLine;
+  for (int i = 1; i < argc; ++i) commandLine.arguments.emplace_back(argv[i]);
+  return commandLine;
+}

@@ -1,0 +1,43 @@
+// A bounded line of code page 866 text in fixed storage.
+#ifndef VELLOMAR_TEXT_TEXT_LINE_H_
+#define VELLOMAR_TEXT_TEXT_LINE_H_
+
+#include <string_view>
+
+// 255, not 256: a length and its cells fit in 256 bytes, and every line,
+// working string, file name and answer of the program is held this way.
+constexpr int kTextLineCapacity = 255;
+
+// Positions are 1-based. Storing a longer text keeps its first 255 bytes.
+// Only cells 1 .. length belong to the value; the rest are never read.
+struct TextLine {
+  TextLine() = default;
+  TextLine(const char* text);   // NOLINT: literals are lines
+  TextLine(std::string_view text);  // NOLINT
+  TextLine(const TextLine& other) { *this = other; }
+  TextLine& operator=(const TextLine& other);
+
+  int length = 0;
+  char cells[kTextLineCapacity];
+};
+
+int Length(const TextLine& line);
+// The byte at i for 1 <= i <= Length; NUL outside, never a read past the cells.
+char CharAt(const TextLine& line, int i);
+// The text's bytes as a view, for writing and for comparisons in tests.
+std::string_view View(const TextLine& line);
+
+TextLine operator+(const TextLine& left, const TextLine& right);
+bool operator==(const TextLine& left, const TextLine& right);
+inline bool operator!=(const TextLine& left, const TextLine& right) {
+  return !(left == right);
+}
+
+TextLine Slice(const TextLine& line, int index, int count);
+int Find(const TextLine& sub, const TextLine& line);
+void Remove(TextLine& line, int index, int count);
+void Insert(const TextLine& text, TextLine& line, int index);
+TextLine FromChar(char c);
+char UpperLatin(char c);
+
+#endif  // VELLOMAR_TEXT_TEXT_LINE_H_
