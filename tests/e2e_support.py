@@ -87,6 +87,15 @@ def write(path, data):
         f.write(data)
 
 
+def big_help_file():
+    """A help file whose page needs more than three buffers."""
+    lines = [b".Options CtrlColorChar=\\", b"@Contents", b"$Contents"]
+    for i in range(2600):
+        lines.append(b"Line %05d of the text, with \\1Fcolour\\- and "
+                     b"#highlight#." % i)
+    return b"\r\n".join(lines) + b"\r\n"
+
+
 def sample_path():
     return os.path.join(OPTIONS.source, "examples", "Sample.hlf")
 

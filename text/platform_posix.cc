@@ -39,8 +39,11 @@ FileIdentity IdentityOf(const struct stat& status) {
 }  // namespace
 
 int PlatformOpen(const TextLine& name, OpenMode mode, OpenedFile* file) {
+  static const char* const kOperationNames[] = {"open for reading",
+                                                 "open for reading and writing",
+                                                 "create"};
   int code = 0;
-  if (FaultStrikes("open", &code)) return code;
+  if (FaultStrikes(kOperationNames[static_cast<int>(mode)], &code)) return code;
   char native[kNativeNameCapacity];
   if (int error = NativeName(name, native)) return error;
   int flags = O_CLOEXEC;

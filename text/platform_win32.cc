@@ -50,8 +50,11 @@ bool IdentityOf(HANDLE handle, FileIdentity* identity) {
 }  // namespace
 
 int PlatformOpen(const TextLine& name, OpenMode mode, OpenedFile* file) {
+  static const char* const kOperationNames[] = {"open for reading",
+                                                 "open for reading and writing",
+                                                 "create"};
   int code = 0;
-  if (FaultStrikes("open", &code)) return code;
+  if (FaultStrikes(kOperationNames[static_cast<int>(mode)], &code)) return code;
   wchar_t wide[kWideNameCapacity];
   if (int error = NativeName(name, wide)) return error;
   DWORD access = GENERIC_READ;

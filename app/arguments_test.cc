@@ -1,0 +1,74 @@
+#include "app/arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Values(const Arguments& arguments) {
+  std::vector<std::string> values;
+  for (int i = 0; i < arguments.count; ++i) {
+    values.emplace_back(View(arguments.values[i]));
+  }
+  return values;
+}
+
+TEST(SplitCommandLineTest, Table) {
+  struct Case {
+    std::string commandLine;
+    std::vector<std::string> expected;
+  };
+  const std::string k300(300, 'x');
+  const Case cases[] = {
+      {"vellomar.exe", {}},
+      {"", {}},
+      {"vellomar RarEze.hlf RarEze.htm", {"RarEze.hlf", "RarEze.htm"}},
+      // A run of separators, TAB and other control characters among them.
+      {"vellomar \t\x01 a\x1f\x20b  ", {"a", "b"}},
+      // Only two arguments are used.
+      {"vellomar a b c d", {"a", "b"}},
+      // An empty quoted argument is no argument.
+      {"vellomar \"\" RarEze.hlf", {"RarEze.hlf"}},
+      {"vellomar \"\"\"\" a", {"a"}},
+      {"vellomar \"\"a", {"a"}},
+      // Quoted parts keep separators and may stand anywhere.
+      {"vellomar \"My Help.hlf\"", {"My Help.hlf"}},
+      {"vellomar ab\"c d\"e", {"abc de"}},
+      {"vellomar \"open to the end", {"open to the end"}},
+      // No escape character.
+      {"vellomar C:\\dir\\\"x y\"", {"C:\\dir\\x y"}},
+      // The program's own name may be quoted and hold spaces.
+      {"\"C:\\Program Files\\vellomar.exe\" a", {"a"}},
+      // Code page 866 bytes are ordinary characters.
+      {"vellomar \x91\xAF\xE0\xA0\xA2\xAA\xA0.hlf", {"\x91\xAF\xE0\xA0\xA2\xAA\xA0.hlf"}},
+      // A long argument keeps its first 255 characters.
+      {"vellomar " + k300 + " b", {k300.substr(0, 255), "b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commandLine);
+    EXPECT_EQ(Values(SplitCommandLine(c.commandLine)), c.expected);
+  }
+}
+
+TEST(TakeArgumentsTest, DropsEmptyOnesAndKeepsTwo) {
+  struct Case {
+    std::vector<std::string> split;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{""}, {}},
+      {{"", "RarEze.hlf"}, {"RarEze.hlf"}},
+      {{"a", "", "b", "c"}, {"a", "b"}},
+      {{"with space"}, {"with space"}},
+      {{std::string(256, 'y')}, {std::string(255, 'y')}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.split.size());
+    EXPECT_EQ(Values(TakeArguments(c.split)), c.expected);
+  }
+}
+
+}  // namespace

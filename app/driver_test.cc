@@ -1,0 +1,54 @@
+#include "app/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/test_support.h"
+
+namespace {
+
+TEST(MakeFileNamesTest, Table) {
+  struct Case {
+    std::string argument;
+    std::string hlf;
+    std::string htm;
+  };
+  const std::string k254(254, 'n');
+  const Case cases[] = {
+      {"RarEze", "RarEze.hlf", "RarEze.htm"},
+      {"RarEze.hlf", "RarEze.hlf", "RarEze.htm"},
+      {"a.b.c", "a.b.c", "a.b.htm"},
+      // The search for "." covers directory parts too.
+      {"old.dir/help", "old.dir/help", "old.htm"},
+      {"abc.", "abc.", "abc.htm"},
+      {".hidden", ".hidden", ".htm"},
+      // Both results are cut at 255.
+      {k254, k254 + ".", k254 + "."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    TextLine hlf(c.argument);
+    TextLine htm("previous");
+    MakeFileNames(htm, hlf);
+    EXPECT_EQ(std::string(View(hlf)), c.hlf);
+    EXPECT_EQ(std::string(View(htm)), c.htm);
+  }
+}
+
+TEST(FileExistsTest, OnlyFilesThatOpenForReadingAndWriting) {
+  std::string present = TempPath("present");
+  WriteBytes(present, "x");
+  std::string missing = TempPath("missing");
+  EXPECT_TRUE(FileExists(TextLine(present)));
+  EXPECT_FALSE(FileExists(TextLine(missing)));
+  EXPECT_FALSE(FileExists(TextLine("")));
+  // A directory cannot be opened for writing, so it counts as absent.
+  EXPECT_FALSE(FileExists(TextLine(present.substr(0, present.rfind('/')))));
+  EXPECT_EQ(ReadBytes(present), "x");
+  // The test never creates the file.
+  EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+}  // namespace

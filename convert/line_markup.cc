@@ -1,0 +1,167 @@
+#include "convert/line_markup.h"
+
+#include <string_view>
+
+#include "convert/shared.h"
+#include "text/text_file.h"
+
+bool lineCentered = false;
+
+namespace {
+
+constexpr const char* kCenterOpen = "<span class=\"center1\">";
+constexpr const char* kHighOpen = "<span class=\"high1\">";
+constexpr const char* kLinkOpen = "<a class=\"link1\" href=\"";
+constexpr const char* kLinkMiddle = "\">";
+constexpr const char* kLinkClose = "</a>";
+constexpr const char* kSpanClose = "</span>";
+constexpr const char* kColorOpen = "<span class=c";
+constexpr int kLinkPrefixLength = 5;
+
+// The scan sees a space just past the line's end so that every rule may
+// look ahead without a test of its own. A line of 255 characters has no
+// cell for it, hence a position test instead of a stored space.
+char LookAt(const TextLine& line, int n, int p) {
+  if (p == n + 1) return ' ';
+  return CharAt(line, p);
+}
+
+bool IsColorDigit(char c) { return ColorDigitValue(c) >= 0; }
+
+// Text and target are parts of one line, so they always fit.
+void Append(TextLine& text, char c) {
+  if (text.length < kTextLineCapacity) text.cells[text.length++] = c;
+}
+
+// Collects the characters from q up to a closing character (one not
+// followed by another of its kind), doubled specials counting once. Returns
+// the closing character's position, or 0 when the line ends first.
+int CollectUntil(const TextLine& line, int n, int q, char closing,
+                 TextLine& collected) {
+  collected = TextLine();
+  while (q <= n) {
+    char c = LookAt(line, n, q);
+    char next = LookAt(line, n, q + 1);
+    if (c == closing && next != closing) return q;
+    if (IsDoubledSpecial(c, next)) {
+      ++q;
+      c = next;
+    }
+    Append(collected, c);
+    ++q;
+  }
+  return 0;
+}
+
+bool IsExternalTarget(const TextLine& target) {
+  std::string_view start = View(target).substr(0, kLinkPrefixLength);
+  if (start.size() < static_cast<size_t>(kLinkPrefixLength)) return false;
+  for (const char* prefix : kExternalLinkPrefixes) {
+    if (start == prefix) return true;
+  }
+  return false;
+}
+
+// The hyperlink whose "~" stands at p. Returns the position after it, or 0
+// when the link is incomplete and nothing has been written.
+int WriteHyperlink(const TextLine& line, int n, int p) {
+  TextLine text;
+  TextLine target;
+  int tilde = CollectUntil(line, n, p + 1, '~', text);
+  // The character after the closing tilde, normally "@", must lie in the
+  // line as well.
+  if (tilde == 0 || tilde + 1 > n) return 0;
+  int at = CollectUntil(line, n, tilde + 2, '@', target);
+  if (at == 0) return 0;
+  Write(htmFile, kLinkOpen);
+  if (!IsExternalTarget(target)) Write(htmFile, '#');
+  Write(htmFile, target);
+  Write(htmFile, kLinkMiddle);
+  Write(htmFile, text);
+  Write(htmFile, kLinkClose);
+  return at + 1;
+}
+
+}  // namespace
+
+void ReplaceAll(TextLine& line, const TextLine& find,
+                const TextLine& replacement) {
+  for (int at = Find(find, line); at != 0; at = Find(find, line)) {
+    Remove(line, at, Length(find));
+    Insert(replacement, line, at);
+  }
+}
+
+bool IsDoubledSpecial(char c1, char c2) {
+  for (const char* special = kSpecialChars; *special != '\0'; ++special) {
+    if (c1 == *special) return c2 == c1;
+  }
+  return false;
+}
+
+void ConvertLine(TextLine& line) {
+  static const TextLine kLess("<");
+  static const TextLine kGreater(">");
+  static const TextLine kQuote("\"");
+  static const TextLine kLessRef("&lt;");
+  static const TextLine kGreaterRef("&gt;");
+  static const TextLine kQuoteRef("&quot;");
+  // "&" stays: a reference written in the help text is meant for the page.
+  ReplaceAll(line, kLess, kLessRef);
+  ReplaceAll(line, kGreater, kGreaterRef);
+  ReplaceAll(line, kQuote, kQuoteRef);
+  if (Length(line) == 0) return;
+
+  lineCentered = false;
+  if (CharAt(line, 1) == '^') {
+    lineCentered = true;
+    Write(htmFile, kCenterOpen);
+    Remove(line, 1, 1);
+  }
+
+  const int n = Length(line);
+  bool highlight = false;
+  bool colorSpan = false;
+  int p = 1;
+  while (p <= n) {
+    char c = LookAt(line, n, p);
+    char next = LookAt(line, n, p + 1);
+    if (IsDoubledSpecial(c, next)) {
+      Write(htmFile, c);
+      p += 2;
+    } else if (c == '#') {
+      Write(htmFile, highlight ? kSpanClose : kHighOpen);
+      highlight = !highlight;
+      ++p;
+    } else if (c == '~') {
+      int after = WriteHyperlink(line, n, p);
+      if (after == 0) {
+        // An incomplete link loses nothing: its "~" is plain text and the
+        // rest of the line is scanned as usual.
+        Write(htmFile, c);
+        ++p;
+      } else {
+        p = after;
+      }
+    } else if (colorMarker != '\0' && c == colorMarker && next == '-') {
+      if (colorSpan) Write(htmFile, kSpanClose);
+      colorSpan = false;
+      p += 2;
+    } else if (colorMarker != '\0' && c == colorMarker && IsColorDigit(next) &&
+               IsColorDigit(LookAt(line, n, p + 2))) {
+      if (colorSpan) Write(htmFile, kSpanClose);
+      Write(htmFile, kColorOpen);
+      Write(htmFile, next);
+      Write(htmFile, LookAt(line, n, p + 2));
+      Write(htmFile, '>');
+      colorSpan = true;
+      p += 3;
+    } else {
+      Write(htmFile, c);
+      ++p;
+    }
+  }
+  // Highlight and colour spans left open stay open; only the centred span
+  // belongs to this line alone.
+  if (lineCentered) Write(htmFile, kSpanClose);
+}
