@@ -26,7 +26,7 @@ TEST(SplitCommandLineTest, Table) {
       {"", {}},
       {"vellomar RarEze.hlf RarEze.htm", {"RarEze.hlf", "RarEze.htm"}},
       // A run of separators, TAB and other control characters among them.
-      {"vellomar \t\x01 a\x1f\x20b  ", {"a", "b"}},
+      {"vellomar \t\x01 a\x1f\x20" "b  ", {"a", "b"}},
       // Only two arguments are used.
       {"vellomar a b c d", {"a", "b"}},
       // An empty quoted argument is no argument.

@@ -54,8 +54,8 @@ int CollectUntil(const TextLine& line, int n, int q, char closing,
 }
 
 bool IsExternalTarget(const TextLine& target) {
+  // A target shorter than a prefix never equals it.
   std::string_view start = View(target).substr(0, kLinkPrefixLength);
-  if (start.size() < static_cast<size_t>(kLinkPrefixLength)) return false;
   for (const char* prefix : kExternalLinkPrefixes) {
     if (start == prefix) return true;
   }
@@ -68,9 +68,10 @@ int WriteHyperlink(const TextLine& line, int n, int p) {
   TextLine text;
   TextLine target;
   int tilde = CollectUntil(line, n, p + 1, '~', text);
-  // The character after the closing tilde, normally "@", must lie in the
-  // line as well.
-  if (tilde == 0 || tilde + 1 > n) return 0;
+  if (tilde == 0) return 0;
+  // The character after the tilde, normally "@", is passed over unlooked.
+  // When it is the last one, or past the end, the target's loop finds no
+  // closing "@" within the line.
   int at = CollectUntil(line, n, tilde + 2, '@', target);
   if (at == 0) return 0;
   Write(htmFile, kLinkOpen);

@@ -1,0 +1,81 @@
+// The whole conversion of an arbitrary help file, both passes, the way the
+// driver runs them, without its console dialogue.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "convert/color_scan.h"
+#include "convert/shared.h"
+#include "convert/topics.h"
+#include "fuzz/fuzz_support.h"
+#include "fuzz/markup_check.h"
+#include "fuzz/model.h"
+#include "text/text_file.h"
+#include "text/text_line.h"
+
+namespace {
+
+constexpr int kPageBufferSize = 65528;
+char pageBuffer[kPageBufferSize];
+constexpr std::string_view kTitle = "Fuzz.hlf";
+
+std::string Convert(std::string_view help) {
+  static const std::string hlfPath = ScratchPath("help.hlf");
+  static const std::string htmPath = ScratchPath("help.htm");
+  WriteWholeFile(hlfPath, help);
+  ClearColorPairs(colorPairTable);
+  colorMarker = '\0';
+  pageTitle = TextLine(kTitle);
+  OpenRead(hlfFile, TextLine(hlfPath));
+  Create(htmFile, TextLine(htmPath));
+  SetBuffer(htmFile, pageBuffer, kPageBufferSize);
+  ScanColors();
+  ConvertTopics();
+  FUZZ_CHECK(AtEnd(hlfFile), "the second pass reads the help file to its end");
+  Close(hlfFile);
+  Close(htmFile);
+  return ReadWholeFile(htmPath);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view help(reinterpret_cast<const char*>(data), size);
+  const std::string page = Convert(help);
+
+  const std::string_view kStart = "<HTML>\r\n";
+  const std::string_view kEnd = "</HTML>\r\n";
+  FUZZ_CHECK(page.compare(0, kStart.size(), kStart) == 0, page);
+  FUZZ_CHECK(page.size() >= kEnd.size() &&
+                 page.compare(page.size() - kEnd.size(), kEnd.size(), kEnd) == 0,
+             page.substr(page.size() < 200 ? 0 : page.size() - 200));
+
+  // The head ends with the line that opens the preformatted block, and that
+  // line stands nowhere else.
+  const std::string head = model::PageHead(help, kTitle);
+  FUZZ_EXPECT_EQUAL(head, page.substr(0, head.size()), help);
+  FUZZ_CHECK(page.find("<PRE>\r\n") == head.size() - 7, page.substr(0, 2000));
+  FUZZ_CHECK(page.find("<PRE>", head.size()) == std::string::npos, help);
+
+  const std::string_view foot = model::kPageFoot;
+  FUZZ_CHECK(page.size() >= head.size() + foot.size() &&
+                 page.compare(page.size() - foot.size(), foot.size(), foot) == 0,
+             page.substr(page.size() < 200 ? 0 : page.size() - 200));
+  std::string_view body = std::string_view(page).substr(
+      head.size(), page.size() - head.size() - foot.size());
+  std::string foreign = ForeignMarkup(body, TopicTags::kAllowed);
+  FUZZ_CHECK(foreign.empty(), foreign);
+  // Line ends are CR LF only, and nothing of a SUB or after it shows.
+  for (size_t i = 0; i < body.size(); ++i) {
+    char c = body[i];
+    FUZZ_CHECK(c != 26, "a SUB byte on the page");
+    FUZZ_CHECK(c != '\r' || (i + 1 < body.size() && body[i + 1] == '\n'),
+               body.substr(i < 40 ? 0 : i - 40, 80));
+    FUZZ_CHECK(c != '\n' || (i > 0 && body[i - 1] == '\r'),
+               body.substr(i < 40 ? 0 : i - 40, 80));
+  }
+
+  FUZZ_EXPECT_EQUAL(model::Page(help, kTitle), page, help);
+  return 0;
+}

@@ -1,0 +1,96 @@
+// One arbitrary line through ConvertLine. The first byte is the colour
+// marker (NUL: none known), the rest is the line, cut at 255 like every
+// line the passes read.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "convert/line_markup.h"
+#include "convert/shared.h"
+#include "fuzz/fuzz_support.h"
+#include "fuzz/markup_check.h"
+#include "fuzz/model.h"
+#include "text/text_file.h"
+#include "text/text_line.h"
+
+namespace {
+
+// The page's buffer size: one line's HTML (at most 20 bytes for each of
+// 255 characters) never fills it, so it reaches the file in one write.
+constexpr int kPageBufferSize = 65528;
+char pageBuffer[kPageBufferSize];
+
+// ConvertLine into a fresh htmFile; returns what it wrote.
+std::string Convert(TextLine& line) {
+  static const std::string path = ScratchPath("line.htm");
+  Create(htmFile, TextLine(path));
+  SetBuffer(htmFile, pageBuffer, kPageBufferSize);
+  ConvertLine(line);
+  Close(htmFile);
+  return ReadWholeFile(path);
+}
+
+// A line in which no rule but the last one can match: its HTML is the
+// line itself.
+bool IsPlainText(std::string_view line, char marker) {
+  if (!line.empty() && line[0] == '^') return false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (c == '~' || c == '#' || c == '<' || c == '>' || c == '"') return false;
+    if (marker != '\0' && c == marker) return false;
+    if ((c == '@' || c == '\\') && i + 1 < line.size() && line[i + 1] == c) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const char marker = static_cast<char>(data[0]);
+  std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+  if (text.size() > static_cast<size_t>(kTextLineCapacity)) {
+    text = text.substr(0, kTextLineCapacity);
+  }
+  colorMarker = marker;
+
+  // lineCentered belongs to the last non-empty line: an empty one leaves
+  // it as it was, whichever way it stood.
+  if (text.empty()) {
+    for (bool before : {false, true}) {
+      TextLine line;
+      lineCentered = before;
+      FUZZ_CHECK(Convert(line).empty(), "an empty line writes nothing");
+      FUZZ_CHECK(lineCentered == before, "an empty line keeps lineCentered");
+    }
+    return 0;
+  }
+
+  TextLine line(text);
+  lineCentered = text[0] != '^';  // the opposite of what the call must set
+  const std::string html = Convert(line);
+
+  FUZZ_CHECK(Length(line) >= 0 && Length(line) <= kTextLineCapacity,
+             std::to_string(Length(line)));
+  FUZZ_CHECK(lineCentered == (text[0] == '^'), text);
+  if (IsPlainText(text, marker)) FUZZ_EXPECT_EQUAL(std::string(text), html, text);
+  std::string foreign = ForeignMarkup(html, TopicTags::kRefused);
+  FUZZ_CHECK(foreign.empty(), foreign);
+  // The centred span is the only one closed within the line.
+  const std::string_view kCenter = "<span class=\"center1\">";
+  bool opensCentered = html.compare(0, kCenter.size(), kCenter) == 0;
+  FUZZ_CHECK(opensCentered == (text[0] == '^'), html);
+  FUZZ_CHECK(html.find(kCenter, 1) == std::string::npos, html);
+  if (opensCentered) {
+    FUZZ_CHECK(html.size() >= kCenter.size() + 7 &&
+                   html.compare(html.size() - 7, 7, "</span>") == 0,
+               html);
+  }
+
+  bool centered = false;
+  FUZZ_EXPECT_EQUAL(model::ConvertLine(text, marker, &centered), html, text);
+  return 0;
+}

@@ -1,0 +1,105 @@
+// Arbitrary bytes as a file, read line by line with arbitrary maxima.
+//
+// Input: byte 0 bit 0 set puts a filler of (65536 - byte 1) bytes in front
+// of the data, so that the data straddles the first refill of the read
+// buffer; byte 2 gives the number of maxima (1 to 8), two bytes each follow
+// (0 to 300, used in turn, one per ReadLine); the rest is the file.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+#include "fuzz/model.h"
+#include "text/text_file.h"
+#include "text/text_line.h"
+
+namespace {
+
+constexpr int kMaximumLimit = 300;
+constexpr size_t kRefillBoundary = static_cast<size_t>(kReadBufferSize);
+
+TextFile file;
+
+// Lines of 26 letters ended by CR LF, cut anywhere: the data then goes on
+// with the line the filler left open.
+std::string Filler(size_t size) {
+  std::string filler;
+  while (filler.size() < size) filler += "abcdefghijklmnopqrstuvwxyz\r\n";
+  filler.resize(size);
+  return filler;
+}
+
+struct Input {
+  std::vector<int> maxima;
+  std::string bytes;
+};
+
+Input Parse(const uint8_t* data, size_t size) {
+  Input input;
+  auto byte = [&](size_t i) -> int { return i < size ? data[i] : 0; };
+  bool padded = (byte(0) & 1) != 0;
+  size_t count = static_cast<size_t>(byte(2) % 8 + 1);
+  size_t at = 3;
+  for (size_t k = 0; k < count; ++k, at += 2) {
+    input.maxima.push_back((byte(at) << 8 | byte(at + 1)) % (kMaximumLimit + 1));
+  }
+  if (padded) input.bytes = Filler(kRefillBoundary - byte(1));
+  if (at < size) input.bytes.append(reinterpret_cast<const char*>(data) + at,
+                                    size - at);
+  return input;
+}
+
+bool HasByte(const TextLine& line, char c) {
+  return View(line).find(c) != std::string_view::npos;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const Input input = Parse(data, size);
+  const std::string_view bytes = input.bytes;
+  static const std::string path = ScratchPath("lines.txt");
+  WriteWholeFile(path, bytes);
+  // Nothing from the first SUB on may ever come back.
+  const std::string_view beforeSub = bytes.substr(0, bytes.find('\x1A'));
+  size_t unread = 0;  // how far the lines so far match beforeSub in order
+
+  model::LineReader reader(bytes);
+  OpenRead(file, TextLine(path));
+  TextLine line;
+  for (size_t reads = 0;; ++reads) {
+    bool atEnd = AtEnd(file);
+    FUZZ_CHECK(atEnd == reader.AtEnd(), "AtEnd after " + std::to_string(reads) +
+                                            " lines");
+    if (atEnd) break;
+    // Every read of a file not at its end consumes at least one byte.
+    FUZZ_CHECK(reads <= bytes.size() + 2, "the reading comes to an end");
+    const int maximum = input.maxima[reads % input.maxima.size()];
+    const int limit = maximum < kTextLineCapacity ? maximum : kTextLineCapacity;
+    ReadLine(file, line, maximum);
+
+    FUZZ_CHECK(Length(line) >= 0 && Length(line) <= limit,
+               "length " + std::to_string(Length(line)) + " for maximum " +
+                   std::to_string(maximum));
+    FUZZ_CHECK(!HasByte(line, '\n') && !HasByte(line, '\r') &&
+                   !HasByte(line, '\x1A'),
+               View(line));
+    for (char c : View(line)) {
+      while (unread < beforeSub.size() && beforeSub[unread] != c) ++unread;
+      FUZZ_CHECK(unread < beforeSub.size(),
+                 "a byte that is not in the file before its first SUB");
+      ++unread;
+    }
+    FUZZ_EXPECT_EQUAL(reader.ReadLine(maximum), std::string(View(line)),
+                      bytes.substr(bytes.size() > 600 ? bytes.size() - 600 : 0));
+  }
+  // At the end every further read stores the empty text.
+  line = TextLine("left over");
+  ReadLine(file, line, kTextLineCapacity);
+  FUZZ_CHECK(Length(line) == 0, View(line));
+  FUZZ_CHECK(AtEnd(file), "AtEnd stays true");
+  Close(file);
+  return 0;
+}

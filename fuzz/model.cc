@@ -1,0 +1,402 @@
+#include "fuzz/model.h"
+
+#include <cstdlib>
+
+namespace model {
+namespace {
+
+constexpr char kLf = 10;
+constexpr char kCr = 13;
+constexpr char kSub = 26;
+
+bool IsSpecial(char c) {
+  return c == '~' || c == '#' || c == '@' || c == '\\';
+}
+
+bool IsDoubled(char a, char b) { return IsSpecial(a) && a == b; }
+
+// The value of a colour digit, "a" to "f" counting as "A" to "F"; -1 for
+// any other byte.
+int DigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool IsOptionLine(const std::string& line) {
+  return line.find("CtrlColorChar") != std::string::npos;
+}
+
+// The character after the first "="; NUL when there is none.
+char MarkerOf(const std::string& line) {
+  size_t equals = line.find('=');
+  if (equals == std::string::npos || equals + 1 >= line.size()) return '\0';
+  return line[equals + 1];
+}
+
+std::string Escape(std::string_view text) {
+  std::string escaped;
+  for (char c : text) {
+    if (c == '<') {
+      escaped += "&lt;";
+    } else if (c == '>') {
+      escaped += "&gt;";
+    } else if (c == '"') {
+      escaped += "&quot;";
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+// The line after escaping, its centring mark removed, with the look-ahead
+// space behind it. Positions are 1-based as in the rules.
+class ScanLine {
+ public:
+  explicit ScanLine(std::string text) : text_(std::move(text)) {}
+  int n() const { return static_cast<int>(text_.size()); }
+  char At(int q) const {
+    // No rule may look past the look-ahead space.
+    if (q < 1 || q > n() + 1) std::abort();
+    return q == n() + 1 ? ' ' : text_[static_cast<size_t>(q - 1)];
+  }
+
+ private:
+  std::string text_;
+};
+
+// From q to the closing character, one not followed by another of its kind;
+// doubled specials count once. The closing position, or 0 when the line
+// ends first.
+int Collect(const ScanLine& s, int q, char closing, std::string* collected) {
+  collected->clear();
+  while (q <= s.n()) {
+    if (s.At(q) == closing && s.At(q + 1) != closing) return q;
+    if (IsDoubled(s.At(q), s.At(q + 1))) ++q;
+    *collected += s.At(q);
+    ++q;
+  }
+  return 0;
+}
+
+bool IsOutsideAddress(const std::string& target) {
+  static const char* const kPrefixes[] = {"file:", "ftp:/", "http:",
+                                          "mailt", "news:", "telne"};
+  if (target.size() < 5) return false;
+  for (const char* prefix : kPrefixes) {
+    if (target.compare(0, 5, prefix) == 0) return true;
+  }
+  return false;
+}
+
+// The hyperlink at p; the position after it, or 0 when it is incomplete.
+int Hyperlink(const ScanLine& s, int p, std::string* out) {
+  std::string text;
+  std::string target;
+  int t = Collect(s, p + 1, '~', &text);
+  if (t == 0 || t + 1 > s.n()) return 0;
+  int e = Collect(s, t + 2, '@', &target);
+  if (e == 0) return 0;
+  *out += "<a class=\"link1\" href=\"";
+  if (!IsOutsideAddress(target)) *out += '#';
+  *out += target + "\">" + text + "</a>";
+  return e + 1;
+}
+
+struct ColorPairs {
+  bool flagged[16][16] = {};  // [background][foreground]
+};
+
+const char* const kPalette[16] = {
+    "#000000", "#000099", "#009900", "#009999", "#990000", "#990099",
+    "#666600", "#CCCCCC", "#999999", "#0000FF", "#00FF00", "#00FFFF",
+    "#FF0000", "#FF00FF", "#FFFF00", "#FFFFFF"};
+constexpr const char* kDigits = "0123456789ABCDEF";
+
+// The first pass: the marker of the first option line that names one, and
+// every pair it finds from that line on. Returns the marker.
+char ScanColors(const std::vector<std::string>& lines, ColorPairs* pairs) {
+  char marker = '\0';
+  for (const std::string& line : lines) {
+    if (marker == '\0' && IsOptionLine(line)) marker = MarkerOf(line);
+    if (marker == '\0') continue;
+    for (size_t p = 0; p + 2 < line.size(); ++p) {
+      int background = DigitValue(line[p + 1]);
+      int foreground = DigitValue(line[p + 2]);
+      if (line[p] == marker && background >= 0 && foreground >= 0) {
+        pairs->flagged[background][foreground] = true;
+      }
+    }
+  }
+  return marker;
+}
+
+std::string Head(std::string_view title, const ColorPairs& pairs) {
+  std::string head =
+      "<HTML>\r\n"
+      "<HEAD>\r\n"
+      "<meta http-equiv=Content-Type content=text/html; charset=cp866>\r\n"
+      "<meta name=\"generator\" content=\"Vellomar Version 1.0 (25.10.02)\">"
+      "\r\n"
+      "<TITLE>" +
+      std::string(title) +
+      "</TITLE>\r\n"
+      "<style type=\"text/css\">\r\n"
+      "<!--\r\n"
+      ".top1 { font-family: Tahoma, Arial, sans-serif; font-size: small; "
+      "font-weight: bold; color: #000066}\r\n"
+      ".center1 { text-align: left; font-weight: bold}\r\n"
+      ".high1 { color: #000000; font-weight: bold}\r\n"
+      "pre { font-family: \"Lucida Console\", \"Courier New\", Courier; "
+      "font-size: 13px; color: #000000}\r\n"
+      "body { background-color: #FFFFFF}\r\n";
+  for (int b = 0; b < 16; ++b) {
+    std::string selectors;
+    for (int f = 0; f < 16; ++f) {
+      if (!pairs.flagged[b][f]) continue;
+      if (!selectors.empty()) selectors += ", ";
+      selectors += std::string(".c") + kDigits[b] + kDigits[f];
+    }
+    if (!selectors.empty()) {
+      head += selectors + " { background-color: " + kPalette[b] + "}\r\n";
+    }
+  }
+  for (int f = 0; f < 16; ++f) {
+    std::string selectors;
+    for (int b = 0; b < 16; ++b) {
+      if (!pairs.flagged[b][f]) continue;
+      if (!selectors.empty()) selectors += ", ";
+      selectors += std::string(".c") + kDigits[b] + kDigits[f];
+    }
+    if (!selectors.empty()) {
+      head += selectors + " { color: " + kPalette[f] + "}\r\n";
+    }
+  }
+  head +=
+      "-->\r\n"
+      "</style>\r\n"
+      "<LINK REL=stylesheet HREF=\"custom.css\" TYPE=\"text/css\">\r\n"
+      "</HEAD>\r\n"
+      "\r\n"
+      "<BODY>\r\n"
+      "<PRE>\r\n";
+  return head;
+}
+
+bool IsTopicLine(const std::string& line) {
+  return !line.empty() && line[0] == '@' &&
+         !(line.size() >= 2 && (line[1] == '+' || line[1] == '-'));
+}
+
+bool IsDroppedLine(const std::string& line) {
+  return line.size() >= 2 && line[0] == '@' &&
+         (line[1] == '+' || line[1] == '-');
+}
+
+// The lines of the help file in the order the second pass reads them, with
+// the end-of-file test it makes before each step.
+class Lines {
+ public:
+  explicit Lines(const std::vector<std::string>& lines) : lines_(lines) {}
+  bool AtEnd() const { return next_ == lines_.size(); }
+  std::string Read() { return lines_[next_++]; }
+
+ private:
+  const std::vector<std::string>& lines_;
+  size_t next_ = 0;
+};
+
+}  // namespace
+
+bool LineReader::AtEnd() const {
+  return at_ == bytes_.size() || bytes_[at_] == kSub;
+}
+
+std::string LineReader::ReadLine(int maximum) {
+  if (maximum > kLineCapacity) maximum = kLineCapacity;
+  std::string line;
+  int count = 0;
+  // Taking: up to the line end, the end of the data, a SUB or the maximum.
+  while (count < maximum && !AtEnd()) {
+    char c = bytes_[at_++];
+    if (c == kLf) return line;
+    ++count;
+    if (c != kCr) line += c;
+  }
+  if (count < maximum) return line;  // the data ended, or a SUB stands next
+  // Skipping the rest: here a lone CR ends the line as well.
+  while (!AtEnd()) {
+    char c = bytes_[at_++];
+    if (c == kLf) break;
+    if (c == kCr) {
+      if (!AtEnd() && bytes_[at_] == kLf) ++at_;
+      break;
+    }
+  }
+  return line;
+}
+
+std::vector<std::string> ReadAllLines(std::string_view bytes) {
+  LineReader reader(bytes);
+  std::vector<std::string> lines;
+  while (!reader.AtEnd()) lines.push_back(reader.ReadLine(kLineCapacity));
+  return lines;
+}
+
+std::vector<std::string> SplitCommandLine(std::string_view text) {
+  auto separates = [](char c) {
+    unsigned char code = static_cast<unsigned char>(c);
+    return code >= 1 && code <= 32;
+  };
+  std::vector<std::string> pieces;
+  size_t i = 0;
+  while (true) {
+    // Separators, and empty quoted pairs at the start of a piece.
+    while (i < text.size()) {
+      if (separates(text[i])) {
+        ++i;
+      } else if (text.substr(i, 2) == "\"\"") {
+        i += 2;
+      } else {
+        break;
+      }
+    }
+    if (i == text.size()) break;
+    std::string piece;
+    bool quoted = false;
+    while (i < text.size() && (quoted || !separates(text[i]))) {
+      if (text[i] == '"') {
+        quoted = !quoted;
+      } else {
+        piece += text[i];
+      }
+      ++i;
+    }
+    pieces.push_back(piece);
+  }
+  std::vector<std::string> arguments;
+  // The first piece is the program's own name.
+  for (size_t k = 1; k < pieces.size() && arguments.size() < 2; ++k) {
+    if (pieces[k].empty()) continue;
+    arguments.push_back(pieces[k].substr(0, kLineCapacity));
+  }
+  return arguments;
+}
+
+std::string ConvertLine(std::string_view line, char marker, bool* centered) {
+  std::string escaped = Escape(line);
+  if (escaped.size() > static_cast<size_t>(kLineCapacity)) {
+    escaped.resize(kLineCapacity);
+  }
+  if (escaped.empty()) return "";
+  std::string out;
+  *centered = escaped[0] == '^';
+  if (*centered) {
+    out += "<span class=\"center1\">";
+    escaped.erase(0, 1);
+  }
+  const ScanLine s(escaped);
+  bool highlight = false;
+  bool colorSpan = false;
+  int p = 1;
+  while (p <= s.n()) {
+    char c = s.At(p);
+    if (IsDoubled(c, s.At(p + 1))) {
+      out += c;
+      p += 2;
+    } else if (c == '#') {
+      out += highlight ? "</span>" : "<span class=\"high1\">";
+      highlight = !highlight;
+      p += 1;
+    } else if (c == '~') {
+      int after = Hyperlink(s, p, &out);
+      if (after == 0) {
+        out += '~';
+        p += 1;
+      } else {
+        p = after;
+      }
+    } else if (marker != '\0' && c == marker && s.At(p + 1) == '-') {
+      if (colorSpan) out += "</span>";
+      colorSpan = false;
+      p += 2;
+    } else if (marker != '\0' && c == marker && DigitValue(s.At(p + 1)) >= 0 &&
+               DigitValue(s.At(p + 2)) >= 0) {
+      if (colorSpan) out += "</span>";
+      out += "<span class=c";
+      out += s.At(p + 1);
+      out += s.At(p + 2);
+      out += '>';
+      colorSpan = true;
+      p += 3;
+    } else {
+      out += c;
+      p += 1;
+    }
+  }
+  if (*centered) out += "</span>";
+  return out;
+}
+
+std::string PageHead(std::string_view helpFile, std::string_view title) {
+  ColorPairs pairs;
+  ScanColors(ReadAllLines(helpFile), &pairs);
+  return Head(title, pairs);
+}
+
+std::string Page(std::string_view helpFile, std::string_view title) {
+  const std::vector<std::string> all = ReadAllLines(helpFile);
+  ColorPairs pairs;
+  char marker = ScanColors(all, &pairs);
+  std::string page = Head(title, pairs);
+  bool centered = false;
+  auto convert = [&](const std::string& line) {
+    page += ConvertLine(line, marker, &centered);
+  };
+
+  Lines lines(all);
+  std::string line;  // nothing read yet
+  // Header section: up to the first topic line of two or more characters;
+  // every option line read here sets the marker, the last one winning.
+  while (!lines.AtEnd() && !(line.size() >= 2 && IsTopicLine(line))) {
+    line = lines.Read();
+    if (IsOptionLine(line)) marker = MarkerOf(line);
+  }
+  while (!lines.AtEnd()) {
+    // A topic: the anchor, with the characters that would end its
+    // attribute written as references.
+    page += "<a name=\"" + Escape(std::string_view(line).substr(1)) + "\">";
+    line = lines.Read();
+    page += "<span class=\"top1\">";
+    bool first = true;
+    while (!lines.AtEnd() && !line.empty() && line[0] == '$') {
+      std::string title = line.substr(1);
+      std::string cleaned;
+      for (char c : title) {
+        if (c != '#') cleaned += c;
+      }
+      cleaned.erase(0, cleaned.find_first_not_of(' '));
+      if (!first) page += "\r\n";
+      convert(cleaned);
+      first = false;
+      line = lines.Read();
+    }
+    page += "</span>\r\n\r\n";
+    while (!lines.AtEnd() && line.empty()) line = lines.Read();
+    while (!lines.AtEnd() && !IsTopicLine(line)) {
+      if (!IsDroppedLine(line)) {
+        convert(line);
+        page += "\r\n";
+      }
+      line = lines.Read();
+    }
+  }
+  // The last line read, whatever it is, ends the page's last text line.
+  convert(line);
+  page += kPageFoot;
+  return page;
+}
+
+}  // namespace model

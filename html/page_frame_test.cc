@@ -1,0 +1,170 @@
+#include "html/page_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "convert/shared.h"
+#include "tests/test_support.h"
+
+namespace {
+
+const char kClearHead[] =
+    "<HTML>\r\n"
+    "<HEAD>\r\n"
+    "<meta http-equiv=Content-Type content=text/html; charset=cp866>\r\n"
+    "<meta name=\"generator\" content=\"Vellomar Version 1.0 (25.10.02)\">\r\n"
+    "<TITLE>old.dir/A&B \"x\"</TITLE>\r\n"
+    "<style type=\"text/css\">\r\n"
+    "<!--\r\n"
+    ".top1 { font-family: Tahoma, Arial, sans-serif; font-size: small; "
+    "font-weight: bold; color: #000066}\r\n"
+    ".center1 { text-align: left; font-weight: bold}\r\n"
+    ".high1 { color: #000000; font-weight: bold}\r\n"
+    "pre { font-family: \"Lucida Console\", \"Courier New\", Courier; "
+    "font-size: 13px; color: #000000}\r\n"
+    "body { background-color: #FFFFFF}\r\n"
+    "-->\r\n"
+    "</style>\r\n"
+    "<LINK REL=stylesheet HREF=\"custom.css\" TYPE=\"text/css\">\r\n"
+    "</HEAD>\r\n"
+    "\r\n"
+    "<BODY>\r\n"
+    "<PRE>\r\n";
+
+const std::string kRulesAfter = "body { background-color: #FFFFFF}\r\n";
+const std::string kRulesBefore = "-->\r\n";
+
+// Pairs as (background value, foreground value).
+std::string Head(const std::vector<std::pair<int, int>>& pairs) {
+  ClearColorPairs(colorPairTable);
+  for (auto [background, foreground] : pairs) {
+    colorPairTable.flags[foreground][background] = true;
+  }
+  pageTitle = TextLine("old.dir/A&B \"x\"");
+  CapturedFile page(htmFile);
+  WriteHtmlHeader();
+  std::string written = page.Finish();
+  ClearColorPairs(colorPairTable);
+  return written;
+}
+
+// The generated rules; the rest of the head must be the clear head.
+std::string Rules(const std::string& head) {
+  size_t start = head.find(kRulesAfter);
+  EXPECT_NE(start, std::string::npos);
+  start += kRulesAfter.size();
+  size_t end = head.find(kRulesBefore, start);
+  EXPECT_NE(end, std::string::npos);
+  std::string rest = head.substr(0, start) + head.substr(end);
+  EXPECT_EQ(rest, kClearHead);
+  return head.substr(start, end - start);
+}
+
+TEST(WriteHtmlHeaderTest, ClearTableGivesTheFixedHead) {
+  EXPECT_EQ(Head({}), kClearHead);
+}
+
+TEST(WriteHtmlHeaderTest, ColourRules) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> pairs;
+    std::string rules;
+  };
+  const std::vector<Case> cases = {
+      {"three pairs",
+       {{7, 0}, {1, 15}, {1, 14}},
+       ".c1E, .c1F { background-color: #000099}\r\n"
+       ".c70 { background-color: #CCCCCC}\r\n"
+       ".c70 { color: #000000}\r\n"
+       ".c1E { color: #FFFF00}\r\n"
+       ".c1F { color: #FFFFFF}\r\n"},
+      {"one pair",
+       {{10, 3}},
+       ".cA3 { background-color: #00FF00}\r\n"
+       ".cA3 { color: #009999}\r\n"},
+      {"equal digits",
+       {{7, 7}},
+       ".c77 { background-color: #CCCCCC}\r\n"
+       ".c77 { color: #CCCCCC}\r\n"},
+      {"one foreground on two backgrounds",
+       {{15, 2}, {0, 2}},
+       ".c02 { background-color: #000000}\r\n"
+       ".cF2 { background-color: #FFFFFF}\r\n"
+       ".c02, .cF2 { color: #009900}\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Rules(Head(c.pairs)), c.rules);
+  }
+}
+
+TEST(WriteHtmlHeaderTest, AllPairsGiveSixteenLinesEach) {
+  std::vector<std::pair<int, int>> all;
+  for (int b = 0; b < 16; ++b) {
+    for (int f = 0; f < 16; ++f) all.push_back({b, f});
+  }
+  std::string rules = Rules(Head(all));
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < rules.size();) {
+    size_t end = rules.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos);
+    lines.push_back(rules.substr(at, end - at));
+    at = end + 2;
+  }
+  ASSERT_EQ(lines.size(), 32u);
+  const std::string digits = "0123456789ABCDEF";
+  for (int i = 0; i < 16; ++i) {
+    SCOPED_TRACE(i);
+    std::string background;
+    std::string foreground;
+    for (int j = 0; j < 16; ++j) {
+      if (j > 0) {
+        background += ", ";
+        foreground += ", ";
+      }
+      background += std::string(".c") + digits[i] + digits[j];
+      foreground += std::string(".c") + digits[j] + digits[i];
+    }
+    background += std::string(" { background-color: ") + kColorPalette[i] + "}";
+    foreground += std::string(" { color: ") + kColorPalette[i] + "}";
+    EXPECT_EQ(lines[i], background);
+    EXPECT_EQ(lines[16 + i], foreground);
+    EXPECT_EQ(lines[i].size(), 123u);
+    EXPECT_EQ(lines[16 + i].size(), 112u);
+  }
+  EXPECT_EQ(lines[1],
+            ".c10, .c11, .c12, .c13, .c14, .c15, .c16, .c17, .c18, .c19, "
+            ".c1A, .c1B, .c1C, .c1D, .c1E, .c1F { background-color: #000099}");
+}
+
+TEST(ColorValueTest, Table) {
+  struct Case {
+    char digit;
+    const char* value;
+  };
+  const std::vector<Case> cases = {
+      {'0', "#000000"}, {'1', "#000099"}, {'2', "#009900"}, {'3', "#009999"},
+      {'4', "#990000"}, {'5', "#990099"}, {'6', "#666600"}, {'7', "#CCCCCC"},
+      {'8', "#999999"}, {'9', "#0000FF"}, {'A', "#00FF00"}, {'B', "#00FFFF"},
+      {'C', "#FF0000"}, {'D', "#FF00FF"}, {'E', "#FFFF00"}, {'F', "#FFFFFF"},
+      // Only upper-case letters are palette digits.
+      {'a', "#000000"}, {'f', "#000000"}, {'G', "#000000"}, {'\0', "#000000"},
+      {'\xFF', "#000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.digit));
+    EXPECT_EQ(std::string(View(ColorValue(c.digit))), c.value);
+  }
+}
+
+TEST(WriteHtmlFooterTest, ContinuesTheOpenLine) {
+  CapturedFile page(htmFile);
+  Write(htmFile, "End.");
+  WriteHtmlFooter();
+  EXPECT_EQ(page.Finish(), "End.</PRE>\r\n</BODY>\r\n</HTML>\r\n");
+}
+
+}  // namespace

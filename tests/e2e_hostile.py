@@ -1,0 +1,207 @@
+"""Hostile help files and page names through the real binary: any content
+gives a page, any bad page name a clear error, and the help file keeps
+every byte."""
+
+import os
+import random
+import shutil
+import subprocess
+import sys
+
+from e2e_support import FolderTest, done, main, read, run, write
+import e2e_support
+
+FOOT = b"</PRE>\r\n</BODY>\r\n</HTML>\r\n"
+
+
+def body(page):
+    """What the topic pass wrote: the page between its head and its foot."""
+    head_end = page.index(b"<PRE>\r\n") + len(b"<PRE>\r\n")
+    assert page.endswith(FOOT), page[-200:]
+    return page[head_end:-len(FOOT)]
+
+
+class ContentTest(FolderTest):
+    def convert(self, help_bytes):
+        if os.path.exists(self.path("h.htm")):
+            os.remove(self.path("h.htm"))
+        write(self.path("h.hlf"), help_bytes)
+        result = run(["h.hlf"], self.folder)
+        self.assertEqual(result.status, 0, result)
+        self.assertEqual(result.stdout, done(b"h.hlf", b"h.htm"))
+        self.assertEqual(result.stderr, b"")
+        self.assertEqual(read(self.path("h.hlf")), help_bytes)
+        page = read(self.path("h.htm"))
+        self.assertTrue(page.startswith(b"<HTML>\r\n"))
+        return page
+
+    # (what, help file, expected body of the page)
+    CASES = [
+        ("empty file", b"", b""),
+        ("SUB first", b"\x1a@T\r\nText\r\n", b""),
+        ("SUB in the middle", b"@T\r\nA\r\nB\x1aC\r\n@U\r\n",
+         b'<a name="T"><span class="top1"></span>\r\n\r\nA\r\nB'),
+        ("CR-only line ends are one line", b"@T\rone\rtwo",
+         b"@Tonetwo"),
+        ("NUL bytes pass", b"@T\r\n\x00a\x00\r\nlast\x00",
+         b'<a name="T"><span class="top1"></span>\r\n\r\n\x00a\x00\r\n'
+         b"last\x00"),
+        ("only a last line", b"no topic at all", b"no topic at all"),
+        ("last line a topic", b"@T\r\nx\r\n@U",
+         b'<a name="T"><span class="top1"></span>\r\n\r\nx\r\n@U'),
+    ]
+
+    def test_contents(self):
+        for what, help_bytes, expected in self.CASES:
+            with self.subTest(what=what):
+                self.assertEqual(body(self.convert(help_bytes)), expected)
+
+    def test_lines_around_the_limit(self):
+        def page_body(line):
+            return (b'<a name="T"><span class="top1"></span>\r\n\r\n' + line +
+                    b"\r\nEnd")
+
+        a = lambda n: b"a" * n
+        # (line as in the help file, what the page shows of it)
+        cases = [
+            (a(254) + b"#", a(254) + b'<span class="high1">'),
+            (a(254) + b"#x", a(254) + b'<span class="high1">'),
+            (a(253) + b"~~", a(253) + b"~"),
+            (a(253) + b"~~x", a(253) + b"~"),
+            (a(254) + b"~~", a(254) + b"~"),  # cut to a lone "~"
+            (a(244) + b"~t~@T@", a(244) + b'<a class="link1" href="#T">t</a>'),
+            (a(250) + b"~t~@T@", a(250) + b"~t~@T"),  # the closing "@" is cut
+            (a(252) + b"\\1F", a(252) + b"<span class=c1F>"),
+            (a(253) + b"\\1F", a(253) + b"\\1"),
+            (a(254) + b"<", a(254) + b"&"),
+            (a(251) + b"<<", a(251) + b"&lt;"),
+            (b"<" * 100, b"&lt;" * 63 + b"&lt"),
+            (b"^" + a(254) + b"#", b'<span class="center1">' + a(254) +
+             b"</span>"),
+            (b"^" + a(253) + b"#", b'<span class="center1">' + a(253) +
+             b'<span class="high1"></span>'),
+        ]
+        for line, shown in cases:
+            with self.subTest(length=len(line), line=line[-12:]):
+                help_bytes = (b".Options CtrlColorChar=\\\r\n@T\r\n" + line +
+                              b"\r\nEnd\r\n")
+                self.assertEqual(body(self.convert(help_bytes)),
+                                 page_body(shown))
+
+    def test_random_bytes(self):
+        generator = random.Random(20261222)
+        for size in (1, 100, 4096, 1 << 20):
+            with self.subTest(size=size):
+                data = bytes(generator.getrandbits(8) for _ in range(size))
+                self.convert(data)
+
+    def test_ten_megabyte_line_without_line_end(self):
+        page = self.convert(b"@T\r\n" + b"x" * (10 << 20))
+        self.assertEqual(body(page), b'<a name="T"><span class="top1"></span>'
+                         b"\r\n\r\n" + b"x" * 255)
+
+    def test_hundred_thousand_topics(self):
+        topics = b"".join(b"@T%d\r\n$Title %d\r\nText ~next~@T%d@\r\n" %
+                          (i, i, i + 1) for i in range(100000))
+        page = self.convert(topics + b"End")
+        self.assertEqual(page.count(b'<a name="T'), 100000)
+        self.assertEqual(page.count(b'<a class="link1" href="#T'), 100000)
+        self.assertTrue(page.endswith(b"End" + FOOT))
+
+
+class StreamingTest(FolderTest):
+    """The conversion holds one line at a time: its peak memory is the same
+    for a small help file and for one of a gigabyte."""
+
+    def peak_kilobytes(self, help_bytes_writer):
+        help_path = self.path("h.hlf")
+        help_bytes_writer(help_path)
+        page = self.path("h.htm")
+        if os.path.exists(page):
+            os.remove(page)
+        code = ("import resource, subprocess, sys\n"
+                "r = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL)\n"
+                "print(r.returncode, resource.getrusage("
+                "resource.RUSAGE_CHILDREN).ru_maxrss)\n")
+        out = subprocess.run([sys.executable, "-c", code,
+                              e2e_support.OPTIONS.vellomar, help_path, page],
+                             stdout=subprocess.PIPE, check=True).stdout.split()
+        self.assertEqual(out[0], b"0")
+        size = os.path.getsize(page)
+        os.remove(page)
+        os.remove(help_path)
+        return int(out[1]), size
+
+    def test_peak_memory_does_not_grow_with_the_file(self):
+        gigabyte = 1 << 30
+        free = shutil.disk_usage(self.folder).free
+        if free < 4 * gigabyte:
+            self.skipTest("needs 4 GiB free for a 1 GiB help file and its "
+                          "page; %d MiB free" % (free >> 20))
+        chunk = (b"@Topic\r\n$Title\r\nSome #text# with a ~link~@Topic@ and "
+                 b"<angle brackets>.\r\n" * 8192)
+
+        def small(path):
+            write(path, chunk[:4096])
+
+        def huge(path):
+            with open(path, "wb") as f:
+                for _ in range(gigabyte // len(chunk) + 1):
+                    f.write(chunk)
+
+        small_peak, _ = self.peak_kilobytes(small)
+        huge_peak, page_size = self.peak_kilobytes(huge)
+        print("\n  peak memory: %d KiB for 4 KiB, %d KiB for 1 GiB "
+              "(page of %d MiB)" % (small_peak, huge_peak, page_size >> 20))
+        self.assertGreater(page_size, gigabyte)
+        # The same within what the runtime's own allocations may vary.
+        self.assertLess(huge_peak, small_peak + 1024)
+
+
+class PageNameTest(FolderTest):
+    HELP = b"@T\r\nText\r\n"
+
+    def refused(self, page, code, stdin=b""):
+        write(self.path("h.hlf"), self.HELP)
+        result = run(["h.hlf", page], self.folder, stdin=stdin)
+        self.assertEqual(result.status, code, result)
+        self.assertTrue(result.stderr.startswith(b"Runtime error %d at " %
+                                                 code), result)
+        self.assertEqual(read(self.path("h.hlf")), self.HELP)
+        return result
+
+    def test_a_directory(self):
+        os.mkdir(self.path("folder.htm"))
+        result = self.refused("folder.htm", 21)  # EISDIR, with no question
+        self.assertEqual(result.stdout, b"")
+
+    def test_a_file_in_a_missing_directory(self):
+        result = self.refused("missing/page.htm", 2)
+        self.assertEqual(result.stdout, b"")
+        self.assertEqual(self.files(), ["h.hlf"])
+
+    def test_a_read_only_page(self):
+        prefix = []
+        if os.geteuid() == 0:
+            setpriv = shutil.which("setpriv")
+            if setpriv is None:
+                self.skipTest("running as root and setpriv is missing, so "
+                              "the page's mode would not be enforced")
+            prefix = [setpriv, "--reuid=65534", "--regid=65534",
+                      "--clear-groups"]
+            os.chmod(self.folder, 0o777)
+        write(self.path("h.hlf"), self.HELP)
+        write(self.path("ro.htm"), b"old")
+        os.chmod(self.path("ro.htm"), 0o444)
+        os.chmod(self.path("h.hlf"), 0o444)
+        result = run(["h.hlf", "ro.htm"], self.folder, prefix=prefix)
+        # Not asked about, since it cannot be opened for writing.
+        self.assertEqual(result.status, 13, result)  # EACCES
+        self.assertEqual(result.stdout, b"")
+        self.assertTrue(result.stderr.startswith(b"Runtime error 13 at "))
+        self.assertEqual(read(self.path("ro.htm")), b"old")
+        self.assertEqual(read(self.path("h.hlf")), self.HELP)
+
+
+if __name__ == "__main__":
+    main()
