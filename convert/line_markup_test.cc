@@ -56,7 +56,8 @@ TEST(ConvertLineTest, EscapingAndCentring) {
        "Use ~ and # and @ and \\ here"},
       {'\\', "#bold# normal #open",
        kHigh + "bold" + kEnd + " normal " + kHigh + "open"},
-      {'\\', "^#Note:# see ~Colours~@ColourTopic@, \\1Fwhite on blue\\- and a < b.",
+      {'\\',
+       "^#Note:# see ~Colours~@ColourTopic@, \\1Fwhite on blue\\- and a < b.",
        kCenter + kHigh + "Note:" + kEnd + " see " +
            Link("#ColourTopic", "Colours") +
            ", <span class=c1F>white on blue</span> and a &lt; b." + kEnd},

@@ -7,8 +7,15 @@
 
 namespace {
 
-enum class State { kHeader, kTopic, kTitle, kTitleEnd, kBlankSkip, kBody,
-                   kClosing };
+enum class State {
+  kHeader,
+  kTopic,
+  kTitle,
+  kTitleEnd,
+  kBlankSkip,
+  kBody,
+  kClosing
+};
 
 // A line too short for a second character has none: "@" alone is a topic.
 bool IsTopicLine(const TextLine& line) {

@@ -22,11 +22,15 @@ constexpr size_t kRefillBoundary = static_cast<size_t>(kReadBufferSize);
 
 TextFile file;
 
-// Lines of 26 letters ended by CR LF, cut anywhere: the data then goes on
-// with the line the filler left open.
+// Lines of 200 letters ended by CR LF, cut anywhere: the data then goes on
+// with the line the filler left open. Long lines keep the reads few.
 std::string Filler(size_t size) {
+  std::string line;
+  while (line.size() < 200) line += "abcdefghijklmnopqrstuvwxyz";
+  line.resize(200);
+  line += "\r\n";
   std::string filler;
-  while (filler.size() < size) filler += "abcdefghijklmnopqrstuvwxyz\r\n";
+  while (filler.size() < size) filler += line;
   filler.resize(size);
   return filler;
 }
