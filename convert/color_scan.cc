@@ -1,5 +1,7 @@
 #include "convert/color_scan.h"
 
+#include <cstring>
+
 #include "convert/shared.h"
 #include "text/text_file.h"
 
@@ -14,8 +16,13 @@ void ScanColors() {
     }
     if (colorMarker == '\0') continue;
     // The digits are not skipped: in "\\1F" the second marker still counts.
+    const char* cells = line.cells;
     for (int p = 1; p <= Length(line) - 2; ++p) {
-      if (CharAt(line, p) != colorMarker) continue;
+      // Most lines hold no marker at all: find the next one in one search.
+      const void* next = std::memchr(cells + p - 1, colorMarker,
+                                     static_cast<size_t>(Length(line) - 2 - p + 1));
+      if (next == nullptr) break;
+      p = static_cast<int>(static_cast<const char*>(next) - cells) + 1;
       int background = ColorDigitValue(CharAt(line, p + 1));
       int foreground = ColorDigitValue(CharAt(line, p + 2));
       if (background >= 0 && foreground >= 0) {

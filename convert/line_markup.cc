@@ -1,5 +1,6 @@
 #include "convert/line_markup.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "convert/shared.h"
@@ -27,6 +28,28 @@ char LookAt(const TextLine& line, int n, int p) {
 }
 
 bool IsColorDigit(char c) { return ColorDigitValue(c) >= 0; }
+
+// The characters at which a rule other than the plain copy may begin: the
+// specials and the colour marker. Rebuilt when the marker changes.
+struct MarkupStarts {
+  bool starts[256];
+  char marker;
+  bool built;
+};
+
+const bool* MarkupStartsFor(char marker) {
+  static MarkupStarts table;
+  if (!table.built || table.marker != marker) {
+    for (bool& start : table.starts) start = false;
+    for (const char* c = kSpecialChars; *c != '\0'; ++c) {
+      table.starts[static_cast<unsigned char>(*c)] = true;
+    }
+    if (marker != '\0') table.starts[static_cast<unsigned char>(marker)] = true;
+    table.marker = marker;
+    table.built = true;
+  }
+  return table.starts;
+}
 
 // Text and target are parts of one line, so they always fit.
 void Append(TextLine& text, char c) {
@@ -94,10 +117,10 @@ void ReplaceAll(TextLine& line, const TextLine& find,
 }
 
 bool IsDoubledSpecial(char c1, char c2) {
-  for (const char* special = kSpecialChars; *special != '\0'; ++special) {
-    if (c1 == *special) return c2 == c1;
-  }
-  return false;
+  // Asked at every position of the scan: the rare equal pair is tested
+  // first. NUL is no special character, and the search below never finds
+  // the terminator because c1 is tested against NUL first.
+  return c1 == c2 && c1 != '\0' && std::strchr(kSpecialChars, c1) != nullptr;
 }
 
 void ConvertLine(TextLine& line) {
@@ -121,6 +144,7 @@ void ConvertLine(TextLine& line) {
   }
 
   const int n = Length(line);
+  const bool* markupStarts = MarkupStartsFor(colorMarker);
   bool highlight = false;
   bool colorSpan = false;
   int p = 1;
@@ -158,8 +182,16 @@ void ConvertLine(TextLine& line) {
       colorSpan = true;
       p += 3;
     } else {
-      Write(htmFile, c);
-      ++p;
+      // No rule can begin at a character outside this set, so a run of
+      // them is written as it stands, in one piece.
+      int end = p + 1;
+      while (end <= n &&
+             !markupStarts[static_cast<unsigned char>(line.cells[end - 1])]) {
+        ++end;
+      }
+      Write(htmFile, std::string_view(line.cells + p - 1,
+                                      static_cast<size_t>(end - p)));
+      p = end;
     }
   }
   // Highlight and colour spans left open stay open; only the centred span

@@ -84,6 +84,18 @@ inline int Peek(TextFile& file) {
   return static_cast<unsigned char>(file.readBuffer[file.readPosition]);
 }
 
+// The number of bytes before the first LF, CR or SUB among the first limit
+// bytes of run. Three vectorised searches, each over what the one before
+// left, cost less than a test per byte on lines of ordinary length.
+int LengthBeforeLineBreak(const char* run, int limit) {
+  const char* stop = run + limit;
+  for (char c : {kLineFeed, kCarriageReturn, kEndOfFile}) {
+    const void* found = std::memchr(run, c, static_cast<size_t>(stop - run));
+    if (found != nullptr) stop = static_cast<const char*>(found);
+  }
+  return static_cast<int>(stop - run);
+}
+
 void RequireReading(TextFile& file, const char* operation) {
   if (file.state != FileState::kReading) {
     FailRun(kErrorNotOpenForReading, operation, file.name);
@@ -185,13 +197,26 @@ void ReadLine(TextFile& file, TextLine& line, int maxLength) {
       SkipRestOfLine(file);
       break;
     }
-    // The common case first: bytes already in the buffer, none special.
-    int c = Peek(file);
-    if (c < 0 || c == kEndOfFile) break;
+    if (file.readPosition == file.readEnd) {
+      Refill(file);
+      if (file.readPosition == file.readEnd) break;  // the end of the data
+    }
+    // Ordinary bytes are copied in one piece, up to the next LF, CR or SUB,
+    // the end of the buffer or the line's maximum.
+    const char* run = file.readBuffer + file.readPosition;
+    int limit = file.readEnd - file.readPosition;
+    if (limit > maxLength - count) limit = maxLength - count;
+    int length = LengthBeforeLineBreak(run, limit);
+    std::memcpy(line.cells + stored, run, static_cast<size_t>(length));
+    stored += length;
+    count += length;
+    file.readPosition += length;
+    if (length == limit) continue;
+    char c = run[length];
+    if (c == kEndOfFile) break;  // not consumed: the file stays at its end
     ++file.readPosition;
     if (c == kLineFeed) break;
     ++count;  // a CR is dropped but still counts
-    if (c != kCarriageReturn) line.cells[stored++] = static_cast<char>(c);
   }
   line.length = stored;
 }
@@ -219,7 +244,7 @@ void Write(TextFile& file, const char* text) {
   Write(file, std::string_view(text));
 }
 
-void Write(TextFile& file, char c) {
+void WriteCharacterSlowly(TextFile& file, char c) {
   RequireWriting(file, "Write");
   file.buffer[file.used++] = c;
   if (file.used == file.bufferSize || file.passesOn) Flush(file);

@@ -57,7 +57,16 @@ void ReadLine(TextFile& file, TextLine& line, int maxLength);
 void Write(TextFile& file, const TextLine& text);
 void Write(TextFile& file, std::string_view text);
 void Write(TextFile& file, const char* text);
-void Write(TextFile& file, char c);
+// One character: the common case stays inline, with no call.
+void WriteCharacterSlowly(TextFile& file, char c);
+inline void Write(TextFile& file, char c) {
+  if (file.state == FileState::kWriting && !file.passesOn &&
+      file.used + 1 < file.bufferSize) {
+    file.buffer[file.used++] = c;
+    return;
+  }
+  WriteCharacterSlowly(file, c);
+}
 void WriteLineEnd(TextFile& file);
 void Close(TextFile& file);
 // Refuses, with kErrorBusy, to delete a file that is open in a TextFile

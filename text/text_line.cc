@@ -24,17 +24,6 @@ TextLine& TextLine::operator=(const TextLine& other) {
   return *this;
 }
 
-int Length(const TextLine& line) { return line.length; }
-
-char CharAt(const TextLine& line, int i) {
-  if (i < 1 || i > line.length) return '\0';
-  return line.cells[i - 1];
-}
-
-std::string_view View(const TextLine& line) {
-  return std::string_view(line.cells, line.length);
-}
-
 TextLine operator+(const TextLine& left, const TextLine& right) {
   TextLine result = left;
   int room = kTextLineCapacity - result.length;
@@ -60,11 +49,17 @@ TextLine Slice(const TextLine& line, int index, int count) {
 
 int Find(const TextLine& sub, const TextLine& line) {
   if (sub.length == 0 || sub.length > line.length) return 0;
-  for (int start = 0; start + sub.length <= line.length; ++start) {
-    if (line.cells[start] == sub.cells[0] &&
-        std::memcmp(line.cells + start, sub.cells, sub.length) == 0) {
-      return start + 1;
+  const char* cells = line.cells;
+  const char* last = line.cells + (line.length - sub.length);
+  while (cells <= last) {
+    const void* first = std::memchr(cells, sub.cells[0],
+                                    static_cast<size_t>(last - cells + 1));
+    if (first == nullptr) return 0;
+    cells = static_cast<const char*>(first);
+    if (std::memcmp(cells, sub.cells, static_cast<size_t>(sub.length)) == 0) {
+      return static_cast<int>(cells - line.cells) + 1;
     }
+    ++cells;
   }
   return 0;
 }

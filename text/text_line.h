@@ -21,11 +21,16 @@ struct TextLine {
   char cells[kTextLineCapacity];
 };
 
-int Length(const TextLine& line);
+// These three sit on every per-character path, so they are inline.
+inline int Length(const TextLine& line) { return line.length; }
 // The byte at i for 1 <= i <= Length; NUL outside, never a read past the cells.
-char CharAt(const TextLine& line, int i);
+inline char CharAt(const TextLine& line, int i) {
+  return i >= 1 && i <= line.length ? line.cells[i - 1] : '\0';
+}
 // The text's bytes as a view, for writing and for comparisons in tests.
-std::string_view View(const TextLine& line);
+inline std::string_view View(const TextLine& line) {
+  return std::string_view(line.cells, static_cast<size_t>(line.length));
+}
 
 TextLine operator+(const TextLine& left, const TextLine& right);
 bool operator==(const TextLine& left, const TextLine& right);
