@@ -1,0 +1,111 @@
+"""Whole pages through the real binary, byte for byte: the sample help
+file against its golden page, the eleven-line help file, and a style sheet
+with its generated colour rules."""
+
+import os
+import re
+
+from e2e_support import FolderTest, done, main, read, run, write
+import e2e_support
+
+HEAD_START = (
+    b"<HTML>\r\n"
+    b"<HEAD>\r\n"
+    b"<meta http-equiv=Content-Type content=text/html; charset=cp866>\r\n"
+    b'<meta name="generator" content="Vellomar Version 1.0 (25.10.02)">\r\n')
+STYLE_START = (
+    b'<style type="text/css">\r\n'
+    b"<!--\r\n"
+    b".top1 { font-family: Tahoma, Arial, sans-serif; font-size: small; "
+    b"font-weight: bold; color: #000066}\r\n"
+    b".center1 { text-align: left; font-weight: bold}\r\n"
+    b".high1 { color: #000000; font-weight: bold}\r\n"
+    b'pre { font-family: "Lucida Console", "Courier New", Courier; '
+    b"font-size: 13px; color: #000000}\r\n"
+    b"body { background-color: #FFFFFF}\r\n")
+HEAD_END = (
+    b"-->\r\n"
+    b"</style>\r\n"
+    b'<LINK REL=stylesheet HREF="custom.css" TYPE="text/css">\r\n'
+    b"</HEAD>\r\n"
+    b"\r\n"
+    b"<BODY>\r\n"
+    b"<PRE>\r\n")
+
+
+def head(title, rules=b""):
+    return (HEAD_START + b"<TITLE>" + title + b"</TITLE>\r\n" + STYLE_START +
+            rules + HEAD_END)
+
+
+class PageTest(FolderTest):
+    def test_sample_matches_its_golden_page(self):
+        source = e2e_support.OPTIONS.source
+        page = self.path("Sample.htm")
+        result = run(["examples/Sample.hlf", page], source)
+        self.assertEqual(result.status, 0, result)
+        self.assertEqual(result.stdout,
+                         done(b"examples/Sample.hlf", os.fsencode(page)))
+        expected = read(os.path.join(source, "tests", "golden",
+                                     "Sample.expected.htm"))
+        self.assertEqual(read(page), expected)
+
+    def test_every_internal_link_of_the_sample_has_its_anchor(self):
+        expected = read(os.path.join(e2e_support.OPTIONS.source, "tests",
+                                     "golden", "Sample.expected.htm"))
+        anchors = set(re.findall(rb'<a name="([^"]*)">', expected))
+        targets = set(re.findall(rb'<a class="link1" href="#([^"]*)">',
+                                 expected))
+        self.assertGreaterEqual(len(anchors), 5)
+        self.assertTrue(targets)
+        self.assertEqual(targets - anchors, set())
+        # One preformatted block holds the whole text.
+        self.assertEqual(expected.count(b"<PRE>"), 1)
+        self.assertEqual(expected.count(b"</PRE>"), 1)
+
+    def test_eleven_line_help_file(self):
+        lines = [b".Options CtrlColorChar=\\", b"", b"@Contents",
+                 b"$ #First topic#", b"", b"This is the text.", b"@-", b"",
+                 b"@Next", b"$Second topic", b"End."]
+        write(self.path("RarEze.hlf"), b"".join(l + b"\r\n" for l in lines))
+        result = run(["RarEze"], self.folder)
+        self.assertEqual(result.status, 0, result)
+        self.assertEqual(result.stdout, done(b"RarEze.hlf", b"RarEze.htm"))
+        self.assertEqual(read(self.path("RarEze.htm")), head(b"RarEze") + (
+            b'<a name="Contents"><span class="top1">First topic</span>\r\n'
+            b"\r\n"
+            b"This is the text.\r\n"
+            b"\r\n"
+            b'<a name="Next"><span class="top1">Second topic</span>\r\n'
+            b"\r\n"
+            b"End.</PRE>\r\n"
+            b"</BODY>\r\n"
+            b"</HTML>\r\n"))
+
+    def test_style_sheet_with_three_pairs(self):
+        write(self.path("c.hlf"),
+              b".Options CtrlColorChar=\\\r\n@T\r\n\\1Fa\\70b\\1ec\r\n")
+        result = run(["c.hlf", "c.htm"], self.folder)
+        self.assertEqual(result.status, 0, result)
+        page = read(self.path("c.htm"))
+        self.assertTrue(page.startswith(head(b"c.hlf", (
+            b".c1E, .c1F { background-color: #000099}\r\n"
+            b".c70 { background-color: #CCCCCC}\r\n"
+            b".c70 { color: #000000}\r\n"
+            b".c1E { color: #FFFF00}\r\n"
+            b".c1F { color: #FFFFFF}\r\n"))), page[:1200])
+        self.assertTrue(page.endswith(
+            b"<span class=c1F>a</span><span class=c70>b</span><span class=c1e>c"
+            b"</PRE>\r\n</BODY>\r\n</HTML>\r\n"), page[-200:])
+
+    def test_title_is_the_argument_as_typed(self):
+        os.mkdir(self.path("dir"))
+        write(self.path("dir", "A&B.hlf"), b"x")
+        result = run(["dir/A&B"], self.folder)
+        self.assertEqual(result.status, 0, result)
+        self.assertTrue(read(self.path("dir", "A&B.htm")).startswith(
+            head(b"dir/A&B")))
+
+
+if __name__ == "__main__":
+    main()
