@@ -12,14 +12,26 @@ namespace {
 
 constexpr int kCaptureBufferSize = 65528;
 
+// Made on first use and removed when the test binary ends normally; a
+// death test's child leaves by _exit and so never removes it.
+struct Folder {
+  Folder()
+      : path(std::filesystem::temp_directory_path() /
+             ("vellomar-unit-" + std::to_string(getpid()))),
+        owner(getpid()) {
+    std::filesystem::create_directories(path);
+  }
+  ~Folder() {
+    std::error_code ignored;
+    if (getpid() == owner) std::filesystem::remove_all(path, ignored);
+  }
+  std::filesystem::path path;
+  pid_t owner;
+};
+
 std::filesystem::path TempFolder() {
-  static const std::filesystem::path folder = [] {
-    std::filesystem::path base = std::filesystem::temp_directory_path() /
-                                 ("vellomar-unit-" + std::to_string(getpid()));
-    std::filesystem::create_directories(base);
-    return base;
-  }();
-  return folder;
+  static const Folder folder;
+  return folder.path;
 }
 
 }  // namespace

@@ -147,9 +147,9 @@ TEST(FaultSeamTest, AFailedOpenCanBeAnAnswer) {
   ArmNext(1, EACCES);
   EXPECT_EQ(TryOpenRead(file, Line(path)), EACCES);
   EXPECT_EQ(file.state, FileState::kClosed);
-  ASSERT_EQ(TryOpenRead(file, Line(path)), 0);  // only the armed one fails
-  Close(file);
+  EXPECT_EQ(TryOpenRead(file, Line(path)), 0);  // only the armed one fails
   ArmFault(0, 0);
+  if (file.state != FileState::kClosed) Close(file);
   fs::remove(path);
 }
 

@@ -11,7 +11,10 @@ namespace {
 
 TextFile* openFiles = nullptr;
 
+void Unregister(TextFile& file);
+
 void Register(TextFile& file) {
+  Unregister(file);  // binding a bound file again must not make a cycle
   file.nextOpen = openFiles;
   openFiles = &file;
 }

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <iconv.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -140,13 +141,15 @@ TEST(TextFileTest, ReadLineFollowsTheLineRules) {
        {{"abc", false}, {"", false}, {"x", true}}},
       {"a CR in the skipped rest", Repeat('a', 256) + "\rnext\n", 255, false,
        {{Repeat('a', 255), false}, {"next", true}}},
-      {"a SUB met while skipping", "abcdef\x1Aghi\n", 3, false,
+      {"a SUB met while skipping", "abcdef\x1Aghi\nmore\n", 3, false,
        {{"abc", true}, {"", true}}},
-      {"a SUB right after the cut", "abc\x1A\n", 3, false,
+      {"a SUB right after the cut", "abc\x1A\nmore\n", 3, false,
        {{"abc", true}, {"", true}}},
       {"the last line without a line end", "ab\ncd", 255, false,
        {{"ab", false}, {"cd", true}, {"", true}}},
       {"an overlong last line without a line end", "abcdef", 3, false,
+       {{"abc", true}}},
+      {"one byte over the maximum, then the end of the data", "abcd", 3, false,
        {{"abc", true}}},
       {"an empty file", "", 255, true, {{"", true}, {"", true}}},
       {"an answer of at most 10", "yes, overwrite it\r\nn\r\n", 10, false,
@@ -306,11 +309,16 @@ TEST(TextFileTest, OpeningAnOpenFileClosesItFirst) {
   RemoveFile(Line(first));  // no longer open, so it may go
   EXPECT_FALSE(fs::exists(first));
 
-  // A file being written gets the rest of its buffer when it is closed so.
+  // A file being written gets the rest of its buffer when it is closed so,
+  // by Create as by OpenRead.
+  const std::string third = folder / "third";
   Create(file.file, Line(first));
   Write(file.file, "written");
-  OpenRead(file.file, Line(second));
+  Create(file.file, Line(third));
   EXPECT_EQ(ReadBytes(first), "written");
+  Write(file.file, "also");
+  OpenRead(file.file, Line(second));
+  EXPECT_EQ(ReadBytes(third), "also");
   ReadLine(file.file, line, 255);
   EXPECT_EQ(std::string(View(line)), "from second");
   Close(file.file);
@@ -329,6 +337,7 @@ TEST(TextFileTest, StandardOutputPassesTextOnAndStaysOpen) {
   close(target);
 
   std::string afterWrite;
+  std::string afterChar;
   bool openAfterClose = false;
   {
     ScopedFile out;
@@ -339,6 +348,7 @@ TEST(TextFileTest, StandardOutputPassesTextOnAndStaysOpen) {
     openAfterClose = fcntl(1, F_GETFD) != -1;
     Create(out.file, TextLine());
     Write(out.file, 'x');
+    afterChar = ReadBytes(path);
     WriteLineEnd(out.file);
     Close(out.file);
   }
@@ -346,6 +356,7 @@ TEST(TextFileTest, StandardOutputPassesTextOnAndStaysOpen) {
   dup2(saved, 1);
   close(saved);
   EXPECT_EQ(afterWrite, "prompt: ");
+  EXPECT_EQ(afterChar, "prompt: x");
   EXPECT_TRUE(openAfterClose);
   EXPECT_EQ(ReadBytes(path), "prompt: x\r\n");
   fs::remove(path);
@@ -376,6 +387,45 @@ TEST(TextFileTest, AnEmptyNameReadsStandardInputAndLeavesItOpen) {
   EXPECT_EQ(std::string(View(line)), "answer");
   EXPECT_TRUE(openAfterClose);
   fs::remove(path);
+}
+
+// A named FIFO passes text on at every write, like the console.
+TEST(TextFileTest, APipeByNamePassesTextOnAtOnce) {
+  ScratchFolder folder;
+  const std::string path = folder / "pipe";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  ScopedFile out;
+  Create(out.file, Line(path));  // read and write: no wait for a reader
+  int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  Write(out.file, "abc");
+  Write(out.file, 'd');
+  char got[8];
+  ssize_t n = read(reader, got, sizeof got);
+  close(reader);
+  EXPECT_EQ(std::string(got, n > 0 ? static_cast<size_t>(n) : 0), "abcd");
+  Close(out.file);
+}
+
+// So does a character device: on /dev/full the failure comes with the
+// write, not at Close.
+TEST(TextFileDeathTest, ACharacterDevicePassesTextOnAtOnce) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  EXPECT_EXIT(
+      {
+        TextFile out;
+        Create(out, Line("/dev/full"));
+        Write(out, 'x');
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(ENOSPC),
+      "^Runtime error 28 at Write \"/dev/full\"\r\n$");
+}
+
+TEST(TextFileDeathTest, TheFailureLineGivesCodeOperationAndName) {
+  EXPECT_EXIT(FailRun(kErrorNoMemory, "Allocate", Line("page.htm")),
+              ::testing::ExitedWithCode(kErrorNoMemory),
+              "^Runtime error 203 at Allocate \"page\\.htm\"\r\n$");
 }
 
 // --- Wrong states and failed opens -----------------------------------------
