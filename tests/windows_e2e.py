@@ -10,12 +10,11 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 
 from e2e_driver import HELP, looks_like_page, usage_screen
-from e2e_support import (NEW_NAME_PROMPT, NO_ANSWER, done, not_found,
-                         question, read, write)
+from e2e_support import (NEW_NAME_PROMPT, NO_ANSWER, FolderTest, done,
+                         not_found, question, read, write)
 
 OPTIONS = None
 
@@ -28,16 +27,7 @@ def wine():
     return None
 
 
-class WindowsTest(unittest.TestCase):
-    def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="vellomar-wine-")
-
-    def tearDown(self):
-        shutil.rmtree(self.folder, ignore_errors=True)
-
-    def path(self, *parts):
-        return os.path.join(self.folder, *parts)
-
+class WindowsTest(FolderTest):
     def run_exe(self, arguments, stdin=b""):
         environment = dict(os.environ, WINEDEBUG="-all")
         completed = subprocess.run(
