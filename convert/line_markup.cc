@@ -10,13 +10,13 @@ bool lineCentered = false;
 
 namespace {
 
-constexpr const char* kCenterOpen = "<span class=\"center1\">";
-constexpr const char* kHighOpen = "<span class=\"high1\">";
-constexpr const char* kLinkOpen = "<a class=\"link1\" href=\"";
-constexpr const char* kLinkMiddle = "\">";
-constexpr const char* kLinkClose = "</a>";
-constexpr const char* kSpanClose = "</span>";
-constexpr const char* kColorOpen = "<span class=c";
+constexpr std::string_view kCenterOpen = "<span class=\"center1\">";
+constexpr std::string_view kHighOpen = "<span class=\"high1\">";
+constexpr std::string_view kLinkOpen = "<a class=\"link1\" href=\"";
+constexpr std::string_view kLinkMiddle = "\">";
+constexpr std::string_view kLinkClose = "</a>";
+constexpr std::string_view kSpanClose = "</span>";
+constexpr std::string_view kColorOpen = "<span class=c";
 constexpr int kLinkPrefixLength = 5;
 
 // The scan sees a space just past the line's end so that every rule may
@@ -25,6 +25,14 @@ constexpr int kLinkPrefixLength = 5;
 char LookAt(const TextLine& line, int n, int p) {
   if (p == n + 1) return ' ';
   return CharAt(line, p);
+}
+
+bool NeedsEscaping(const TextLine& line) {
+  const size_t length = static_cast<size_t>(Length(line));
+  for (char c : {'<', '>', '"'}) {
+    if (std::memchr(line.cells, c, length) != nullptr) return true;
+  }
+  return false;
 }
 
 bool IsColorDigit(char c) { return ColorDigitValue(c) >= 0; }
@@ -51,26 +59,27 @@ const bool* MarkupStartsFor(char marker) {
   return table.starts;
 }
 
-// Text and target are parts of one line, so they always fit.
-void Append(TextLine& text, char c) {
-  if (text.length < kTextLineCapacity) text.cells[text.length++] = c;
-}
-
 // Collects the characters from q up to a closing character (one not
 // followed by another of its kind), doubled specials counting once. Returns
 // the closing character's position, or 0 when the line ends first.
 int CollectUntil(const TextLine& line, int n, int q, char closing,
                  TextLine& collected) {
-  collected = TextLine();
+  collected.length = 0;
   while (q <= n) {
-    char c = LookAt(line, n, q);
+    char c = line.cells[q - 1];
     char next = LookAt(line, n, q + 1);
-    if (c == closing && next != closing) return q;
-    if (IsDoubledSpecial(c, next)) {
-      ++q;
-      c = next;
+    if (c == next) {
+      if (IsDoubledSpecial(c, next)) {
+        // Each character taken uses up at least one position of the line,
+        // so collected never outgrows it.
+        collected.cells[collected.length++] = c;
+        q += 2;
+        continue;
+      }
+    } else if (c == closing) {
+      return q;
     }
-    Append(collected, c);
+    collected.cells[collected.length++] = c;
     ++q;
   }
   return 0;
@@ -131,9 +140,12 @@ void ConvertLine(TextLine& line) {
   static const TextLine kGreaterRef("&gt;");
   static const TextLine kQuoteRef("&quot;");
   // "&" stays: a reference written in the help text is meant for the page.
-  ReplaceAll(line, kLess, kLessRef);
-  ReplaceAll(line, kGreater, kGreaterRef);
-  ReplaceAll(line, kQuote, kQuoteRef);
+  // Most lines hold none of the three; one pass tells.
+  if (NeedsEscaping(line)) {
+    ReplaceAll(line, kLess, kLessRef);
+    ReplaceAll(line, kGreater, kGreaterRef);
+    ReplaceAll(line, kQuote, kQuoteRef);
+  }
   if (Length(line) == 0) return;
 
   lineCentered = false;

@@ -36,6 +36,7 @@ void ResetBuffers(TextFile& file) {
   file.used = 0;
   file.readPosition = 0;
   file.readEnd = 0;
+  file.firstEndOfFile = 0;
   file.endOfData = false;
 }
 
@@ -70,6 +71,7 @@ void Flush(TextFile& file) {
 void Refill(TextFile& file) {
   file.readPosition = 0;
   file.readEnd = 0;
+  file.firstEndOfFile = 0;
   if (file.endOfData) return;
   int count = 0;
   if (int error = PlatformRead(file.os.handle, file.readBuffer,
@@ -78,6 +80,12 @@ void Refill(TextFile& file) {
   }
   if (count == 0) file.endOfData = true;
   file.readEnd = count;
+  const void* sub = std::memchr(file.readBuffer, kEndOfFile,
+                                static_cast<size_t>(count));
+  file.firstEndOfFile =
+      sub == nullptr ? count
+                     : static_cast<int>(static_cast<const char*>(sub) -
+                                        file.readBuffer);
 }
 
 // The next byte, or -1 at the end of the data; consumes nothing.
@@ -87,12 +95,12 @@ inline int Peek(TextFile& file) {
   return static_cast<unsigned char>(file.readBuffer[file.readPosition]);
 }
 
-// The number of bytes before the first LF, CR or SUB among the first limit
-// bytes of run. Three vectorised searches, each over what the one before
-// left, cost less than a test per byte on lines of ordinary length.
+// The number of bytes before the first LF or CR among the first limit bytes
+// of run. Two vectorised searches, the second over what the first left,
+// cost less than a test per byte on lines of ordinary length.
 int LengthBeforeLineBreak(const char* run, int limit) {
   const char* stop = run + limit;
-  for (char c : {kLineFeed, kCarriageReturn, kEndOfFile}) {
+  for (char c : {kLineFeed, kCarriageReturn}) {
     const void* found = std::memchr(run, c, static_cast<size_t>(stop - run));
     if (found != nullptr) stop = static_cast<const char*>(found);
   }
@@ -207,19 +215,32 @@ void ReadLine(TextFile& file, TextLine& line, int maxLength) {
     // Ordinary bytes are copied in one piece, up to the next LF, CR or SUB,
     // the end of the buffer or the line's maximum.
     const char* run = file.readBuffer + file.readPosition;
-    int limit = file.readEnd - file.readPosition;
+    int limit = file.firstEndOfFile - file.readPosition;
     if (limit > maxLength - count) limit = maxLength - count;
     int length = LengthBeforeLineBreak(run, limit);
     std::memcpy(line.cells + stored, run, static_cast<size_t>(length));
     stored += length;
     count += length;
     file.readPosition += length;
-    if (length == limit) continue;
+    if (length == limit) {
+      // A SUB ends the line and is not consumed: the file stays at its end.
+      if (file.readPosition == file.firstEndOfFile &&
+          file.readPosition < file.readEnd) {
+        break;
+      }
+      continue;
+    }
     char c = run[length];
-    if (c == kEndOfFile) break;  // not consumed: the file stays at its end
     ++file.readPosition;
     if (c == kLineFeed) break;
     ++count;  // a CR is dropped but still counts
+    // CR LF, the common line end, ends the line here. Had the CR brought
+    // the count to the maximum, skipping would have taken the LF alike.
+    if (file.readPosition < file.readEnd &&
+        file.readBuffer[file.readPosition] == kLineFeed) {
+      ++file.readPosition;
+      break;
+    }
   }
   line.length = stored;
 }

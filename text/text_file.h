@@ -37,6 +37,9 @@ struct TextFile {
   char readBuffer[kReadBufferSize];
   int readPosition = 0;
   int readEnd = 0;
+  // The first SUB in the buffer, or readEnd: searched once per refill, so
+  // reading a line need not look for it.
+  int firstEndOfFile = 0;
   bool endOfData = false;  // a read returned nothing; none is tried again
 
   TextFile* nextOpen = nullptr;  // the open files, for RemoveFile's check
