@@ -4,11 +4,13 @@ every byte."""
 
 import os
 import random
+import resource
 import shutil
 import subprocess
 import sys
 
-from e2e_support import FolderTest, done, main, read, run, write
+from e2e_support import (PAGE_BUFFER, FolderTest, big_help_file, done, main,
+                         read, run, write)
 import e2e_support
 
 FOOT = b"</PRE>\r\n</BODY>\r\n</HTML>\r\n"
@@ -156,6 +158,41 @@ class StreamingTest(FolderTest):
         self.assertGreater(page_size, gigabyte)
         # The same within what the runtime's own allocations may vary.
         self.assertLess(huge_peak, small_peak + 1024)
+
+
+class OutputLimitTest(FolderTest):
+    """Real write failures, not injected ones: they end the run by the
+    failure rule rather than by a signal."""
+
+    def test_a_file_size_limit_leaves_whole_buffers_only(self):
+        help_bytes = big_help_file()
+        write(self.path("h.hlf"), help_bytes)
+        limit = 100000  # the second buffer goes over it half way
+
+        def limited():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+
+        completed = subprocess.run(
+            [e2e_support.OPTIONS.vellomar, "h.hlf"], cwd=self.folder,
+            preexec_fn=limited, stdin=subprocess.DEVNULL,
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=300)
+        self.assertEqual(completed.returncode, 27, completed)  # EFBIG
+        self.assertEqual(completed.stderr,
+                         b'Runtime error 27 at Write "h.htm"\r\n')
+        page = read(self.path("h.htm"))
+        self.assertEqual(len(page), PAGE_BUFFER)
+        self.assertTrue(page.startswith(b"<HTML>\r\n"))
+        self.assertEqual(read(self.path("h.hlf")), help_bytes)
+
+    def test_a_closed_standard_output(self):
+        reader, writer = os.pipe()
+        os.close(reader)
+        completed = subprocess.run(
+            [e2e_support.OPTIONS.vellomar], cwd=self.folder, stdout=writer,
+            stderr=subprocess.PIPE, timeout=300)
+        os.close(writer)
+        self.assertEqual(completed.returncode, 32, completed)  # EPIPE
+        self.assertTrue(completed.stderr.startswith(b"Runtime error 32 at "))
 
 
 class PageNameTest(FolderTest):

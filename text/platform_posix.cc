@@ -1,6 +1,7 @@
 // The platform layer on Linux and other POSIX systems.
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,16 +91,24 @@ int PlatformRead(PlatformHandle handle, char* buffer, int size, int* count) {
 int PlatformWrite(PlatformHandle handle, const char* buffer, int size) {
   int code = 0;
   if (FaultStrikes("write", &code)) return code;
-  while (size > 0) {
-    ssize_t put = write(static_cast<int>(handle), buffer,
-                        static_cast<size_t>(size));
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return errno;
+  int fd = static_cast<int>(handle);
+  int written = 0;
+  while (written < size) {
+    ssize_t put = write(fd, buffer + written,
+                        static_cast<size_t>(size - written));
+    if (put > 0) {
+      written += static_cast<int>(put);
+      continue;
     }
-    if (put == 0) return EIO;
-    buffer += put;
-    size -= static_cast<int>(put);
+    if (put < 0 && errno == EINTR) continue;
+    int error = put < 0 ? errno : EIO;
+    // A full disk or a size limit can take part of a buffer before it
+    // refuses the rest; a file keeps whole buffers only, so the part goes.
+    if (written > 0) {
+      off_t end = lseek(fd, 0, SEEK_CUR);
+      if (end >= written) ftruncate(fd, end - written);
+    }
+    return error;
   }
   return 0;
 }
@@ -161,7 +170,13 @@ int PlatformAllocate(int size, char** memory) {
 
 void PlatformRelease(char* memory) { free(memory); }
 
-void PlatformPrepareConsole() {}  // POSIX streams never translate bytes
+// POSIX streams never translate bytes. A closed pipe and a file size limit
+// are to fail the write that meets them, as errors the failure rule
+// reports, instead of ending the process by a signal without a word.
+void PlatformPrepareConsole() {
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+}
 
 void PlatformWriteError(const char* text, int size) {
   while (size > 0) {
