@@ -47,9 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view kStart = "<HTML>\r\n";
   const std::string_view kEnd = "</HTML>\r\n";
   FUZZ_CHECK(page.compare(0, kStart.size(), kStart) == 0, page);
-  FUZZ_CHECK(page.size() >= kEnd.size() &&
-                 page.compare(page.size() - kEnd.size(), kEnd.size(), kEnd) == 0,
-             page.substr(page.size() < 200 ? 0 : page.size() - 200));
+  FUZZ_CHECK(
+      page.size() >= kEnd.size() &&
+          page.compare(page.size() - kEnd.size(), kEnd.size(), kEnd) == 0,
+      page.substr(page.size() < 200 ? 0 : page.size() - 200));
 
   // The head ends with the line that opens the preformatted block, and that
   // line stands nowhere else.
@@ -59,9 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(page.find("<PRE>", head.size()) == std::string::npos, help);
 
   const std::string_view foot = model::kPageFoot;
-  FUZZ_CHECK(page.size() >= head.size() + foot.size() &&
-                 page.compare(page.size() - foot.size(), foot.size(), foot) == 0,
-             page.substr(page.size() < 200 ? 0 : page.size() - 200));
+  FUZZ_CHECK(
+      page.size() >= head.size() + foot.size() &&
+          page.compare(page.size() - foot.size(), foot.size(), foot) == 0,
+      page.substr(page.size() < 200 ? 0 : page.size() - 200));
   std::string_view body = std::string_view(page).substr(
       head.size(), page.size() - head.size() - foot.size());
   std::string foreign = ForeignMarkup(body, TopicTags::kAllowed);

@@ -3,6 +3,7 @@
 // line the passes read.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,7 @@
 
 namespace {
 
-// The page's buffer size: one line's HTML (at most 20 bytes for each of
-// 255 characters) never fills it, so it reaches the file in one write.
+// The buffer the driver gives the page.
 constexpr int kPageBufferSize = 65528;
 char pageBuffer[kPageBufferSize];
 
@@ -76,7 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(Length(line) >= 0 && Length(line) <= kTextLineCapacity,
              std::to_string(Length(line)));
   FUZZ_CHECK(lineCentered == (text[0] == '^'), text);
-  if (IsPlainText(text, marker)) FUZZ_EXPECT_EQUAL(std::string(text), html, text);
+  if (IsPlainText(text, marker)) {
+    FUZZ_EXPECT_EQUAL(std::string(text), html, text);
+  }
   std::string foreign = ForeignMarkup(html, TopicTags::kRefused);
   FUZZ_CHECK(foreign.empty(), foreign);
   // The centred span is the only one closed within the line.

@@ -1,9 +1,10 @@
 // Arbitrary bytes as a file, read line by line with arbitrary maxima.
 //
-// Input: byte 0 bit 0 set puts a filler of (65536 - byte 1) bytes in front
-// of the data, so that the data straddles the first refill of the read
-// buffer; byte 2 gives the number of maxima (1 to 8), two bytes each follow
-// (0 to 300, used in turn, one per ReadLine); the rest is the file.
+// Input: when the low four bits of byte 0 are all set, a filler of
+// (65536 - byte 1) bytes stands in front of the data, so that the data
+// straddles the first refill of the read buffer. Byte 2 gives the number
+// of maxima (1 to 8); two bytes follow for each (0 to 300), used in turn,
+// one per ReadLine. The rest is the file.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -43,15 +44,18 @@ struct Input {
 Input Parse(const uint8_t* data, size_t size) {
   Input input;
   auto byte = [&](size_t i) -> int { return i < size ? data[i] : 0; };
-  bool padded = (byte(0) & 1) != 0;
+  // Rare: a padded input costs a full read buffer in the code under test.
+  bool padded = (byte(0) & 0x0F) == 0x0F;
   size_t count = static_cast<size_t>(byte(2) % 8 + 1);
   size_t at = 3;
   for (size_t k = 0; k < count; ++k, at += 2) {
-    input.maxima.push_back((byte(at) << 8 | byte(at + 1)) % (kMaximumLimit + 1));
+    input.maxima.push_back((byte(at) << 8 | byte(at + 1)) %
+                           (kMaximumLimit + 1));
   }
   if (padded) input.bytes = Filler(kRefillBoundary - byte(1));
-  if (at < size) input.bytes.append(reinterpret_cast<const char*>(data) + at,
-                                    size - at);
+  if (at < size) {
+    input.bytes.append(reinterpret_cast<const char*>(data) + at, size - at);
+  }
   return input;
 }
 
@@ -75,8 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TextLine line;
   for (size_t reads = 0;; ++reads) {
     bool atEnd = AtEnd(file);
-    FUZZ_CHECK(atEnd == reader.AtEnd(), "AtEnd after " + std::to_string(reads) +
-                                            " lines");
+    FUZZ_CHECK(atEnd == reader.AtEnd(),
+               "AtEnd after " + std::to_string(reads) + " lines");
     if (atEnd) break;
     // Every read of a file not at its end consumes at least one byte.
     FUZZ_CHECK(reads <= bytes.size() + 2, "the reading comes to an end");
@@ -87,17 +91,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(Length(line) >= 0 && Length(line) <= limit,
                "length " + std::to_string(Length(line)) + " for maximum " +
                    std::to_string(maximum));
-    FUZZ_CHECK(!HasByte(line, '\n') && !HasByte(line, '\r') &&
-                   !HasByte(line, '\x1A'),
-               View(line));
+    FUZZ_CHECK(
+        !HasByte(line, '\n') && !HasByte(line, '\r') && !HasByte(line, '\x1A'),
+        View(line));
     for (char c : View(line)) {
       while (unread < beforeSub.size() && beforeSub[unread] != c) ++unread;
       FUZZ_CHECK(unread < beforeSub.size(),
                  "a byte that is not in the file before its first SUB");
       ++unread;
     }
-    FUZZ_EXPECT_EQUAL(reader.ReadLine(maximum), std::string(View(line)),
-                      bytes.substr(bytes.size() > 600 ? bytes.size() - 600 : 0));
+    FUZZ_EXPECT_EQUAL(
+        reader.ReadLine(maximum), std::string(View(line)),
+        bytes.substr(bytes.size() > 600 ? bytes.size() - 600 : 0));
   }
   // At the end every further read stores the empty text.
   line = TextLine("left over");

@@ -45,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     values.emplace_back(value);
   }
-  FUZZ_EXPECT_EQUAL(Joined(model::SplitCommandLine(text)), Joined(values), text);
+  FUZZ_EXPECT_EQUAL(Joined(model::SplitCommandLine(text)), Joined(values),
+                    text);
   return 0;
 }

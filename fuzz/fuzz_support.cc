@@ -79,8 +79,8 @@ std::string Printable(std::string_view bytes, size_t limit) {
 
 void FuzzFailure(const char* file, int line, const char* what,
                  std::string_view detail) {
-  std::fprintf(stderr, "\n%s:%d: property broken: %s\n  %s\n", file, line,
-               what, Printable(detail).c_str());
+  std::fprintf(stderr, "\n%s:%d: property broken: %s\n  %s\n", file, line, what,
+               Printable(detail).c_str());
   std::fflush(stderr);
   std::abort();
 }

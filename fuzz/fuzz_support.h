@@ -30,16 +30,16 @@ std::string ReadWholeFile(const std::string& path);
 // A readable form of bytes: printable ASCII as it is, the rest as \xNN.
 std::string Printable(std::string_view bytes, size_t limit = 400);
 
-#define FUZZ_CHECK(condition, detail)                                \
-  do {                                                               \
+#define FUZZ_CHECK(condition, detail)                                      \
+  do {                                                                     \
     if (!(condition)) FuzzFailure(__FILE__, __LINE__, #condition, detail); \
   } while (false)
 
-#define FUZZ_EXPECT_EQUAL(expected, actual, input)                    \
-  do {                                                                \
-    if ((expected) != (actual)) {                                     \
+#define FUZZ_EXPECT_EQUAL(expected, actual, input)                        \
+  do {                                                                    \
+    if ((expected) != (actual)) {                                         \
       FuzzMismatch(__FILE__, __LINE__, #actual, input, expected, actual); \
-    }                                                                 \
+    }                                                                     \
   } while (false)
 
 #endif  // VELLOMAR_FUZZ_FUZZ_SUPPORT_H_

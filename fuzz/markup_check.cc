@@ -34,8 +34,7 @@ std::string Found(std::string_view what, std::string_view html, size_t at) {
 
 std::string ForeignMarkup(std::string_view html, TopicTags topicTags) {
   static constexpr std::string_view kFixedTags[] = {
-      "<span class=\"center1\">", "<span class=\"high1\">", "</span>",
-      "</a>"};
+      "<span class=\"center1\">", "<span class=\"high1\">", "</span>", "</a>"};
   static constexpr std::string_view kLinkOpen = "<a class=\"link1\" href=\"";
   static constexpr std::string_view kColorOpen = "<span class=c";
   static constexpr std::string_view kAnchorOpen = "<a name=\"";

@@ -1,6 +1,7 @@
 #include "fuzz/model.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace model {
 namespace {
@@ -9,9 +10,7 @@ constexpr char kLf = 10;
 constexpr char kCr = 13;
 constexpr char kSub = 26;
 
-bool IsSpecial(char c) {
-  return c == '~' || c == '#' || c == '@' || c == '\\';
-}
+bool IsSpecial(char c) { return c == '~' || c == '#' || c == '@' || c == '\\'; }
 
 bool IsDoubled(char a, char b) { return IsSpecial(a) && a == b; }
 
@@ -82,8 +81,8 @@ int Collect(const ScanLine& s, int q, char closing, std::string* collected) {
 }
 
 bool IsOutsideAddress(const std::string& target) {
-  static const char* const kPrefixes[] = {"file:", "ftp:/", "http:",
-                                          "mailt", "news:", "telne"};
+  static const char* const kPrefixes[] = {
+      "file:", "ftp:/", "http:", "mailt", "news:", "telne"};
   if (target.size() < 5) return false;
   for (const char* prefix : kPrefixes) {
     if (target.compare(0, 5, prefix) == 0) return true;
@@ -109,10 +108,10 @@ struct ColorPairs {
   bool flagged[16][16] = {};  // [background][foreground]
 };
 
-const char* const kPalette[16] = {
-    "#000000", "#000099", "#009900", "#009999", "#990000", "#990099",
-    "#666600", "#CCCCCC", "#999999", "#0000FF", "#00FF00", "#00FFFF",
-    "#FF0000", "#FF00FF", "#FFFF00", "#FFFFFF"};
+const char* const kPalette[16] = {"#000000", "#000099", "#009900", "#009999",
+                                  "#990000", "#990099", "#666600", "#CCCCCC",
+                                  "#999999", "#0000FF", "#00FF00", "#00FFFF",
+                                  "#FF0000", "#FF00FF", "#FFFF00", "#FFFFFF"};
 constexpr const char* kDigits = "0123456789ABCDEF";
 
 // The first pass: the marker of the first option line that names one, and
