@@ -245,7 +245,7 @@ void ReadLine(TextFile& file, TextLine& line, int maxLength) {
   line.length = stored;
 }
 
-void Write(TextFile& file, std::string_view text) {
+void WriteTextSlowly(TextFile& file, std::string_view text) {
   RequireWriting(file, "Write");
   const char* bytes = text.data();
   size_t left = text.size();
@@ -261,8 +261,6 @@ void Write(TextFile& file, std::string_view text) {
   // A full buffer goes out now, so a file grows in whole buffers.
   if (file.used == file.bufferSize || file.passesOn) Flush(file);
 }
-
-void Write(TextFile& file, const TextLine& text) { Write(file, View(text)); }
 
 void Write(TextFile& file, const char* text) {
   Write(file, std::string_view(text));

@@ -2,6 +2,7 @@
 #ifndef VELLOMAR_TEXT_TEXT_FILE_H_
 #define VELLOMAR_TEXT_TEXT_FILE_H_
 
+#include <cstring>
 #include <string_view>
 
 #include "text/platform.h"
@@ -57,8 +58,22 @@ void Create(TextFile& file, const TextLine& name);
 void SetBuffer(TextFile& file, char* buffer, int size);
 bool AtEnd(TextFile& file);
 void ReadLine(TextFile& file, TextLine& line, int maxLength);
-void Write(TextFile& file, const TextLine& text);
-void Write(TextFile& file, std::string_view text);
+// A text that fits the buffer with room to spare, the common case, is
+// copied inline; the rest (a full buffer, the console, a wrong state) goes
+// the long way.
+void WriteTextSlowly(TextFile& file, std::string_view text);
+inline void Write(TextFile& file, std::string_view text) {
+  if (file.state == FileState::kWriting && !file.passesOn &&
+      text.size() < static_cast<size_t>(file.bufferSize - file.used)) {
+    std::memcpy(file.buffer + file.used, text.data(), text.size());
+    file.used += static_cast<int>(text.size());
+    return;
+  }
+  WriteTextSlowly(file, text);
+}
+inline void Write(TextFile& file, const TextLine& text) {
+  Write(file, View(text));
+}
 void Write(TextFile& file, const char* text);
 // One character: the common case stays inline, with no call.
 void WriteCharacterSlowly(TextFile& file, char c);
