@@ -5,6 +5,7 @@
 //   bench_convert [megabytes] [folder]
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -95,7 +96,12 @@ int main(int argc, char** argv) {
   double convertTime = Seconds(start);
   long peakAfter = PeakKilobytes();
 
-  std::printf("help file        %ld MiB\n", megabytes);
+  struct stat page;
+  long pageMegabytes = stat(htm.c_str(), &page) == 0
+                           ? static_cast<long>(page.st_size >> 20)
+                           : -1;
+  std::printf("help file        %ld MiB, page %ld MiB\n", megabytes,
+              pageMegabytes);
   std::printf("read twice       %.3f s\n", readTime);
   std::printf("conversion       %.3f s  (%.0f MiB/s, %.1f x reading twice)\n",
               convertTime, megabytes / convertTime, convertTime / readTime);
