@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "convert/shared.h"
+#include "text/byte_scan.h"
 #include "text/text_file.h"
 
 bool lineCentered = false;
@@ -28,36 +29,11 @@ char LookAt(const TextLine& line, int n, int p) {
 }
 
 bool NeedsEscaping(const TextLine& line) {
-  const size_t length = static_cast<size_t>(Length(line));
-  for (char c : {'<', '>', '"'}) {
-    if (std::memchr(line.cells, c, length) != nullptr) return true;
-  }
-  return false;
+  return FindFirstOfFive(line.cells, Length(line), '<', '>', '"', '<', '<') <
+         Length(line);
 }
 
 bool IsColorDigit(char c) { return ColorDigitValue(c) >= 0; }
-
-// The characters at which a rule other than the plain copy may begin: the
-// specials and the colour marker. Rebuilt when the marker changes.
-struct MarkupStarts {
-  bool starts[256];
-  char marker;
-  bool built;
-};
-
-const bool* MarkupStartsFor(char marker) {
-  static MarkupStarts table;
-  if (!table.built || table.marker != marker) {
-    for (bool& start : table.starts) start = false;
-    for (const char* c = kSpecialChars; *c != '\0'; ++c) {
-      table.starts[static_cast<unsigned char>(*c)] = true;
-    }
-    if (marker != '\0') table.starts[static_cast<unsigned char>(marker)] = true;
-    table.marker = marker;
-    table.built = true;
-  }
-  return table.starts;
-}
 
 // Collects the characters from q up to a closing character (one not
 // followed by another of its kind), doubled specials counting once. Returns
@@ -156,7 +132,6 @@ void ConvertLine(TextLine& line) {
   }
 
   const int n = Length(line);
-  const bool* markupStarts = MarkupStartsFor(colorMarker);
   bool highlight = false;
   bool colorSpan = false;
   int p = 1;
@@ -196,11 +171,11 @@ void ConvertLine(TextLine& line) {
     } else {
       // No rule can begin at a character outside this set, so a run of
       // them is written as it stands, in one piece.
-      int end = p + 1;
-      while (end <= n &&
-             !markupStarts[static_cast<unsigned char>(line.cells[end - 1])]) {
-        ++end;
-      }
+      // The characters of kSpecialChars and the marker; with no marker the
+      // "~" stands in for it.
+      const char marker = colorMarker != '\0' ? colorMarker : '~';
+      int end = p + 1 + FindFirstOfFive(line.cells + p, n - p, '~', '#', '@',
+                                        '\\', marker);
       Write(htmFile, std::string_view(line.cells + p - 1,
                                       static_cast<size_t>(end - p)));
       p = end;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "text/byte_scan.h"
 #include "text/failure.h"
 
 TextFile consoleIn;
@@ -96,15 +97,10 @@ inline int Peek(TextFile& file) {
 }
 
 // The number of bytes before the first LF or CR among the first limit bytes
-// of run. Two vectorised searches, the second over what the first left,
-// cost less than a test per byte on lines of ordinary length.
+// of run.
 int LengthBeforeLineBreak(const char* run, int limit) {
-  const char* stop = run + limit;
-  for (char c : {kLineFeed, kCarriageReturn}) {
-    const void* found = std::memchr(run, c, static_cast<size_t>(stop - run));
-    if (found != nullptr) stop = static_cast<const char*>(found);
-  }
-  return static_cast<int>(stop - run);
+  return FindFirstOfFive(run, limit, kLineFeed, kCarriageReturn, kLineFeed,
+                         kLineFeed, kLineFeed);
 }
 
 void RequireReading(TextFile& file, const char* operation) {
