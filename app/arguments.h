@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/platform.h"
+#include "platform/platform.h"
 #include "text/text_line.h"
 
 // The help file's name and the page's name; any further argument is ignored.

@@ -1,11 +1,9 @@
 #include "app/driver.h"
 
 #include "app/usage.h"
-#include "convert/color_scan.h"
-#include "convert/shared.h"
-#include "convert/topics.h"
+#include "convert/convert.h"
+#include "platform/file_stream.h"
 #include "text/failure.h"
-#include "text/platform.h"
 #include "text/text_file.h"
 
 namespace {
@@ -41,26 +39,26 @@ enum class Answer { kYes, kNo, kNone };
 
 // Standard input has ended while a question waits: without this the
 // question would repeat without end, since every read then gives nothing.
-int NoAnswer() {
-  WriteLineEnd(consoleOut);
-  Write(consoleOut, kNoAnswer);
-  WriteLineEnd(consoleOut);
+int NoAnswer(TextFile& out) {
+  WriteLineEnd(out);
+  Write(out, kNoAnswer);
+  WriteLineEnd(out);
   return kExitNoAnswer;
 }
 
 // Asks until one of the four answers comes, or the input ends.
-Answer AskOverwrite(const TextLine& htmName) {
+Answer AskOverwrite(Console& console, const TextLine& htmName) {
   static const TextLine kYes[] = {"Y", "y"};
   static const TextLine kNo[] = {"N", "n"};
   TextLine answer;
   for (;;) {
-    Write(consoleOut, kQuestionStart);
-    Write(consoleOut, '"');
-    Write(consoleOut, htmName);
-    Write(consoleOut, '"');
-    Write(consoleOut, kQuestionEnd);
-    if (AtEnd(consoleIn)) return Answer::kNone;
-    ReadLine(consoleIn, answer, kAnswerMaxLength);
+    Write(console.out, kQuestionStart);
+    Write(console.out, '"');
+    Write(console.out, htmName);
+    Write(console.out, '"');
+    Write(console.out, kQuestionEnd);
+    if (AtEnd(console.in)) return Answer::kNone;
+    ReadLine(console.in, answer, kAnswerMaxLength);
     for (const TextLine& yes : kYes) {
       if (answer == yes) return Answer::kYes;
     }
@@ -88,69 +86,94 @@ void MakeFileNames(TextLine& htmName, TextLine& hlfName) {
   }
 }
 
-bool FileExists(const TextLine& name) {
+bool FileExists(Platform& os, const TextLine& name) {
   if (Length(name) == 0) return false;
   OpenedFile file;
-  if (PlatformOpen(name, OpenMode::kReadWrite, &file) != 0) return false;
-  PlatformClose(file.handle);
+  if (os.Open(name, OpenMode::kReadWrite, &file) != 0) return false;
+  os.Close(file.handle);
   return true;
 }
 
-int RunConversion(const Arguments& arguments) {
-  ClearColorPairs(colorPairTable);
-  colorMarker = '\0';
+void RemovePage(Platform& os, const TextLine& name,
+                const FileIdentity& helpFile) {
+  FileIdentity identities[2];
+  int found = 0;
+  if (int error = os.NameIdentities(name, identities, &found)) {
+    FailRun(error, "RemoveFile", name);
+  }
+  for (int i = 0; i < found; ++i) {
+    if (identities[i] == helpFile) FailRun(kErrorBusy, "RemoveFile", name);
+  }
+  if (int error = os.Remove(name)) FailRun(error, "RemoveFile", name);
+}
+
+int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
   if (arguments.count == 0) {
-    PrintUsage();
+    PrintUsage(console.out);
     return 0;
   }
   TextLine hlfName = arguments.values[0];
   TextLine htmName;
-  pageTitle = arguments.values[0];
+  const TextLine title = arguments.values[0];
   if (arguments.count >= 2) {
     htmName = arguments.values[1];
   } else {
     MakeFileNames(htmName, hlfName);
   }
-
-  if (int error = TryOpenRead(hlfFile, hlfName)) {
-    Write(consoleOut, kNotFoundStart);
-    Write(consoleOut, hlfName);
-    Write(consoleOut, kNotFoundEnd);
-    WriteLineEnd(consoleOut);
+  FileStream helpStream(os);
+  TextFile hlfFile;
+  if (int error = TryOpenRead(hlfFile, helpStream, hlfName)) {
+    Write(console.out, kNotFoundStart);
+    Write(console.out, hlfName);
+    Write(console.out, kNotFoundEnd);
+    WriteLineEnd(console.out);
     // A script must be able to tell that nothing was converted.
     return error;
   }
-
-  while (FileExists(htmName)) {
-    Answer answer = AskOverwrite(htmName);
-    if (answer == Answer::kNone) return NoAnswer();
+  while (FileExists(os, htmName)) {
+    Answer answer = AskOverwrite(console, htmName);
+    if (answer == Answer::kNone) return NoAnswer(console.out);
     if (answer == Answer::kYes) {
-      RemoveFile(htmName);
+      RemovePage(os, htmName, helpStream.Identity());
       continue;
     }
-    Write(consoleOut, kNewNamePrompt);
-    if (AtEnd(consoleIn)) return NoAnswer();
-    ReadLine(consoleIn, htmName, kTextLineCapacity);
+    Write(console.out, kNewNamePrompt);
+    if (AtEnd(console.in)) return NoAnswer(console.out);
+    ReadLine(console.in, htmName, kTextLineCapacity);
   }
-
-  Create(htmFile, htmName);
+  FileStream pageStream(os);
+  TextFile htmFile;
+  if (Length(htmName) == 0) {
+    // An empty name is standard output.
+    BindWriting(htmFile, console.output, htmName);
+  } else {
+    Create(htmFile, pageStream, htmName);
+  }
   char* buffer = nullptr;
-  if (int error = PlatformAllocate(kOutputBufferSize, &buffer)) {
+  if (int error = os.Allocate(kOutputBufferSize, &buffer)) {
     FailRun(error, "taking the page buffer for", htmName);
   }
   SetBuffer(htmFile, buffer, kOutputBufferSize);
-
-  ScanColors();
-  ConvertTopics();
-
+  ConvertHelpFile(hlfFile, htmFile, title);
   Close(hlfFile);
   Close(htmFile);
-  PlatformRelease(buffer);
-
-  Write(consoleOut, kDoneStart);
-  Write(consoleOut, hlfName);
-  Write(consoleOut, kDoneMiddle);
-  Write(consoleOut, htmName);
-  WriteLineEnd(consoleOut);
+  os.Release(buffer);
+  Write(console.out, kDoneStart);
+  Write(console.out, hlfName);
+  Write(console.out, kDoneMiddle);
+  Write(console.out, htmName);
+  WriteLineEnd(console.out);
   return 0;
+}
+
+int RunProgram(Platform& os, const Arguments& arguments) {
+  try {
+    Console console(os);
+    return RunConversion(os, console, arguments);
+  } catch (const RunFailure& failure) {
+    char line[kFailureLineCapacity];
+    int length = FormatFailureLine(failure, "", line);
+    PlatformWriteError(line, length);
+    return failure.code;
+  }
 }

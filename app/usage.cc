@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "convert/shared.h"
 #include "text/text_file.h"
+#include "text/version.h"
 
 namespace {
 
@@ -62,31 +62,31 @@ constexpr const char* kAuthorLabel = "  \x80\xA2\xE2\xAE\xE0: ";
 constexpr const char* kAuthorName = "Vellomar contributors";
 
 // An empty line stays empty; any other is filled with spaces to the width.
-void WriteScreenLine(const TextLine& text) {
+void WriteScreenLine(TextFile& out, const TextLine& text) {
   if (Length(text) > 0) {
-    Write(consoleOut, text);
-    for (int i = Length(text); i < kScreenWidth; ++i) Write(consoleOut, ' ');
+    Write(out, text);
+    for (int i = Length(text); i < kScreenWidth; ++i) Write(out, ' ');
   }
-  WriteLineEnd(consoleOut);
+  WriteLineEnd(out);
 }
 
 }  // namespace
 
-void PrintUsage() {
-  WriteLineEnd(consoleOut);
+void PrintUsage(TextFile& out) {
+  WriteLineEnd(out);
   TextLine banner = TextLine("  ") + kProgramTitle;
   while (Length(banner) < kBannerTitleWidth) banner = banner + " ";
-  Write(consoleOut, banner + kVersionText);
-  WriteLineEnd(consoleOut);
+  Write(out, banner + kVersionText);
+  WriteLineEnd(out);
   int made = 0;
   for (const char* line : kScreen) {
     if (line != nullptr) {
-      WriteScreenLine(line);
+      WriteScreenLine(out, line);
     } else if (made++ == 0) {
-      WriteScreenLine(TextLine(kAuthorLabel) + kAuthorName + " (" +
+      WriteScreenLine(out, TextLine(kAuthorLabel) + kAuthorName + " (" +
                       kProjectAddress + ")");
     } else {
-      WriteScreenLine(TextLine("  ") + kProjectAddress);
+      WriteScreenLine(out, TextLine("  ") + kProjectAddress);
     }
   }
 }

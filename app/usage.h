@@ -2,11 +2,13 @@
 #ifndef VELLOMAR_APP_USAGE_H_
 #define VELLOMAR_APP_USAGE_H_
 
+#include "text/text_file.h"
+
 // The project's address, on the author's line and as the place where the
 // latest version is published.
 constexpr const char* kProjectAddress = "https://github.com/vellomar/vellomar";
 
-// Writes the 22 lines of the screen to consoleOut.
-void PrintUsage();
+// Writes the 22 lines of the screen to out, the console's standard output.
+void PrintUsage(TextFile& out);
 
 #endif  // VELLOMAR_APP_USAGE_H_

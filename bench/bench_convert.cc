@@ -15,7 +15,7 @@
 
 #include "app/arguments.h"
 #include "app/driver.h"
-#include "text/text_file.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -89,13 +89,12 @@ int main(int argc, char** argv) {
 
   long peakBefore = PeakKilobytes();
   double readTime = ReadTwice(hlf);
-  PrepareConsole();
+  PlatformPrepareConsole();
   Arguments arguments = TakeArguments({hlf, htm});
   auto start = std::chrono::steady_clock::now();
-  int status = RunConversion(arguments);
+  int status = RunProgram(SystemPlatform(), arguments);
   double convertTime = Seconds(start);
   long peakAfter = PeakKilobytes();
-
   struct stat page;
   long pageMegabytes = stat(htm.c_str(), &page) == 0
                            ? static_cast<long>(page.st_size >> 20)

@@ -2,33 +2,33 @@
 
 #include <cstring>
 
-#include "convert/shared.h"
-#include "text/text_file.h"
+#include "convert/color_codes.h"
 
-void ScanColors() {
-  TextLine line;
-  while (!AtEnd(hlfFile)) {
-    ReadLine(hlfFile, line, kTextLineCapacity);
+void ScanColors(Conversion& conversion) {
+  TextFile& help = conversion.help;
+  while (!AtEnd(help)) {
+    ReadHelpLine(conversion);
+    const std::string_view line = CurrentLine(conversion);
     // The first option line of the whole file wins here, wherever it
     // stands; its marker already counts for the pairs of its own line.
-    if (colorMarker == '\0' && IsOptionLine(line)) {
-      colorMarker = MarkerOfOptionLine(line);
+    if (conversion.colorMarker == '\0' && IsOptionLine(line)) {
+      conversion.colorMarker = MarkerOfOptionLine(line);
     }
-    if (colorMarker == '\0') continue;
+    const char marker = conversion.colorMarker;
+    if (marker == '\0' || line.size() < 3) continue;
     // The digits are not skipped: in "\\1F" the second marker still counts.
-    const char* cells = line.cells;
-    for (int p = 1; p <= Length(line) - 2; ++p) {
+    const size_t last = line.size() - 2;  // the last place a code can start
+    for (size_t p = 0; p < last; ++p) {
       // Most lines hold no marker at all: find the next one in one search.
-      const void* next = std::memchr(cells + p - 1, colorMarker,
-                                     static_cast<size_t>(Length(line) - 2 - p + 1));
+      const void* next = std::memchr(line.data() + p, marker, last - p);
       if (next == nullptr) break;
-      p = static_cast<int>(static_cast<const char*>(next) - cells) + 1;
-      int background = ColorDigitValue(CharAt(line, p + 1));
-      int foreground = ColorDigitValue(CharAt(line, p + 2));
+      p = static_cast<size_t>(static_cast<const char*>(next) - line.data());
+      int background = ColorDigitValue(line[p + 1]);
+      int foreground = ColorDigitValue(line[p + 2]);
       if (background >= 0 && foreground >= 0) {
-        colorPairTable.flags[foreground][background] = true;
+        conversion.colorPairs.flags[foreground][background] = true;
       }
     }
   }
-  Reopen(hlfFile);
+  Reopen(help);
 }

@@ -2,8 +2,11 @@
 #ifndef VELLOMAR_CONVERT_COLOR_SCAN_H_
 #define VELLOMAR_CONVERT_COLOR_SCAN_H_
 
-// Reads hlfFile to its end, sets colorMarker and colorPairTable, and
-// rewinds hlfFile with Reopen.
-void ScanColors();
+#include "convert/conversion.h"
+
+// Reads the help file to its end: the first option line of the whole file
+// names the colour marker, and every colour code from there on flags its
+// pair. Then rewinds the help file for the second pass.
+void ScanColors(Conversion& conversion);
 
 #endif  // VELLOMAR_CONVERT_COLOR_SCAN_H_

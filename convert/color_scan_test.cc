@@ -6,23 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "convert/shared.h"
 #include "tests/test_support.h"
 
 namespace {
 
-void OpenHelp(const std::string& help) {
-  std::string path = TempPath("scan.hlf");
-  WriteBytes(path, help);
-  OpenRead(hlfFile, TextLine(path));
-}
-
 // Each flagged pair as its background digit followed by its foreground digit.
-std::set<std::string> FlaggedPairs() {
+std::set<std::string> FlaggedPairs(const ColorPairTable& table) {
   std::set<std::string> pairs;
   for (int row = 0; row < 16; ++row) {
     for (int column = 0; column < 16; ++column) {
-      if (colorPairTable.flags[row][column]) {
+      if (table.flags[row][column]) {
         pairs.insert(std::string{kHexDigits[column], kHexDigits[row]});
       }
     }
@@ -72,34 +65,30 @@ TEST(ScanColorsTest, Table) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ClearColorPairs(colorPairTable);
-    colorMarker = '\0';
-    OpenHelp(c.help);
-    ScanColors();
-    Close(hlfFile);
-    EXPECT_EQ(colorMarker, c.marker);
-    EXPECT_EQ(FlaggedPairs(), c.pairs);
+    HelpText help(c.help);
+    PageCapture page;
+    Conversion conversion(help.file(), page.file(), TextLine("t"));
+    ScanColors(conversion);
+    EXPECT_EQ(conversion.colorMarker, c.marker);
+    EXPECT_EQ(FlaggedPairs(conversion.colorPairs), c.pairs);
   }
-  ClearColorPairs(colorPairTable);
-  colorMarker = '\0';
 }
 
 TEST(ScanColorsTest, RewindsTheHelpFile) {
-  colorMarker = '\0';
-  OpenHelp("first\r\n.Options CtrlColorChar=\\\r\nlast");
-  ScanColors();
-  ASSERT_FALSE(AtEnd(hlfFile));
-  TextLine line;
-  ReadLine(hlfFile, line, kTextLineCapacity);
-  EXPECT_EQ(std::string(View(line)), "first");
-  Close(hlfFile);
-  colorMarker = '\0';
-
-  OpenHelp("");
-  ScanColors();
-  EXPECT_EQ(hlfFile.state, FileState::kReading);
-  EXPECT_TRUE(AtEnd(hlfFile));
-  Close(hlfFile);
+  for (const std::string& bytes :
+       {std::string("first\r\n.Options CtrlColorChar=\\\r\nlast"),
+        std::string("")}) {
+    SCOPED_TRACE(bytes);
+    HelpText help(bytes);
+    PageCapture page;
+    Conversion conversion(help.file(), page.file(), TextLine("t"));
+    ScanColors(conversion);
+    EXPECT_EQ(help.file().state, FileState::kReading);
+    ASSERT_EQ(AtEnd(help.file()), bytes.empty());
+    TextLine line;
+    ReadLine(help.file(), line, kTextLineCapacity);
+    EXPECT_EQ(std::string(View(line)), bytes.empty() ? "" : "first");
+  }
 }
 
 }  // namespace

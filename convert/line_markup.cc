@@ -3,103 +3,176 @@
 #include <cstring>
 #include <string_view>
 
-#include "convert/shared.h"
+#include "convert/color_codes.h"
+#include "html/html_writer.h"
 #include "text/byte_scan.h"
-#include "text/text_file.h"
-
-bool lineCentered = false;
 
 namespace {
 
-constexpr std::string_view kCenterOpen = "<span class=\"center1\">";
-constexpr std::string_view kHighOpen = "<span class=\"high1\">";
-constexpr std::string_view kLinkOpen = "<a class=\"link1\" href=\"";
-constexpr std::string_view kLinkMiddle = "\">";
-constexpr std::string_view kLinkClose = "</a>";
-constexpr std::string_view kSpanClose = "</span>";
-constexpr std::string_view kColorOpen = "<span class=c";
 constexpr int kLinkPrefixLength = 5;
+// The escaped line is held to this many characters: a line that escaping
+// makes longer loses its end, possibly in the middle of a reference.
+constexpr int kEscapedLineCapacity = 255;
 
-// The scan sees a space just past the line's end so that every rule may
-// look ahead without a test of its own. A line of 255 characters has no
-// cell for it, hence a position test instead of a stored space.
-char LookAt(const TextLine& line, int n, int p) {
-  if (p == n + 1) return ' ';
-  return CharAt(line, p);
-}
-
-bool NeedsEscaping(const TextLine& line) {
-  return FindFirstOfFive(line.cells, Length(line), '<', '>', '"', '<', '<') <
-         Length(line);
-}
-
-bool IsColorDigit(char c) { return ColorDigitValue(c) >= 0; }
-
-// Collects the characters from q up to a closing character (one not
-// followed by another of its kind), doubled specials counting once. Returns
-// the closing character's position, or 0 when the line ends first.
-int CollectUntil(const TextLine& line, int n, int q, char closing,
-                 TextLine& collected) {
-  collected.length = 0;
-  while (q <= n) {
-    char c = line.cells[q - 1];
-    char next = LookAt(line, n, q + 1);
-    if (c == next) {
-      if (IsDoubledSpecial(c, next)) {
-        // Each character taken uses up at least one position of the line,
-        // so collected never outgrows it.
-        collected.cells[collected.length++] = c;
-        q += 2;
-        continue;
-      }
-    } else if (c == closing) {
-      return q;
-    }
-    collected.cells[collected.length++] = c;
-    ++q;
+// The line as the rules see it, positions from 0. Just past its end stands
+// the look-ahead space, so every rule may look ahead without a test of its
+// own; it is never written.
+struct ScanLine {
+  const char* cells;
+  int n;
+  char At(int p) const { return p < n ? cells[p] : ' '; }
+  std::string_view Piece(int from, int to) const {
+    return std::string_view(cells + from, static_cast<size_t>(to - from));
   }
-  return 0;
+};
+
+// Cuts the line where its escaped form reaches kEscapedLineCapacity; of a
+// reference cut in its middle, the part that fits stays as plain text (it
+// holds no character that escaping changes). Returns the new length.
+int CutToEscapedCapacity(char* cells, int length) {
+  // Every byte escapes to at most six.
+  if (length * 6 <= kEscapedLineCapacity) return length;
+  int escaped = 0;
+  for (int i = 0; i < length; ++i) {
+    std::string_view reference = CharacterReference(cells[i]);
+    int size = reference.empty() ? 1 : static_cast<int>(reference.size());
+    if (escaped + size > kEscapedLineCapacity) {
+      // A plain byte that no longer fits keeps nothing.
+      int kept = kEscapedLineCapacity - escaped;
+      if (kept > 0) {
+        std::memcpy(cells + i, reference.data(), static_cast<size_t>(kept));
+      }
+      return i + kept;
+    }
+    escaped += size;
+  }
+  return length;
 }
 
-bool IsExternalTarget(const TextLine& target) {
-  // A target shorter than a prefix never equals it.
-  std::string_view start = View(target).substr(0, kLinkPrefixLength);
-  for (const char* prefix : kExternalLinkPrefixes) {
-    if (start == prefix) return true;
+// From q on, the position of the closing character: one not followed by
+// another of its kind, doubled specials passing in pairs. -1 when the line
+// ends first.
+int FindClosing(const ScanLine& s, int q, char closing) {
+  while (q < s.n) {
+    char c = s.cells[q];
+    char next = s.At(q + 1);
+    if (c == closing && next != closing) return q;
+    q += IsDoubledSpecial(c, next) ? 2 : 1;
+  }
+  return -1;
+}
+
+// The characters from `from` up to `to`, each doubled special once,
+// escaped. No pair straddles `to`: it was found by FindClosing's own steps.
+void WriteCollapsed(TextFile& page, const ScanLine& s, int from, int to) {
+  int run = from;
+  int q = from;
+  while (q < to) {
+    if (IsDoubledSpecial(s.cells[q], s.At(q + 1))) {
+      WriteEscaped(page, s.Piece(run, q + 1));
+      q += 2;
+      run = q;
+    } else {
+      ++q;
+    }
+  }
+  WriteEscaped(page, s.Piece(run, to));
+}
+
+// Whether the link target, as the escaped line holds it (the remainder of a
+// reference, then the characters from `from` to `to` with doubled specials
+// once and escaped), begins with an outside-address prefix. A target shorter
+// than a prefix never equals it.
+bool IsOutsideAddress(std::string_view remainder, const ScanLine& s, int from,
+                      int to) {
+  char start[kLinkPrefixLength];
+  int k = 0;
+  auto take = [&](std::string_view bytes) {
+    for (char b : bytes) {
+      if (k < kLinkPrefixLength) start[k++] = b;
+    }
+  };
+  take(remainder);
+  for (int q = from; q < to && k < kLinkPrefixLength;) {
+    char c = s.cells[q];
+    q += IsDoubledSpecial(c, s.At(q + 1)) ? 2 : 1;
+    std::string_view reference = CharacterReference(c);
+    take(reference.empty() ? std::string_view(&c, 1) : reference);
+  }
+  if (k < kLinkPrefixLength) return false;
+  const std::string_view prefix(start, kLinkPrefixLength);
+  for (const char* outside : kExternalLinkPrefixes) {
+    if (prefix == outside) return true;
   }
   return false;
 }
 
-// The hyperlink whose "~" stands at p. Returns the position after it, or 0
+// The hyperlink whose "~" stands at p. Returns the position after it, or -1
 // when the link is incomplete and nothing has been written.
-int WriteHyperlink(const TextLine& line, int n, int p) {
-  TextLine text;
-  TextLine target;
-  int tilde = CollectUntil(line, n, p + 1, '~', text);
-  if (tilde == 0) return 0;
-  // The character after the tilde, normally "@", is passed over unlooked.
-  // When it is the last one, or past the end, the target's loop finds no
-  // closing "@" within the line.
-  int at = CollectUntil(line, n, tilde + 2, '@', target);
-  if (at == 0) return 0;
-  Write(htmFile, kLinkOpen);
-  if (!IsExternalTarget(target)) Write(htmFile, '#');
-  Write(htmFile, target);
-  Write(htmFile, kLinkMiddle);
-  Write(htmFile, text);
-  Write(htmFile, kLinkClose);
+int WriteHyperlink(TextFile& page, const ScanLine& s, int p) {
+  int tilde = FindClosing(s, p + 1, '~');
+  if (tilde < 0) return -1;
+  // The character after the closing tilde, normally "@", is passed over
+  // unlooked. Where it is a "<", ">" or double quote, the escaped line has
+  // its reference there, and only the reference's "&" is passed over: the
+  // rest of it begins the target.
+  std::string_view remainder;
+  if (tilde + 1 < s.n) {
+    remainder = CharacterReference(s.cells[tilde + 1]);
+    if (!remainder.empty()) remainder.remove_prefix(1);
+  }
+  int at = FindClosing(s, tilde + 2, '@');
+  if (at < 0) return -1;
+  WriteLinkStart(page, IsOutsideAddress(remainder, s, tilde + 2, at));
+  Write(page, remainder);
+  WriteCollapsed(page, s, tilde + 2, at);
+  WriteLinkText(page);
+  WriteCollapsed(page, s, p + 1, tilde);
+  WriteLinkEnd(page);
   return at + 1;
 }
 
-}  // namespace
-
-void ReplaceAll(TextLine& line, const TextLine& find,
-                const TextLine& replacement) {
-  for (int at = Find(find, line); at != 0; at = Find(find, line)) {
-    Remove(line, at, Length(find));
-    Insert(replacement, line, at);
+// What follows a colour marker that stands just before q: a colour end
+// ("-", one character) or a colour code (two digits); 0 for neither.
+int ColorMarkupLength(const ScanLine& s, int q) {
+  char first = s.At(q);
+  if (first == '-') return 1;
+  if (ColorDigitValue(first) >= 0 && ColorDigitValue(s.At(q + 1)) >= 0) {
+    return 2;
   }
+  return 0;
 }
+
+void WriteColorMarkup(TextFile& page, const ScanLine& s, int q, int length,
+                      bool* colorSpan) {
+  if (*colorSpan) WriteSpanEnd(page);
+  *colorSpan = length == 2;
+  if (length == 2) WriteColorSpanStart(page, s.At(q), s.At(q + 1));
+}
+
+// The end of the run of plain characters that starts at p: no rule can
+// begin before the next special character, the marker, or, with the marker
+// ";", the next character whose reference ends in ";".
+int EndOfPlainRun(const ScanLine& s, int p, char marker) {
+  if (marker == ';') {
+    int q = p + 1;
+    while (q < s.n) {
+      char c = s.cells[q];
+      if (c == '~' || c == '#' || c == '@' || c == '\\' || c == ';' ||
+          NeedsEscaping(c)) {
+        break;
+      }
+      ++q;
+    }
+    return q;
+  }
+  // With no marker the "~" stands in for it.
+  const char stop = marker != '\0' ? marker : '~';
+  return p + 1 + FindFirstOfFive(s.cells + p + 1, s.n - p - 1, '~', '#', '@',
+                                 '\\', stop);
+}
+
+}  // namespace
 
 bool IsDoubledSpecial(char c1, char c2) {
   // Asked at every position of the scan: the rare equal pair is tested
@@ -108,80 +181,73 @@ bool IsDoubledSpecial(char c1, char c2) {
   return c1 == c2 && c1 != '\0' && std::strchr(kSpecialChars, c1) != nullptr;
 }
 
-void ConvertLine(TextLine& line) {
-  static const TextLine kLess("<");
-  static const TextLine kGreater(">");
-  static const TextLine kQuote("\"");
-  static const TextLine kLessRef("&lt;");
-  static const TextLine kGreaterRef("&gt;");
-  static const TextLine kQuoteRef("&quot;");
-  // "&" stays: a reference written in the help text is meant for the page.
-  // Most lines hold none of the three; one pass tells.
-  if (NeedsEscaping(line)) {
-    ReplaceAll(line, kLess, kLessRef);
-    ReplaceAll(line, kGreater, kGreaterRef);
-    ReplaceAll(line, kQuote, kQuoteRef);
+void ConvertLine(Conversion& conversion, char* cells, int length) {
+  TextFile& page = conversion.page;
+  length = CutToEscapedCapacity(cells, length);
+  if (length == 0) return;
+  conversion.lineCentered = cells[0] == '^';
+  int start = 0;
+  if (conversion.lineCentered) {
+    WriteCenteredSpanStart(page);
+    start = 1;
   }
-  if (Length(line) == 0) return;
-
-  lineCentered = false;
-  if (CharAt(line, 1) == '^') {
-    lineCentered = true;
-    Write(htmFile, kCenterOpen);
-    Remove(line, 1, 1);
-  }
-
-  const int n = Length(line);
+  const ScanLine s{cells + start, length - start};
+  // In the escaped line a "<", ">" or double quote is never met: such a
+  // marker marks nothing.
+  char marker = conversion.colorMarker;
+  if (NeedsEscaping(marker)) marker = '\0';
   bool highlight = false;
   bool colorSpan = false;
-  int p = 1;
-  while (p <= n) {
-    char c = LookAt(line, n, p);
-    char next = LookAt(line, n, p + 1);
+  int p = 0;
+  while (p < s.n) {
+    char c = s.cells[p];
+    char next = s.At(p + 1);
+    int color = 0;
     if (IsDoubledSpecial(c, next)) {
-      Write(htmFile, c);
+      Write(page, c);
       p += 2;
     } else if (c == '#') {
-      Write(htmFile, highlight ? kSpanClose : kHighOpen);
+      if (highlight) {
+        WriteSpanEnd(page);
+      } else {
+        WriteHighlightStart(page);
+      }
       highlight = !highlight;
       ++p;
     } else if (c == '~') {
-      int after = WriteHyperlink(line, n, p);
-      if (after == 0) {
+      int after = WriteHyperlink(page, s, p);
+      if (after < 0) {
         // An incomplete link loses nothing: its "~" is plain text and the
         // rest of the line is scanned as usual.
-        Write(htmFile, c);
+        Write(page, c);
         ++p;
       } else {
         p = after;
       }
-    } else if (colorMarker != '\0' && c == colorMarker && next == '-') {
-      if (colorSpan) Write(htmFile, kSpanClose);
-      colorSpan = false;
-      p += 2;
-    } else if (colorMarker != '\0' && c == colorMarker && IsColorDigit(next) &&
-               IsColorDigit(LookAt(line, n, p + 2))) {
-      if (colorSpan) Write(htmFile, kSpanClose);
-      Write(htmFile, kColorOpen);
-      Write(htmFile, next);
-      Write(htmFile, LookAt(line, n, p + 2));
-      Write(htmFile, '>');
-      colorSpan = true;
-      p += 3;
+    } else if (marker != '\0' && c == marker &&
+               (color = ColorMarkupLength(s, p + 1)) > 0) {
+      WriteColorMarkup(page, s, p + 1, color, &colorSpan);
+      p += 1 + color;
+    } else if (NeedsEscaping(c)) {
+      std::string_view reference = CharacterReference(c);
+      ++p;
+      // With the marker ";" the reference's own last character is a marker
+      // that a colour code or a colour end may follow.
+      if (marker == ';' && (color = ColorMarkupLength(s, p)) > 0) {
+        reference.remove_suffix(1);
+        Write(page, reference);
+        WriteColorMarkup(page, s, p, color, &colorSpan);
+        p += color;
+      } else {
+        Write(page, reference);
+      }
     } else {
-      // No rule can begin at a character outside this set, so a run of
-      // them is written as it stands, in one piece.
-      // The characters of kSpecialChars and the marker; with no marker the
-      // "~" stands in for it.
-      const char marker = colorMarker != '\0' ? colorMarker : '~';
-      int end = p + 1 + FindFirstOfFive(line.cells + p, n - p, '~', '#', '@',
-                                        '\\', marker);
-      Write(htmFile, std::string_view(line.cells + p - 1,
-                                      static_cast<size_t>(end - p)));
+      int end = EndOfPlainRun(s, p, marker);
+      WriteEscaped(page, s.Piece(p, end));
       p = end;
     }
   }
   // Highlight and colour spans left open stay open; only the centred span
   // belongs to this line alone.
-  if (lineCentered) Write(htmFile, kSpanClose);
+  if (conversion.lineCentered) WriteSpanEnd(page);
 }

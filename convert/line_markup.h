@@ -2,27 +2,26 @@
 #ifndef VELLOMAR_CONVERT_LINE_MARKUP_H_
 #define VELLOMAR_CONVERT_LINE_MARKUP_H_
 
-#include "text/text_line.h"
+#include "convert/conversion.h"
 
 // Characters whose doubling stands for the character itself.
 constexpr const char* kSpecialChars = "~#@\\";
-
 // A link target beginning with one of these five-character texts is an
 // outside address; any other target names a topic.
 constexpr int kExternalLinkPrefixCount = 6;
 constexpr const char* kExternalLinkPrefixes[kExternalLinkPrefixCount] = {
     "file:", "ftp:/", "http:", "mailt", "news:", "telne"};
 
-// Set while the line being converted began with the centring mark.
-extern bool lineCentered;
-
-// Replaces every occurrence of find in line; replacement must not contain
-// find, or the loop would never end.
-void ReplaceAll(TextLine& line, const TextLine& find,
-                const TextLine& replacement);
 bool IsDoubledSpecial(char c1, char c2);
-// Writes the line's HTML to htmFile, with no line end; nothing for an empty
-// line. Changes line.
-void ConvertLine(TextLine& line);
+
+// Writes the HTML of the line's length bytes at cells to the page, with no
+// line end; nothing at all for an empty line. Sets the conversion's
+// lineCentered for a line that is not empty. May change the cells.
+//
+// The rules read the line as escaping leaves it ("<", ">" and the double
+// quote as references), and escaping is done while the line is written; so
+// where a rule would meet a reference's own characters, the scan behaves as
+// it would on the escaped line.
+void ConvertLine(Conversion& conversion, char* cells, int length);
 
 #endif  // VELLOMAR_CONVERT_LINE_MARKUP_H_

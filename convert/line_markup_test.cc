@@ -5,20 +5,27 @@
 #include <string>
 #include <vector>
 
-#include "convert/shared.h"
 #include "tests/test_support.h"
 
 namespace {
 
-// Converts one line with the given marker and returns the bytes written.
-std::string Convert(char marker, const std::string& input) {
-  colorMarker = marker;
-  CapturedFile page(htmFile);
-  TextLine line(input);
-  ConvertLine(line);
-  std::string written = page.Finish();
-  colorMarker = '\0';
-  return written;
+// Converts one line (the first 255 bytes of input, as the help file's lines
+// are read) with the given marker and returns the bytes written.
+std::string Convert(char marker, const std::string& input,
+                    bool* centered = nullptr) {
+  HelpText help("");
+  PageCapture page;
+  Conversion conversion(help.file(), page.file(), TextLine("t"));
+  conversion.colorMarker = marker;
+  if (centered != nullptr) conversion.lineCentered = *centered;
+  char cells[kHelpLineCapacity];
+  int length = static_cast<int>(input.size()) < kHelpLineCapacity
+                   ? static_cast<int>(input.size())
+                   : kHelpLineCapacity;
+  input.copy(cells, static_cast<size_t>(length));
+  ConvertLine(conversion, cells, length);
+  if (centered != nullptr) *centered = conversion.lineCentered;
+  return page.Finish();
 }
 
 std::string Link(const std::string& href, const std::string& text) {
@@ -153,43 +160,48 @@ TEST(ConvertLineTest, LinesAtTheLengthLimit) {
 }
 
 TEST(ConvertLineTest, CentredFlagFollowsEachNonEmptyLine) {
-  lineCentered = true;
-  EXPECT_EQ(Convert('\\', ""), "");
-  EXPECT_TRUE(lineCentered);
-  EXPECT_EQ(Convert('\\', "x"), "x");
-  EXPECT_FALSE(lineCentered);
-  EXPECT_EQ(Convert('\\', ""), "");
-  EXPECT_FALSE(lineCentered);
-  EXPECT_EQ(Convert('\\', "^"), kCenter + kEnd);
-  EXPECT_TRUE(lineCentered);
+  bool centered = true;
+  EXPECT_EQ(Convert('\\', "", &centered), "");
+  EXPECT_TRUE(centered);
+  EXPECT_EQ(Convert('\\', "x", &centered), "x");
+  EXPECT_FALSE(centered);
+  EXPECT_EQ(Convert('\\', "", &centered), "");
+  EXPECT_FALSE(centered);
+  EXPECT_EQ(Convert('\\', "^", &centered), kCenter + kEnd);
+  EXPECT_TRUE(centered);
 }
 
-TEST(ReplaceAllTest, Table) {
-  struct Case {
-    std::string line;
-    std::string find;
-    std::string replacement;
-    std::string expected;
-  };
-  std::string escaped;
-  for (int i = 0; i < 63; ++i) escaped += "&lt;";
-  escaped += "&lt";
-  const std::vector<Case> cases = {
-      {"a#b##c", "#", "", "abc"},
-      {"<<", "<", "&lt;", "&lt;&lt;"},
-      {"abc", "", "x", "abc"},
-      {"abc", "z", "y", "abc"},
-      {"", "#", "", ""},
-      {"abab", "ab", "c", "cc"},
-      {std::string(100, '<'), "<", "&lt;", escaped},
-      {std::string(254, 'a') + "<", "<", "&lt;", std::string(254, 'a') + "&"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE("\"" + c.line + "\" / \"" + c.find + "\"");
-    TextLine line(c.line);
-    ReplaceAll(line, TextLine(c.find), TextLine(c.replacement));
-    EXPECT_EQ(std::string(View(line)), c.expected);
-  }
+// The rules read the line as escaping leaves it, and escaping is done
+// while writing: where a rule meets a reference's own characters, the page
+// must be what the escaped line gives.
+TEST(ConvertLineTest, RulesSeeTheEscapedLine) {
+  RunLineCases({
+      // After the closing tilde only the "&" of a reference is passed over.
+      {'\\', "~a~<b@", Link("#lt;b", "a")},
+      {'\\', "~a~\"x@", Link("#quot;x", "a")},
+      {'\\', "~a~>@", Link("#gt;", "a")},
+      {'\\', "~a~<", "~a~&lt;"},
+      // The prefix test reads the escaped target.
+      {'\\', "~a~\"http:x@", Link("#quot;http:x", "a")},
+      {'\\', "~a~@<x@", Link("#&lt;x", "a")},
+      // With the marker ";", the ";" that ends a reference is a marker.
+      {';', ">-x", "&gtx"},
+      {';', "\"1F", "&quot<span class=c1F>"},
+      {';', "<1F>-", "&lt<span class=c1F>&gt</span>"},
+      {';', "<<1F", "&lt;&lt<span class=c1F>"},
+      {';', "<1<", "&lt;1&lt;"},
+      {';', "a;1F;-", "a<span class=c1F></span>"},
+      {';', "~a~@<1F@", Link("#&lt;1F", "a")},
+      // A marker that escaping replaces is never met.
+      {'<', "<1F", "&lt;1F"},
+      {'"', "\"-", "&quot;-"},
+      // Other markers never meet a reference's characters.
+      {'&', "&1F<1F", "<span class=c1F>&lt;1F"},
+      {'t', "<-t-", "&lt;-"},
+      // Doubled "#" of the help text as text.
+      {'\\', "a#b##c", "a" + kHigh + "b#c"},
+      {'\\', "<<", "&lt;&lt;"},
+  });
 }
 
 TEST(IsDoubledSpecialTest, Table) {

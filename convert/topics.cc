@@ -1,9 +1,9 @@
 #include "convert/topics.h"
 
+#include "convert/color_codes.h"
 #include "convert/line_markup.h"
-#include "convert/shared.h"
+#include "html/html_writer.h"
 #include "html/page_frame.h"
-#include "text/text_file.h"
 
 namespace {
 
@@ -18,104 +18,91 @@ enum class State {
 };
 
 // A line too short for a second character has none: "@" alone is a topic.
-bool IsTopicLine(const TextLine& line) {
-  char second = CharAt(line, 2);
-  return CharAt(line, 1) == '@' && second != '+' && second != '-';
+bool IsTopicLine(std::string_view line) {
+  char second = line.size() >= 2 ? line[1] : '\0';
+  return !line.empty() && line[0] == '@' && second != '+' && second != '-';
 }
 
-bool IsDroppedLine(const TextLine& line) {
-  char second = CharAt(line, 2);
-  return CharAt(line, 1) == '@' && (second == '+' || second == '-');
+bool IsDroppedLine(std::string_view line) {
+  return line.size() >= 2 && line[0] == '@' &&
+         (line[1] == '+' || line[1] == '-');
 }
 
-// The name goes into an attribute value, so it gets the same references a
-// link target gets from line escaping; "&" stays so that a target written
-// with "&" still meets its anchor. Written piece by piece, so a name of 254
-// characters is not cut by its references.
-void WriteAnchorName(const TextLine& topicLine) {
-  for (int i = 2; i <= Length(topicLine); ++i) {
-    char c = CharAt(topicLine, i);
-    if (c == '<') {
-      Write(htmFile, "&lt;");
-    } else if (c == '>') {
-      Write(htmFile, "&gt;");
-    } else if (c == '"') {
-      Write(htmFile, "&quot;");
-    } else {
-      Write(htmFile, c);
-    }
+// Drops the "$", every "#" (a doubled "##" too) and the spaces at the start;
+// a leading tab is part of the title. Returns the new length.
+int CleanTitleLine(char* cells, int length) {
+  int kept = 0;
+  bool leading = true;
+  for (int i = 1; i < length; ++i) {
+    char c = cells[i];
+    if (c == '#' || (leading && c == ' ')) continue;
+    leading = false;
+    cells[kept++] = c;
   }
+  return kept;
 }
-
-void CleanTitleLine(TextLine& line) {
-  static const TextLine kHash("#");
-  static const TextLine kNothing("");
-  Remove(line, 1, 1);
-  ReplaceAll(line, kHash, kNothing);
-  // Spaces only: a leading tab is part of the title.
-  while (Length(line) > 0 && CharAt(line, 1) == ' ') Remove(line, 1, 1);
-}
-
-void ReadNext(TextLine& line) { ReadLine(hlfFile, line, kTextLineCapacity); }
 
 }  // namespace
 
-void ConvertTopics() {
-  WriteHtmlHeader();
-  TextLine line;
+void ConvertTopics(Conversion& conversion) {
+  TextFile& help = conversion.help;
+  TextFile& page = conversion.page;
+  WriteHtmlHeader(page, conversion.title, conversion.colorPairs);
+  conversion.length = 0;
   bool firstTitle = false;
   State state = State::kHeader;
   while (state != State::kClosing) {
-    bool atEnd = AtEnd(hlfFile);
+    bool atEnd = AtEnd(help);
+    std::string_view line = CurrentLine(conversion);
     switch (state) {
       case State::kHeader:
         // A line shorter than two characters never ends the header, nor
         // does the empty line held before the first read.
-        if (atEnd || (Length(line) >= 2 && IsTopicLine(line))) {
+        if (atEnd || (line.size() >= 2 && IsTopicLine(line))) {
           state = State::kTopic;
           break;
         }
-        ReadNext(line);
+        ReadHelpLine(conversion);
         // Every option line here counts, the last one winning over the
         // marker of the colour scan.
-        if (IsOptionLine(line)) colorMarker = MarkerOfOptionLine(line);
+        if (IsOptionLine(CurrentLine(conversion))) {
+          conversion.colorMarker = MarkerOfOptionLine(CurrentLine(conversion));
+        }
         break;
       case State::kTopic:
         if (atEnd) {
           state = State::kClosing;
           break;
         }
-        Write(htmFile, "<a name=\"");
-        WriteAnchorName(line);
-        Write(htmFile, "\">");
-        ReadNext(line);
-        Write(htmFile, "<span class=\"top1\">");
+        WriteAnchor(page, line.substr(1));
+        ReadHelpLine(conversion);
+        WriteTitleSpanStart(page);
         firstTitle = true;
         state = State::kTitle;
         break;
       case State::kTitle:
-        if (atEnd || CharAt(line, 1) != '$') {
+        if (atEnd || line.empty() || line[0] != '$') {
           state = State::kTitleEnd;
           break;
         }
-        CleanTitleLine(line);
-        if (!firstTitle) WriteLineEnd(htmFile);
-        ConvertLine(line);
+        conversion.length = CleanTitleLine(conversion.line, conversion.length);
+        if (!firstTitle) WriteLineEnd(page);
+        ConvertLine(conversion, conversion.line, conversion.length);
         firstTitle = false;
-        ReadNext(line);
+        ReadHelpLine(conversion);
         break;
       case State::kTitleEnd:
-        Write(htmFile, "</span>");
-        WriteLineEnd(htmFile);
-        WriteLineEnd(htmFile);
+        WriteSpanEnd(page);
+        WriteLineEnd(page);
+        WriteLineEnd(page);
         state = State::kBlankSkip;
         break;
       case State::kBlankSkip:
-        if (atEnd || Length(line) != 0) {
+        if (atEnd || !line.empty()) {
           state = State::kBody;
           break;
         }
-        ReadNext(line);
+        ReadHelpLine(conversion);
         break;
       case State::kBody:
         if (atEnd || IsTopicLine(line)) {
@@ -123,10 +110,10 @@ void ConvertTopics() {
           break;
         }
         if (!IsDroppedLine(line)) {
-          ConvertLine(line);
-          WriteLineEnd(htmFile);
+          ConvertLine(conversion, conversion.line, conversion.length);
+          WriteLineEnd(page);
         }
-        ReadNext(line);
+        ReadHelpLine(conversion);
         break;
       case State::kClosing:
         break;
@@ -134,6 +121,6 @@ void ConvertTopics() {
   }
   // The last line is never classified; it ends the page's last text line,
   // which "</PRE>" then shares.
-  ConvertLine(line);
-  WriteHtmlFooter();
+  ConvertLine(conversion, conversion.line, conversion.length);
+  WriteHtmlFooter(page);
 }

@@ -5,41 +5,33 @@
 #include <string>
 #include <vector>
 
-#include "convert/shared.h"
-#include "html/page_frame.h"
 #include "tests/test_support.h"
 
 namespace {
 
-const std::string kFoot = "</PRE>\r\n</BODY>\r\n</HTML>\r\n";
 const std::string kEmptyTitle = "<span class=\"top1\"></span>\r\n\r\n";
 
-std::string ClearHead() {
-  ClearColorPairs(colorPairTable);
-  pageTitle = TextLine("t");
-  CapturedFile page(htmFile);
-  WriteHtmlHeader();
-  return page.Finish();
-}
-
 // Runs the topic pass over the help file bytes, starting from the marker the
-// colour scan would have left, and returns what stands between head and foot.
-std::string Body(const std::string& help, char scannedMarker = '\0') {
-  const std::string head = ClearHead();
-  std::string path = TempPath("topics.hlf");
-  WriteBytes(path, help);
-  OpenRead(hlfFile, TextLine(path));
-  colorMarker = scannedMarker;
-  CapturedFile page(htmFile);
-  ConvertTopics();
-  Close(hlfFile);
+// colour scan would have left, and returns what stands between head and
+// foot; the marker the pass leaves goes to *marker.
+std::string Body(const std::string& help, char scannedMarker = '\0',
+                 char* marker = nullptr) {
+  const std::string head = GoldenHead("t");
+  const std::string foot = GoldenFoot();
+  HelpText text(help);
+  PageCapture page;
+  Conversion conversion(text.file(), page.file(), TextLine("t"));
+  conversion.colorMarker = scannedMarker;
+  ConvertTopics(conversion);
+  EXPECT_TRUE(AtEnd(text.file()));
+  if (marker != nullptr) *marker = conversion.colorMarker;
   std::string written = page.Finish();
   EXPECT_EQ(written.substr(0, head.size()), head);
-  EXPECT_GE(written.size(), head.size() + kFoot.size());
-  EXPECT_EQ(written.substr(written.size() - kFoot.size()), kFoot);
-  if (written.size() < head.size() + kFoot.size()) return written;
+  EXPECT_GE(written.size(), head.size() + foot.size());
+  EXPECT_EQ(written.substr(written.size() - foot.size()), foot);
+  if (written.size() < head.size() + foot.size()) return written;
   return written.substr(head.size(),
-                        written.size() - head.size() - kFoot.size());
+                        written.size() - head.size() - foot.size());
 }
 
 TEST(ConvertTopicsTest, ElevenLineExample) {
@@ -55,7 +47,8 @@ TEST(ConvertTopicsTest, ElevenLineExample) {
       "@Next\r\n"
       "$Second topic\r\n"
       "End.\r\n";
-  EXPECT_EQ(Body(help),
+  char marker = '\0';
+  EXPECT_EQ(Body(help, '\0', &marker),
             "<a name=\"Contents\"><span class=\"top1\">First topic</span>\r\n"
             "\r\n"
             "This is the text.\r\n"
@@ -63,8 +56,7 @@ TEST(ConvertTopicsTest, ElevenLineExample) {
             "<a name=\"Next\"><span class=\"top1\">Second topic</span>\r\n"
             "\r\n"
             "End.");
-  EXPECT_EQ(colorMarker, '\\');
-  colorMarker = '\0';
+  EXPECT_EQ(marker, '\\');
 }
 
 TEST(ConvertTopicsTest, Table) {
@@ -95,6 +87,10 @@ TEST(ConvertTopicsTest, Table) {
       {"an empty first title still counts as written",
        "@N\r\n$ #\r\n$B\r\nEnd",
        "<a name=\"N\"><span class=\"top1\">\r\nB</span>\r\n\r\nEnd"},
+      {"every # of a title goes, doubled ones too", "@N\r\n$a#b##c\r\nEnd",
+       "<a name=\"N\"><span class=\"top1\">abc</span>\r\n\r\nEnd"},
+      {"spaces behind a # at the start go too", "@N\r\n$# # x y\r\nEnd",
+       "<a name=\"N\"><span class=\"top1\">x y</span>\r\n\r\nEnd"},
       {"leading tab stays", "@N\r\n$ \tT\r\nEnd",
        "<a name=\"N\"><span class=\"top1\">\tT</span>\r\n\r\nEnd"},
       {"title markup other than # converted", "@N\r\n$~a~@b@ \"q\"\r\nEnd",
@@ -182,10 +178,10 @@ TEST(ConvertTopicsTest, OptionLinesOfTheHeaderSetTheMarker) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Body(c.help, c.scanned), c.body);
-    EXPECT_EQ(colorMarker, c.marker);
+    char marker = '\0';
+    EXPECT_EQ(Body(c.help, c.scanned, &marker), c.body);
+    EXPECT_EQ(marker, c.marker);
   }
-  colorMarker = '\0';
 }
 
 }  // namespace

@@ -1,48 +1,25 @@
-// The whole conversion of an arbitrary help file, both passes, the way the
-// driver runs them, without its console dialogue.
+// The whole conversion of an arbitrary help file, both passes, in memory.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "convert/color_scan.h"
-#include "convert/shared.h"
-#include "convert/topics.h"
+#include "convert/convert.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/markup_check.h"
 #include "fuzz/model.h"
-#include "text/text_file.h"
 #include "text/text_line.h"
 
 namespace {
 
-constexpr int kPageBufferSize = 65528;
-char pageBuffer[kPageBufferSize];
 constexpr std::string_view kTitle = "Fuzz.hlf";
-
-std::string Convert(std::string_view help) {
-  static const std::string hlfPath = ScratchPath("help.hlf");
-  static const std::string htmPath = ScratchPath("help.htm");
-  WriteWholeFile(hlfPath, help);
-  ClearColorPairs(colorPairTable);
-  colorMarker = '\0';
-  pageTitle = TextLine(kTitle);
-  OpenRead(hlfFile, TextLine(hlfPath));
-  Create(htmFile, TextLine(htmPath));
-  SetBuffer(htmFile, pageBuffer, kPageBufferSize);
-  ScanColors();
-  ConvertTopics();
-  FUZZ_CHECK(AtEnd(hlfFile), "the second pass reads the help file to its end");
-  Close(hlfFile);
-  Close(htmFile);
-  return ReadWholeFile(htmPath);
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view help(reinterpret_cast<const char*>(data), size);
-  const std::string page = Convert(help);
+  std::string page;
+  WithoutFailure([&] { page = ConvertHelpText(help, TextLine(kTitle)); });
 
   const std::string_view kStart = "<HTML>\r\n";
   const std::string_view kEnd = "</HTML>\r\n";

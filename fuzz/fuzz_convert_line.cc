@@ -8,27 +8,36 @@
 #include <string_view>
 
 #include "convert/line_markup.h"
-#include "convert/shared.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/markup_check.h"
 #include "fuzz/model.h"
+#include "text/byte_stream.h"
 #include "text/text_file.h"
 #include "text/text_line.h"
 
 namespace {
 
-// The buffer the driver gives the page.
-constexpr int kPageBufferSize = 65528;
-char pageBuffer[kPageBufferSize];
-
-// ConvertLine into a fresh htmFile; returns what it wrote.
-std::string Convert(TextLine& line) {
-  static const std::string path = ScratchPath("line.htm");
-  Create(htmFile, TextLine(path));
-  SetBuffer(htmFile, pageBuffer, kPageBufferSize);
-  ConvertLine(line);
-  Close(htmFile);
-  return ReadWholeFile(path);
+// ConvertLine into a page in memory, starting from the centring flag given;
+// returns what it wrote and leaves the flag in *centered.
+std::string Convert(std::string_view text, char marker, bool* centered) {
+  static char pageBuffer[kOutputBufferSize];
+  static TextFile help;
+  static TextFile page;
+  std::string written;
+  StringSink sink(&written);
+  BindWriting(page, sink, TextLine("page"));
+  SetBuffer(page, pageBuffer, kOutputBufferSize);
+  Conversion conversion(help, page, TextLine("t"));
+  conversion.colorMarker = marker;
+  conversion.lineCentered = *centered;
+  char cells[kHelpLineCapacity];
+  text.copy(cells, text.size());
+  WithoutFailure([&] {
+    ConvertLine(conversion, cells, static_cast<int>(text.size()));
+    Close(page);
+  });
+  *centered = conversion.lineCentered;
+  return written;
 }
 
 // A line in which no rule but the last one can match: its HTML is the
@@ -52,30 +61,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const char marker = static_cast<char>(data[0]);
   std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  if (text.size() > static_cast<size_t>(kTextLineCapacity)) {
-    text = text.substr(0, kTextLineCapacity);
+  if (text.size() > static_cast<size_t>(kHelpLineCapacity)) {
+    text = text.substr(0, kHelpLineCapacity);
   }
-  colorMarker = marker;
 
   // lineCentered belongs to the last non-empty line: an empty one leaves
   // it as it was, whichever way it stood.
   if (text.empty()) {
     for (bool before : {false, true}) {
-      TextLine line;
-      lineCentered = before;
-      FUZZ_CHECK(Convert(line).empty(), "an empty line writes nothing");
-      FUZZ_CHECK(lineCentered == before, "an empty line keeps lineCentered");
+      bool centered = before;
+      FUZZ_CHECK(Convert(text, marker, &centered).empty(),
+                 "an empty line writes nothing");
+      FUZZ_CHECK(centered == before, "an empty line keeps lineCentered");
     }
     return 0;
   }
 
-  TextLine line(text);
-  lineCentered = text[0] != '^';  // the opposite of what the call must set
-  const std::string html = Convert(line);
+  bool centered = text[0] != '^';  // the opposite of what the call must set
+  const std::string html = Convert(text, marker, &centered);
 
-  FUZZ_CHECK(Length(line) >= 0 && Length(line) <= kTextLineCapacity,
-             std::to_string(Length(line)));
-  FUZZ_CHECK(lineCentered == (text[0] == '^'), text);
+  FUZZ_CHECK(centered == (text[0] == '^'), text);
   if (IsPlainText(text, marker)) {
     FUZZ_EXPECT_EQUAL(std::string(text), html, text);
   }
@@ -92,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                html);
   }
 
-  bool centered = false;
-  FUZZ_EXPECT_EQUAL(model::ConvertLine(text, marker, &centered), html, text);
+  bool modelCentered = false;
+  FUZZ_EXPECT_EQUAL(model::ConvertLine(text, marker, &modelCentered), html,
+                    text);
   return 0;
 }

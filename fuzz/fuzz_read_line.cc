@@ -13,6 +13,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/model.h"
+#include "text/byte_stream.h"
 #include "text/text_file.h"
 #include "text/text_line.h"
 
@@ -63,19 +64,27 @@ bool HasByte(const TextLine& line, char c) {
   return View(line).find(c) != std::string_view::npos;
 }
 
+void ReadAll(const Input& input);
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Input input = Parse(data, size);
+  WithoutFailure([&] { ReadAll(input); });
+  return 0;
+}
+
+namespace {
+
+void ReadAll(const Input& input) {
   const std::string_view bytes = input.bytes;
-  static const std::string path = ScratchPath("lines.txt");
-  WriteWholeFile(path, bytes);
   // Nothing from the first SUB on may ever come back.
   const std::string_view beforeSub = bytes.substr(0, bytes.find('\x1A'));
   size_t unread = 0;  // how far the lines so far match beforeSub in order
 
   model::LineReader reader(bytes);
-  OpenRead(file, TextLine(path));
+  MemorySource source(bytes);
+  BindReading(file, source, TextLine("lines"));
   TextLine line;
   for (size_t reads = 0;; ++reads) {
     bool atEnd = AtEnd(file);
@@ -110,5 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(Length(line) == 0, View(line));
   FUZZ_CHECK(AtEnd(file), "AtEnd stays true");
   Close(file);
-  return 0;
 }
+
+}  // namespace

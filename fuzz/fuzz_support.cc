@@ -1,61 +1,23 @@
 #include "fuzz/fuzz_support.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <system_error>
 
-namespace {
-
-const std::filesystem::path& ScratchFolder() {
-  // Never destroyed: the exit handler below still needs it after the
-  // static destructors have run.
-  static const std::filesystem::path* folder = [] {
-    auto* path = new std::filesystem::path(
-        std::filesystem::temp_directory_path() /
-        ("vellomar-fuzz-" + std::to_string(getpid())));
-    std::filesystem::create_directories(*path);
-    // libFuzzer ends a normal run with exit(), so this runs then; after a
-    // crash the folder stays for a look at the last files.
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(ScratchFolder(), ignored);
-    });
-    return path;
-  }();
-  return *folder;
-}
-
-}  // namespace
-
-std::string ScratchPath(std::string_view name) {
-  return (ScratchFolder() / std::string(name)).string();
-}
-
-TextLine ScratchName(std::string_view name) {
-  std::string path = ScratchPath(name);
-  if (path.size() > static_cast<size_t>(kTextLineCapacity)) {
-    FuzzFailure(__FILE__, __LINE__, "scratch path fits a TextLine", path);
-  }
-  return TextLine(path);
-}
-
-void WriteWholeFile(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) FuzzFailure(__FILE__, __LINE__, "scratch file written", path);
-}
-
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) FuzzFailure(__FILE__, __LINE__, "scratch file read", path);
+std::string ReadSourceFile(const std::string& path) {
+  const std::string full = std::string(VELLOMAR_SOURCE_DIR) + "/" + path;
+  std::ifstream in(full, std::ios::binary);
+  if (!in) FuzzFailure(__FILE__, __LINE__, "source file read", full);
   return std::string(std::istreambuf_iterator<char>(in),
                      std::istreambuf_iterator<char>());
+}
+
+void FuzzRunFailure(const RunFailure& failure) {
+  char line[kFailureLineCapacity];
+  int n = FormatFailureLine(failure, "", line);
+  FuzzFailure(__FILE__, __LINE__, "no run ends by the failure rule",
+              std::string_view(line, static_cast<size_t>(n)));
 }
 
 std::string Printable(std::string_view bytes, size_t limit) {
@@ -108,15 +70,3 @@ void FuzzMismatch(const char* file, int line, const char* what,
   std::abort();
 }
 
-// The failure rule ends the process with _exit, which libFuzzer never sees:
-// the input would be lost. No input may end a run that way, so make it a
-// crash. Every target links with --wrap=_exit; libFuzzer itself leaves by
-// exit and _Exit.
-extern "C" [[noreturn]] void __wrap__exit(int code) {
-  std::fprintf(stderr,
-               "\nproperty broken: the run ended by the failure rule, "
-               "exit status %d (its line is just above)\n",
-               code);
-  std::fflush(stderr);
-  std::abort();
-}

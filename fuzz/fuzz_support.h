@@ -1,5 +1,5 @@
-// What the fuzz targets share: a scratch folder of their own, whole-file
-// reads and writes, and the check that turns a broken property into a crash
+// What the fuzz targets share: the fixed parts of a page as the golden files
+// hold them, and the checks that turn a broken property into a crash
 // libFuzzer records.
 #ifndef VELLOMAR_FUZZ_FUZZ_SUPPORT_H_
 #define VELLOMAR_FUZZ_FUZZ_SUPPORT_H_
@@ -7,15 +7,22 @@
 #include <string>
 #include <string_view>
 
-#include "text/text_line.h"
+#include "text/failure.h"
 
-// A path in this process's scratch folder, which is made on first use and
-// removed when the fuzzer exits normally. Two fuzzers never share one.
-std::string ScratchPath(std::string_view name);
-TextLine ScratchName(std::string_view name);
+// A file of the source tree, whole.
+std::string ReadSourceFile(const std::string& path);
 
-void WriteWholeFile(const std::string& path, std::string_view bytes);
-std::string ReadWholeFile(const std::string& path);
+// No input may end a run by the failure rule: runs action and makes such an
+// end a crash, with the failure's line.
+[[noreturn]] void FuzzRunFailure(const RunFailure& failure);
+template <typename Action>
+void WithoutFailure(Action action) {
+  try {
+    action();
+  } catch (const RunFailure& failure) {
+    FuzzRunFailure(failure);
+  }
+}
 
 // Prints what failed, with the bytes concerned made readable, and aborts,
 // so that libFuzzer saves the input as a crash artifact.

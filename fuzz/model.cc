@@ -1,10 +1,20 @@
 #include "fuzz/model.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 namespace model {
 namespace {
+
+std::string ReadGoldenFile(const std::string& path) {
+  std::ifstream in(std::string(VELLOMAR_SOURCE_DIR) + "/" + path,
+                   std::ios::binary);
+  if (!in) std::abort();
+  return std::string(std::istreambuf_iterator<char>(in),
+                     std::istreambuf_iterator<char>());
+}
 
 constexpr char kLf = 10;
 constexpr char kCr = 13;
@@ -132,25 +142,38 @@ char ScanColors(const std::vector<std::string>& lines, ColorPairs* pairs) {
   return marker;
 }
 
+// The fixed parts of the page are not restated here: they are taken from
+// the golden page of an empty help file, cut where the title and the colour
+// rules go.
+struct Frame {
+  std::string beforeTitle;
+  std::string beforeRules;
+  std::string afterRules;
+};
+
+const Frame& GoldenFrame() {
+  static const Frame frame = [] {
+    const std::string page = ReadGoldenFile("tests/golden/Empty.expected.htm");
+    const std::string title = "<TITLE>Empty.hlf</TITLE>\r\n";
+    const size_t t = page.find(title);
+    const size_t r = page.find("-->\r\n");
+    const size_t pre = page.find("<PRE>\r\n") + 7;
+    if (t == std::string::npos || r == std::string::npos || pre < r) {
+      std::abort();
+    }
+    Frame f;
+    f.beforeTitle = page.substr(0, t) + "<TITLE>";
+    f.beforeRules =
+        "</TITLE>\r\n" + page.substr(t + title.size(), r - t - title.size());
+    f.afterRules = page.substr(r, pre - r);
+    return f;
+  }();
+  return frame;
+}
+
 std::string Head(std::string_view title, const ColorPairs& pairs) {
-  std::string head =
-      "<HTML>\r\n"
-      "<HEAD>\r\n"
-      "<meta http-equiv=Content-Type content=text/html; charset=cp866>\r\n"
-      "<meta name=\"generator\" content=\"Vellomar Version 1.0 (25.10.02)\">"
-      "\r\n"
-      "<TITLE>" +
-      std::string(title) +
-      "</TITLE>\r\n"
-      "<style type=\"text/css\">\r\n"
-      "<!--\r\n"
-      ".top1 { font-family: Tahoma, Arial, sans-serif; font-size: small; "
-      "font-weight: bold; color: #000066}\r\n"
-      ".center1 { text-align: left; font-weight: bold}\r\n"
-      ".high1 { color: #000000; font-weight: bold}\r\n"
-      "pre { font-family: \"Lucida Console\", \"Courier New\", Courier; "
-      "font-size: 13px; color: #000000}\r\n"
-      "body { background-color: #FFFFFF}\r\n";
+  const Frame& frame = GoldenFrame();
+  std::string head = frame.beforeTitle + std::string(title) + frame.beforeRules;
   for (int b = 0; b < 16; ++b) {
     std::string selectors;
     for (int f = 0; f < 16; ++f) {
@@ -173,15 +196,7 @@ std::string Head(std::string_view title, const ColorPairs& pairs) {
       head += selectors + " { color: " + kPalette[f] + "}\r\n";
     }
   }
-  head +=
-      "-->\r\n"
-      "</style>\r\n"
-      "<LINK REL=stylesheet HREF=\"custom.css\" TYPE=\"text/css\">\r\n"
-      "</HEAD>\r\n"
-      "\r\n"
-      "<BODY>\r\n"
-      "<PRE>\r\n";
-  return head;
+  return head + frame.afterRules;
 }
 
 bool IsTopicLine(const std::string& line) {

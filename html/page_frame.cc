@@ -1,25 +1,22 @@
 #include "html/page_frame.h"
 
-#include "convert/shared.h"
-#include "text/text_file.h"
+#include "text/version.h"
 
-const char* const kColorPalette[16] = {
+const char* const kColorPalette[kColorCount] = {
     "#000000", "#000099", "#009900", "#009999", "#990000", "#990099",
     "#666600", "#CCCCCC", "#999999", "#0000FF", "#00FF00", "#00FFFF",
     "#FF0000", "#FF00FF", "#FFFF00", "#FFFFFF"};
 
 namespace {
 
-constexpr int kColorCount = 16;
-
-// Lines 1 to 4 of the head; the title follows.
+// Lines 1 to 3 of the head; the generator tag and the title follow.
 constexpr const char* kHeadStart[] = {
     "<HTML>",
     "<HEAD>",
     "<meta http-equiv=Content-Type content=text/html; charset=cp866>",
 };
 
-// Lines 6 to 12: the opening of the style sheet and its fixed rules.
+// The opening of the style sheet and its fixed rules.
 constexpr const char* kFixedRules[] = {
     "<style type=\"text/css\">",
     "<!--",
@@ -32,7 +29,7 @@ constexpr const char* kFixedRules[] = {
     "body { background-color: #FFFFFF}",
 };
 
-// Lines 13 to 19, after the generated colour rules.
+// After the generated colour rules, up to the line that opens the text.
 constexpr const char* kHeadEnd[] = {
     "-->",
     "</style>",
@@ -43,35 +40,32 @@ constexpr const char* kHeadEnd[] = {
     "<PRE>",
 };
 
-void WriteLine(const char* text) {
-  Write(htmFile, text);
-  WriteLineEnd(htmFile);
-}
-
-bool IsPairFlagged(int background, int foreground) {
-  return colorPairTable.flags[foreground][background];
+void WriteLine(TextFile& page, const char* text) {
+  Write(page, text);
+  WriteLineEnd(page);
 }
 
 // One rule line for the colour of digit value `fixed`, as background
 // (byBackground) or as foreground, listing every flagged pair it takes part
 // in; nothing when it takes part in none.
-void WriteColorRule(int fixed, bool byBackground) {
+void WriteColorRule(TextFile& page, const ColorPairTable& pairs, int fixed,
+                    bool byBackground) {
   bool any = false;
   for (int other = 0; other < kColorCount; ++other) {
     int background = byBackground ? fixed : other;
     int foreground = byBackground ? other : fixed;
-    if (!IsPairFlagged(background, foreground)) continue;
-    if (any) Write(htmFile, ", ");
-    Write(htmFile, ".c");
-    Write(htmFile, kHexDigits[background]);
-    Write(htmFile, kHexDigits[foreground]);
+    if (!pairs.flags[foreground][background]) continue;
+    if (any) Write(page, ", ");
+    Write(page, ".c");
+    Write(page, kHexDigits[background]);
+    Write(page, kHexDigits[foreground]);
     any = true;
   }
   if (!any) return;
-  Write(htmFile, byBackground ? " { background-color: " : " { color: ");
-  Write(htmFile, ColorValue(kHexDigits[fixed]));
-  Write(htmFile, '}');
-  WriteLineEnd(htmFile);
+  Write(page, byBackground ? " { background-color: " : " { color: ");
+  Write(page, ColorValue(kHexDigits[fixed]));
+  Write(page, '}');
+  WriteLineEnd(page);
 }
 
 }  // namespace
@@ -84,30 +78,29 @@ TextLine ColorValue(char c) {
   return TextLine(kColorPalette[0]);
 }
 
-void WriteHtmlHeader() {
-  for (const char* line : kHeadStart) WriteLine(line);
-  Write(htmFile, "<meta name=\"generator\" content=\"");
-  Write(htmFile, kProgramTitle);
-  Write(htmFile, ' ');
-  Write(htmFile, kVersionText);
-  WriteLine("\">");
-  // The argument as typed: no extension added, nothing escaped.
-  Write(htmFile, "<TITLE>");
-  Write(htmFile, pageTitle);
-  WriteLine("</TITLE>");
-  for (const char* line : kFixedRules) WriteLine(line);
+void WriteHtmlHeader(TextFile& page, const TextLine& title,
+                     const ColorPairTable& colorPairs) {
+  for (const char* line : kHeadStart) WriteLine(page, line);
+  Write(page, "<meta name=\"generator\" content=\"");
+  Write(page, kProgramTitle);
+  Write(page, ' ');
+  Write(page, kVersionText);
+  WriteLine(page, "\">");
+  Write(page, "<TITLE>");
+  Write(page, title);
+  WriteLine(page, "</TITLE>");
+  for (const char* line : kFixedRules) WriteLine(page, line);
   for (int background = 0; background < kColorCount; ++background) {
-    WriteColorRule(background, true);
+    WriteColorRule(page, colorPairs, background, true);
   }
   for (int foreground = 0; foreground < kColorCount; ++foreground) {
-    WriteColorRule(foreground, false);
+    WriteColorRule(page, colorPairs, foreground, false);
   }
-  for (const char* line : kHeadEnd) WriteLine(line);
+  for (const char* line : kHeadEnd) WriteLine(page, line);
 }
 
-void WriteHtmlFooter() {
-  // No line end first: a last text line still open takes "</PRE>".
-  WriteLine("</PRE>");
-  WriteLine("</BODY>");
-  WriteLine("</HTML>");
+void WriteHtmlFooter(TextFile& page) {
+  WriteLine(page, "</PRE>");
+  WriteLine(page, "</BODY>");
+  WriteLine(page, "</HTML>");
 }

@@ -1,16 +1,35 @@
-// The page's head with its style sheet, and its foot.
+// The page's head with its style sheet and colour rules, and its foot.
 #ifndef VELLOMAR_HTML_PAGE_FRAME_H_
 #define VELLOMAR_HTML_PAGE_FRAME_H_
 
+#include "text/text_file.h"
 #include "text/text_line.h"
 
+// The colour digits, in the order of the palette and of the style rules.
+constexpr const char* kHexDigits = "0123456789ABCDEF";
+constexpr int kColorCount = 16;
+
 // One HTML colour for each colour digit, in the order of kHexDigits.
-extern const char* const kColorPalette[16];
+extern const char* const kColorPalette[kColorCount];
+
+// One flag for each pair of a background and a foreground colour digit
+// that the help text uses. flags[row][column]: the row is the foreground
+// digit's value, the column the background digit's value.
+struct ColorPairTable {
+  bool flags[kColorCount][kColorCount];
+};
 
 // The palette value of an upper-case colour digit; "#000000" for any other
 // character, lower-case letters included.
 TextLine ColorValue(char c);
-void WriteHtmlHeader();
-void WriteHtmlFooter();
+
+// The head, from "<HTML>" to the "<PRE>" that opens the text, with the
+// title as given (nothing escaped) and one style rule line for each
+// background and each foreground colour in use.
+void WriteHtmlHeader(TextFile& page, const TextLine& title,
+                     const ColorPairTable& colorPairs);
+// "</PRE>", "</BODY>" and "</HTML>", with no line end before them: a last
+// text line still open takes "</PRE>".
+void WriteHtmlFooter(TextFile& page);
 
 #endif  // VELLOMAR_HTML_PAGE_FRAME_H_

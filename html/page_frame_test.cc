@@ -6,52 +6,26 @@
 #include <utility>
 #include <vector>
 
-#include "convert/shared.h"
 #include "tests/test_support.h"
 
 namespace {
 
-const char kClearHead[] =
-    "<HTML>\r\n"
-    "<HEAD>\r\n"
-    "<meta http-equiv=Content-Type content=text/html; charset=cp866>\r\n"
-    "<meta name=\"generator\" content=\"Vellomar Version 1.0 (25.10.02)\">\r\n"
-    "<TITLE>old.dir/A&B \"x\"</TITLE>\r\n"
-    "<style type=\"text/css\">\r\n"
-    "<!--\r\n"
-    ".top1 { font-family: Tahoma, Arial, sans-serif; font-size: small; "
-    "font-weight: bold; color: #000066}\r\n"
-    ".center1 { text-align: left; font-weight: bold}\r\n"
-    ".high1 { color: #000000; font-weight: bold}\r\n"
-    "pre { font-family: \"Lucida Console\", \"Courier New\", Courier; "
-    "font-size: 13px; color: #000000}\r\n"
-    "body { background-color: #FFFFFF}\r\n"
-    "-->\r\n"
-    "</style>\r\n"
-    "<LINK REL=stylesheet HREF=\"custom.css\" TYPE=\"text/css\">\r\n"
-    "</HEAD>\r\n"
-    "\r\n"
-    "<BODY>\r\n"
-    "<PRE>\r\n";
-
+const std::string kTitle = "old.dir/A&B \"x\"";
 const std::string kRulesAfter = "body { background-color: #FFFFFF}\r\n";
 const std::string kRulesBefore = "-->\r\n";
 
 // Pairs as (background value, foreground value).
 std::string Head(const std::vector<std::pair<int, int>>& pairs) {
-  ClearColorPairs(colorPairTable);
+  ColorPairTable table = {};
   for (auto [background, foreground] : pairs) {
-    colorPairTable.flags[foreground][background] = true;
+    table.flags[foreground][background] = true;
   }
-  pageTitle = TextLine("old.dir/A&B \"x\"");
-  CapturedFile page(htmFile);
-  WriteHtmlHeader();
-  std::string written = page.Finish();
-  ClearColorPairs(colorPairTable);
-  return written;
+  PageCapture page;
+  WriteHtmlHeader(page.file(), TextLine(kTitle), table);
+  return page.Finish();
 }
 
-// The generated rules; the rest of the head must be the clear head.
+// The generated rules; the rest of the head must be the golden head.
 std::string Rules(const std::string& head) {
   size_t start = head.find(kRulesAfter);
   EXPECT_NE(start, std::string::npos);
@@ -59,12 +33,13 @@ std::string Rules(const std::string& head) {
   size_t end = head.find(kRulesBefore, start);
   EXPECT_NE(end, std::string::npos);
   std::string rest = head.substr(0, start) + head.substr(end);
-  EXPECT_EQ(rest, kClearHead);
+  EXPECT_EQ(rest, GoldenHead(kTitle));
   return head.substr(start, end - start);
 }
 
 TEST(WriteHtmlHeaderTest, ClearTableGivesTheFixedHead) {
-  EXPECT_EQ(Head({}), kClearHead);
+  // The title is written as given: a path, "&" and quotes unchanged.
+  EXPECT_EQ(Head({}), GoldenHead(kTitle));
 }
 
 TEST(WriteHtmlHeaderTest, ColourRules) {
@@ -161,10 +136,10 @@ TEST(ColorValueTest, Table) {
 }
 
 TEST(WriteHtmlFooterTest, ContinuesTheOpenLine) {
-  CapturedFile page(htmFile);
-  Write(htmFile, "End.");
-  WriteHtmlFooter();
-  EXPECT_EQ(page.Finish(), "End.</PRE>\r\n</BODY>\r\n</HTML>\r\n");
+  PageCapture page;
+  Write(page.file(), "End.");
+  WriteHtmlFooter(page.file());
+  EXPECT_EQ(page.Finish(), "End." + GoldenFoot());
 }
 
 }  // namespace

@@ -8,34 +8,20 @@ import re
 from e2e_support import FolderTest, done, main, read, run, write
 import e2e_support
 
-HEAD_START = (
-    b"<HTML>\r\n"
-    b"<HEAD>\r\n"
-    b"<meta http-equiv=Content-Type content=text/html; charset=cp866>\r\n"
-    b'<meta name="generator" content="Vellomar Version 1.0 (25.10.02)">\r\n')
-STYLE_START = (
-    b'<style type="text/css">\r\n'
-    b"<!--\r\n"
-    b".top1 { font-family: Tahoma, Arial, sans-serif; font-size: small; "
-    b"font-weight: bold; color: #000066}\r\n"
-    b".center1 { text-align: left; font-weight: bold}\r\n"
-    b".high1 { color: #000000; font-weight: bold}\r\n"
-    b'pre { font-family: "Lucida Console", "Courier New", Courier; '
-    b"font-size: 13px; color: #000000}\r\n"
-    b"body { background-color: #FFFFFF}\r\n")
-HEAD_END = (
-    b"-->\r\n"
-    b"</style>\r\n"
-    b'<LINK REL=stylesheet HREF="custom.css" TYPE="text/css">\r\n'
-    b"</HEAD>\r\n"
-    b"\r\n"
-    b"<BODY>\r\n"
-    b"<PRE>\r\n")
+def golden(name):
+    return read(os.path.join(e2e_support.OPTIONS.source, "tests", "golden",
+                             name))
 
 
 def head(title, rules=b""):
-    return (HEAD_START + b"<TITLE>" + title + b"</TITLE>\r\n" + STYLE_START +
-            rules + HEAD_END)
+    """The page head for a title and the generated colour rules, as the
+    golden page of an empty help file has it."""
+    page = golden("Empty.expected.htm")
+    before, rest = page.split(b"<TITLE>Empty.hlf</TITLE>\r\n")
+    style, after = rest.split(b"-->\r\n")
+    after = after[:after.index(b"<PRE>\r\n") + 7]
+    return (before + b"<TITLE>" + title + b"</TITLE>\r\n" + style + rules +
+            b"-->\r\n" + after)
 
 
 class PageTest(FolderTest):
@@ -46,13 +32,10 @@ class PageTest(FolderTest):
         self.assertEqual(result.status, 0, result)
         self.assertEqual(result.stdout,
                          done(b"examples/Sample.hlf", os.fsencode(page)))
-        expected = read(os.path.join(source, "tests", "golden",
-                                     "Sample.expected.htm"))
-        self.assertEqual(read(page), expected)
+        self.assertEqual(read(page), golden("Sample.expected.htm"))
 
     def test_every_internal_link_of_the_sample_has_its_anchor(self):
-        expected = read(os.path.join(e2e_support.OPTIONS.source, "tests",
-                                     "golden", "Sample.expected.htm"))
+        expected = golden("Sample.expected.htm")
         anchors = set(re.findall(rb'<a name="([^"]*)">', expected))
         targets = set(re.findall(rb'<a class="link1" href="#([^"]*)">',
                                  expected))

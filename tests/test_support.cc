@@ -3,14 +3,13 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-namespace {
+#include "text/failure.h"
 
-constexpr int kCaptureBufferSize = 65528;
+namespace {
 
 // Made on first use and removed when the test binary ends normally; a
 // death test's child leaves by _exit and so never removes it.
@@ -32,6 +31,34 @@ struct Folder {
 std::filesystem::path TempFolder() {
   static const Folder folder;
   return folder.path;
+}
+
+// The golden page of an empty help file, cut where the title and the colour
+// rules go.
+struct Frame {
+  std::string beforeTitle;
+  std::string beforeRules;
+  std::string afterRules;
+  std::string foot;
+};
+
+const Frame& GoldenFrame() {
+  static const Frame frame = [] {
+    const std::string page = ReadBytes(SourceFile("tests/golden/Empty.expected.htm"));
+    const std::string title = "<TITLE>Empty.hlf</TITLE>\r\n";
+    const std::string rulesEnd = "-->\r\n";
+    const std::string pre = "<PRE>\r\n";
+    size_t t = page.find(title);
+    size_t r = page.find(rulesEnd);
+    size_t p = page.find(pre) + pre.size();
+    Frame f;
+    f.beforeTitle = page.substr(0, t) + "<TITLE>";
+    f.beforeRules = "</TITLE>\r\n" + page.substr(t + title.size(), r - t - title.size());
+    f.afterRules = page.substr(r, p - r);
+    f.foot = page.substr(p);
+    return f;
+  }();
+  return frame;
 }
 
 }  // namespace
@@ -56,19 +83,46 @@ std::string ReadBytes(const std::string& path) {
   return all.str();
 }
 
-CapturedFile::CapturedFile(TextFile& file)
-    : file_(file), path_(TempPath("capture")), buffer_(new char[kCaptureBufferSize]) {
-  Create(file_, TextLine(path_));
-  SetBuffer(file_, buffer_, kCaptureBufferSize);
+ScratchFolder::ScratchFolder() : path(TempPath("folder")) {
+  std::filesystem::create_directories(path);
 }
 
-CapturedFile::~CapturedFile() {
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
+}
+
+std::string SourceFile(const std::string& path) {
+  return std::string(VELLOMAR_SOURCE_DIR) + "/" + path;
+}
+
+PageCapture::PageCapture() : sink_(&bytes_), buffer_(kOutputBufferSize) {
+  BindWriting(file_, sink_, TextLine("page"));
+  SetBuffer(file_, buffer_.data(), kOutputBufferSize);
+}
+
+std::string PageCapture::Finish() {
   if (file_.state != FileState::kClosed) Close(file_);
-  delete[] buffer_;
-  std::filesystem::remove(path_);
+  return bytes_;
 }
 
-std::string CapturedFile::Finish() {
-  Close(file_);
-  return ReadBytes(path_);
+HelpText::HelpText(std::string bytes)
+    : bytes_(std::move(bytes)), source_(bytes_) {
+  BindReading(file_, source_, TextLine("help"));
 }
+
+int FailureCode(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RunFailure& failure) {
+    return failure.code;
+  }
+  return 0;
+}
+
+std::string GoldenHead(const std::string& title, const std::string& rules) {
+  const Frame& f = GoldenFrame();
+  return f.beforeTitle + title + f.beforeRules + rules + f.afterRules;
+}
+
+std::string GoldenFoot() { return GoldenFrame().foot; }

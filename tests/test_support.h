@@ -1,29 +1,79 @@
-// Helpers for unit tests that write through a TextFile and read back the
-// bytes it produced.
+// Helpers for the unit tests: scratch files, a page written to memory, the
+// failure a call ends with, and the fixed parts of a page as the golden
+// files hold them.
 #ifndef VELLOMAR_TESTS_TEST_SUPPORT_H_
 #define VELLOMAR_TESTS_TEST_SUPPORT_H_
 
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "text/byte_stream.h"
 #include "text/text_file.h"
 
-// A fresh path in the test's temporary folder; the file does not exist.
+// A fresh path in the test binary's temporary folder; the file does not
+// exist.
 std::string TempPath(const std::string& stem);
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
+// A folder of its own for a test, removed with everything in it at the end.
+struct ScratchFolder {
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  std::string operator/(const std::string& name) const {
+    return path + "/" + name;
+  }
+  std::string path;
+};
 
-// Creates file on a temporary path with a buffer of kPageBufferSize bytes;
+// A line of bytes, whatever they are.
+inline TextLine Line(const std::string& bytes) {
+  return TextLine(std::string_view(bytes));
+}
+
+// A file of the source tree, by its path from the root.
+std::string SourceFile(const std::string& path);
+
+// A TextFile writing into memory through a page buffer of kOutputBufferSize;
 // Finish closes it and returns everything written.
-class CapturedFile {
+class PageCapture {
  public:
-  explicit CapturedFile(TextFile& file);
-  ~CapturedFile();
+  PageCapture();
+  PageCapture(const PageCapture&) = delete;
+  PageCapture& operator=(const PageCapture&) = delete;
+  TextFile& file() { return file_; }
   std::string Finish();
 
  private:
-  TextFile& file_;
-  std::string path_;
-  char* buffer_;
+  std::string bytes_;
+  StringSink sink_;
+  std::vector<char> buffer_;
+  TextFile file_;
 };
+
+// A TextFile reading bytes from memory.
+class HelpText {
+ public:
+  explicit HelpText(std::string bytes);
+  HelpText(const HelpText&) = delete;
+  HelpText& operator=(const HelpText&) = delete;
+  TextFile& file() { return file_; }
+
+ private:
+  std::string bytes_;
+  MemorySource source_;
+  TextFile file_;
+};
+
+// The error code with which action ends the run, or 0 when it returns.
+int FailureCode(const std::function<void()>& action);
+
+// The head of a page, up to and including its "<PRE>" line, for a title and
+// the generated colour rules, as the golden page of an empty help file
+// shows it; and the foot.
+std::string GoldenHead(const std::string& title, const std::string& rules = "");
+std::string GoldenFoot();
 
 #endif  // VELLOMAR_TESTS_TEST_SUPPORT_H_

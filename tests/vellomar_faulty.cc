@@ -3,29 +3,29 @@
 //
 //   vellomar_faulty [--fail K CODE] [--trace] -- [arguments...]
 //
-// --fail makes the K-th platform operation fail with CODE; --trace prints,
-// after a run that returns, one line per operation: "K NAME".
+// --fail makes the K-th platform call fail with CODE; --trace prints, after
+// the run, one line per call: "K NAME".
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/arguments.h"
 #include "app/driver.h"
-#include "text/fault_seam.h"
-#include "text/platform.h"
-#include "text/text_file.h"
+#include "platform/fault_seam.h"
+#include "platform/platform.h"
 
 int main(int argc, char** argv) {
+  auto faulty = std::make_unique<FaultPlatform>(SystemPlatform());
   bool trace = false;
   int first = 1;
   while (first < argc && std::strcmp(argv[first], "--") != 0) {
     if (std::strcmp(argv[first], "--fail") == 0 && first + 2 < argc) {
-      ArmFault(std::atol(argv[first + 1]), std::atoi(argv[first + 2]));
+      faulty->Arm(std::atol(argv[first + 1]), std::atoi(argv[first + 2]));
       first += 3;
     } else if (std::strcmp(argv[first], "--trace") == 0) {
       trace = true;
-      EnableFaultTrace();
       ++first;
     } else {
       const char kUsage[] =
@@ -37,11 +37,11 @@ int main(int argc, char** argv) {
   std::vector<std::string> split;
   for (int i = first + 1; i < argc; ++i) split.emplace_back(argv[i]);
 
-  PrepareConsole();
-  int status = RunConversion(TakeArguments(split));
+  PlatformPrepareConsole();
+  int status = RunProgram(*faulty, TakeArguments(split));
   if (trace) {
-    for (long k = 1; k <= FaultOperationCount(); ++k) {
-      std::string line = std::to_string(k) + " " + FaultTraceAt(k) + "\n";
+    for (long k = 1; k <= faulty->Count(); ++k) {
+      std::string line = std::to_string(k) + " " + faulty->TraceAt(k) + "\n";
       PlatformWriteError(line.data(), static_cast<int>(line.size()));
     }
   }

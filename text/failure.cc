@@ -2,16 +2,12 @@
 
 #include <cstring>
 
-#include "text/platform.h"
-
 namespace {
 
-// "Runtime error ", a code, " at ", an operation, a name of up to 255 bytes
-// in quotes and the line end fit in this many bytes.
-constexpr int kFailureLineCapacity = 400;
-
 void Append(char* line, int* n, const char* text, int size) {
-  if (size > kFailureLineCapacity - *n) size = kFailureLineCapacity - *n;
+  // The CR LF always fits: the room for it is kept back.
+  int room = kFailureLineCapacity - 2 - *n;
+  if (size > room) size = room;
   std::memcpy(line + *n, text, static_cast<size_t>(size));
   *n += size;
 }
@@ -23,10 +19,15 @@ void Append(char* line, int* n, const char* text) {
 }  // namespace
 
 void FailRun(int code, const char* operation, const TextLine& where) {
-  char line[kFailureLineCapacity];
+  throw RunFailure{code, operation, where};
+}
+
+int FormatFailureLine(const RunFailure& failure, const char* reason,
+                      char* line) {
   int n = 0;
   char digits[12];
   int d = 0;
+  int code = failure.code;
   unsigned value = code < 0 ? 0u - static_cast<unsigned>(code)
                             : static_cast<unsigned>(code);
   do {
@@ -37,16 +38,20 @@ void FailRun(int code, const char* operation, const TextLine& where) {
   if (code < 0) Append(line, &n, "-");
   while (d > 0) Append(line, &n, &digits[--d], 1);
   Append(line, &n, " at ");
-  Append(line, &n, operation);
+  Append(line, &n, failure.operation);
   Append(line, &n, " ");
-  if (Length(where) == 0) {
+  if (Length(failure.where) == 0) {
     Append(line, &n, "console");
   } else {
     Append(line, &n, "\"");
-    Append(line, &n, where.cells, Length(where));
+    Append(line, &n, failure.where.cells, Length(failure.where));
     Append(line, &n, "\"");
   }
-  Append(line, &n, "\r\n");
-  PlatformWriteError(line, n);
-  PlatformExit(code);
+  if (reason != nullptr && reason[0] != '\0') {
+    Append(line, &n, ": ");
+    Append(line, &n, reason);
+  }
+  line[n++] = '\r';
+  line[n++] = '\n';
+  return n;
 }

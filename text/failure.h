@@ -8,12 +8,31 @@
 constexpr int kErrorNotOpen = 103;
 constexpr int kErrorNotOpenForReading = 104;
 constexpr int kErrorNotOpenForWriting = 105;
+// Memory for a buffer could not be had.
+constexpr int kErrorNoMemory = 203;
+// "Device or resource busy", 16 on every platform: the page would take the
+// place of the help file that the run holds open.
+constexpr int kErrorBusy = 16;
 
-// Writes "Runtime error <code> at <operation> <where>" and CR LF to standard
-// error and ends the process with the code as its exit status. Nothing is
-// closed or flushed: a file being written keeps only the whole buffers
-// already written out. where is a file name, or empty for a console stream.
+// What ended the run: the error code, the operation and the file's name
+// (empty for a console stream).
+struct RunFailure {
+  int code;
+  const char* operation;
+  TextLine where;
+};
+
+// Ends the run by throwing RunFailure. Only the program's entry catches it:
+// it writes the failure line and exits with the code, so nothing more is
+// read or written and no buffer still held is written out.
 [[noreturn]] void FailRun(int code, const char* operation,
                           const TextLine& where);
+
+// "Runtime error <code> at <operation> "<where>"" and, when reason is not
+// empty, ": " and the reason; then CR LF. Written into line, which holds
+// kFailureLineCapacity bytes; returns the length.
+constexpr int kFailureLineCapacity = 512;
+int FormatFailureLine(const RunFailure& failure, const char* reason,
+                      char* line);
 
 #endif  // VELLOMAR_TEXT_FAILURE_H_

@@ -5,31 +5,7 @@
 #include "text/byte_scan.h"
 #include "text/failure.h"
 
-TextFile consoleIn;
-TextFile consoleOut;
-
 namespace {
-
-TextFile* openFiles = nullptr;
-
-void Unregister(TextFile& file);
-
-void Register(TextFile& file) {
-  Unregister(file);  // binding a bound file again must not make a cycle
-  file.nextOpen = openFiles;
-  openFiles = &file;
-}
-
-void Unregister(TextFile& file) {
-  for (TextFile** link = &openFiles; *link != nullptr;
-       link = &(*link)->nextOpen) {
-    if (*link == &file) {
-      *link = file.nextOpen;
-      break;
-    }
-  }
-  file.nextOpen = nullptr;
-}
 
 void ResetBuffers(TextFile& file) {
   file.buffer = file.defaultBuffer;
@@ -41,30 +17,15 @@ void ResetBuffers(TextFile& file) {
   file.endOfData = false;
 }
 
-void Bind(TextFile& file, const TextLine& name, FileState state,
-          const OpenedFile& os, bool standardStream) {
-  file.name = name;
-  file.state = state;
-  file.os = os;
-  file.standardStream = standardStream;
-  // Standard output passes text on at every write whatever it is bound to,
-  // so a prompt is seen before its answer is read.
-  file.passesOn = os.passesOn || standardStream;
-  ResetBuffers(file);
-  Register(file);
-}
-
-void BindStandard(TextFile& file, StandardStream stream) {
-  Bind(file, TextLine(), stream == StandardStream::kInput ? FileState::kReading
-                                                          : FileState::kWriting,
-       PlatformStandardStream(stream), true);
+void CloseIfOpen(TextFile& file) {
+  if (file.state != FileState::kClosed) Close(file);
 }
 
 void Flush(TextFile& file) {
   if (file.used == 0) return;
   int count = file.used;
   file.used = 0;  // what failed to go out is lost, as the failure rule says
-  if (int error = PlatformWrite(file.os.handle, file.buffer, count)) {
+  if (int error = file.sink->Write(file.buffer, count)) {
     FailRun(error, "Write", file.name);
   }
 }
@@ -75,8 +36,7 @@ void Refill(TextFile& file) {
   file.firstEndOfFile = 0;
   if (file.endOfData) return;
   int count = 0;
-  if (int error = PlatformRead(file.os.handle, file.readBuffer,
-                               kReadBufferSize, &count)) {
+  if (int error = file.source->Read(file.readBuffer, kReadBufferSize, &count)) {
     FailRun(error, "ReadLine", file.name);
   }
   if (count == 0) file.endOfData = true;
@@ -115,69 +75,59 @@ void RequireWriting(TextFile& file, const char* operation) {
   }
 }
 
-void CloseIfOpen(TextFile& file) {
-  if (file.state != FileState::kClosed) Close(file);
-}
-
 // After a line reached its maximum: skips up to and including its end. Here
-// a lone CR ends the line too; a SUB stays unconsumed.
-void SkipRestOfLine(TextFile& file) {
+// a lone CR ends the line too; a SUB stays unconsumed. Returns whether a
+// byte other than the line end was skipped.
+bool SkipRestOfLine(TextFile& file) {
+  bool dropped = false;
   for (;;) {
-    int c = Peek(file);
-    if (c < 0 || c == kEndOfFile) return;
-    ++file.readPosition;
-    if (c == kLineFeed) return;
-    if (c == kCarriageReturn) {
-      if (Peek(file) == kLineFeed) ++file.readPosition;
-      return;
+    if (Peek(file) < 0) return dropped;
+    // The bytes up to the next line break, the SUB or the buffer's end go
+    // in one step.
+    int limit = file.firstEndOfFile - file.readPosition;
+    int length = LengthBeforeLineBreak(file.readBuffer + file.readPosition,
+                                       limit);
+    if (length > 0) dropped = true;
+    file.readPosition += length;
+    if (length == limit) {
+      if (file.readPosition < file.readEnd) return dropped;  // at the SUB
+      continue;
     }
+    char c = file.readBuffer[file.readPosition++];
+    if (c == kCarriageReturn && Peek(file) == kLineFeed) ++file.readPosition;
+    return dropped;
   }
 }
 
 }  // namespace
 
-void PrepareConsole() {
-  PlatformPrepareConsole();
-  BindStandard(consoleIn, StandardStream::kInput);
-  BindStandard(consoleOut, StandardStream::kOutput);
-}
-
-int TryOpenRead(TextFile& file, const TextLine& name) {
+void BindReading(TextFile& file, ByteSource& source, const TextLine& name) {
   CloseIfOpen(file);
-  if (Length(name) == 0) {
-    BindStandard(file, StandardStream::kInput);
-    return 0;
-  }
-  OpenedFile os;
-  if (int error = PlatformOpen(name, OpenMode::kRead, &os)) {
-    file.name = name;
-    return error;
-  }
-  Bind(file, name, FileState::kReading, os, false);
-  return 0;
+  file.name = name;
+  file.state = FileState::kReading;
+  file.source = &source;
+  file.sink = nullptr;
+  file.passesOn = false;
+  ResetBuffers(file);
 }
 
-void OpenRead(TextFile& file, const TextLine& name) {
-  if (int error = TryOpenRead(file, name)) FailRun(error, "OpenRead", name);
+void BindWriting(TextFile& file, ByteSink& sink, const TextLine& name) {
+  CloseIfOpen(file);
+  file.name = name;
+  file.state = FileState::kWriting;
+  file.source = nullptr;
+  file.sink = &sink;
+  file.passesOn = sink.PassesOn();
+  ResetBuffers(file);
 }
 
 void Reopen(TextFile& file) {
-  TextLine name = file.name;
-  OpenRead(file, name);
-}
-
-void Create(TextFile& file, const TextLine& name) {
-  CloseIfOpen(file);
-  if (Length(name) == 0) {
-    BindStandard(file, StandardStream::kOutput);
-    return;
+  RequireReading(file, "Reopen");
+  ResetBuffers(file);
+  if (int error = file.source->Rewind()) {
+    file.state = FileState::kClosed;
+    FailRun(error, "Reopen", file.name);
   }
-  OpenedFile os;
-  if (int error = PlatformOpen(name, OpenMode::kCreate, &os)) {
-    file.name = name;
-    FailRun(error, "Create", name);
-  }
-  Bind(file, name, FileState::kWriting, os, false);
 }
 
 void SetBuffer(TextFile& file, char* buffer, int size) {
@@ -194,14 +144,15 @@ bool AtEnd(TextFile& file) {
   return c < 0 || c == kEndOfFile;
 }
 
-void ReadLine(TextFile& file, TextLine& line, int maxLength) {
+int ReadLine(TextFile& file, char* cells, int maxLength, bool* dropped) {
   RequireReading(file, "ReadLine");
-  if (maxLength > kTextLineCapacity) maxLength = kTextLineCapacity;
+  if (dropped != nullptr) *dropped = false;
   int count = 0;
   int stored = 0;
   for (;;) {
     if (count >= maxLength) {
-      SkipRestOfLine(file);
+      bool skipped = SkipRestOfLine(file);
+      if (dropped != nullptr) *dropped = skipped;
       break;
     }
     if (file.readPosition == file.readEnd) {
@@ -214,7 +165,7 @@ void ReadLine(TextFile& file, TextLine& line, int maxLength) {
     int limit = file.firstEndOfFile - file.readPosition;
     if (limit > maxLength - count) limit = maxLength - count;
     int length = LengthBeforeLineBreak(run, limit);
-    std::memcpy(line.cells + stored, run, static_cast<size_t>(length));
+    std::memcpy(cells + stored, run, static_cast<size_t>(length));
     stored += length;
     count += length;
     file.readPosition += length;
@@ -238,7 +189,12 @@ void ReadLine(TextFile& file, TextLine& line, int maxLength) {
       break;
     }
   }
-  line.length = stored;
+  return stored;
+}
+
+void ReadLine(TextFile& file, TextLine& line, int maxLength) {
+  if (maxLength > kTextLineCapacity) maxLength = kTextLineCapacity;
+  line.length = ReadLine(file, line.cells, maxLength);
 }
 
 void WriteTextSlowly(TextFile& file, std::string_view text) {
@@ -249,17 +205,13 @@ void WriteTextSlowly(TextFile& file, std::string_view text) {
     if (file.used == file.bufferSize) Flush(file);
     size_t room = static_cast<size_t>(file.bufferSize - file.used);
     size_t part = left < room ? left : room;
-    std::memcpy(file.buffer + file.used, bytes, part);
+    std::memcpy(file.buffer + file.used, bytes, part);  // part > 0
     file.used += static_cast<int>(part);
     bytes += part;
     left -= part;
   }
   // A full buffer goes out now, so a file grows in whole buffers.
   if (file.used == file.bufferSize || file.passesOn) Flush(file);
-}
-
-void Write(TextFile& file, const char* text) {
-  Write(file, std::string_view(text));
 }
 
 void WriteCharacterSlowly(TextFile& file, char c) {
@@ -275,32 +227,14 @@ void Close(TextFile& file) {
     FailRun(kErrorNotOpen, "Close", file.name);
   }
   int error = 0;
-  if (file.state == FileState::kWriting && file.used > 0) {
-    error = PlatformWrite(file.os.handle, file.buffer, file.used);
-  }
-  file.used = 0;
-  if (!file.standardStream) {
-    int closeError = PlatformClose(file.os.handle);
+  if (file.state == FileState::kWriting) {
+    if (file.used > 0) error = file.sink->Write(file.buffer, file.used);
+    int closeError = file.sink->Close();
     if (error == 0) error = closeError;
+  } else {
+    error = file.source->Close();
   }
   file.state = FileState::kClosed;
-  Unregister(file);
   ResetBuffers(file);
   if (error != 0) FailRun(error, "Close", file.name);
-}
-
-void RemoveFile(const TextLine& name) {
-  FileIdentity identities[2];
-  int found = 0;
-  if (int error = PlatformNameIdentities(name, identities, &found)) {
-    FailRun(error, "RemoveFile", name);
-  }
-  for (TextFile* open = openFiles; open != nullptr; open = open->nextOpen) {
-    for (int i = 0; i < found; ++i) {
-      if (!open->standardStream && open->os.identity == identities[i]) {
-        FailRun(kErrorBusy, "RemoveFile", name);
-      }
-    }
-  }
-  if (int error = PlatformRemove(name)) FailRun(error, "RemoveFile", name);
 }

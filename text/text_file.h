@@ -1,17 +1,22 @@
-// Line-oriented byte streams: the help file, the page and the console.
+// Line-oriented byte streams over a ByteSource or a ByteSink: the help file,
+// the page and the console streams.
 #ifndef VELLOMAR_TEXT_TEXT_FILE_H_
 #define VELLOMAR_TEXT_TEXT_FILE_H_
 
 #include <cstring>
 #include <string_view>
 
-#include "text/platform.h"
+#include "text/byte_stream.h"
 #include "text/text_line.h"
 
 // The write buffer a file has until SetBuffer gives it another.
 constexpr int kDefaultBufferSize = 128;
+// The page's write buffer, 65528 bytes rather than 65536: a page shorter
+// than this reaches the disk in one write at Close, a longer one grows in
+// whole buffers of this size.
+constexpr int kOutputBufferSize = 65528;
 // Reading goes through a buffer of this size, so a help file costs one
-// system call per 64 KiB rather than one per line or per byte.
+// read per 64 KiB rather than one per line or per byte.
 constexpr int kReadBufferSize = 65536;
 
 constexpr char kLineFeed = 10;
@@ -22,12 +27,10 @@ enum class FileState { kClosed, kReading, kWriting };
 
 // Used through the procedures below; its fields are theirs alone.
 struct TextFile {
-  TextLine name;
+  TextLine name;  // for the failure line; empty for a console stream
   FileState state = FileState::kClosed;
-  OpenedFile os;
-  // Bound to standard input or output: Close leaves the stream itself open,
-  // so the console stays usable to the end of the run.
-  bool standardStream = false;
+  ByteSource* source = nullptr;
+  ByteSink* sink = nullptr;
   bool passesOn = false;
 
   char* buffer = nullptr;  // the write buffer: defaultBuffer or the caller's
@@ -42,22 +45,27 @@ struct TextFile {
   // reading a line need not look for it.
   int firstEndOfFile = 0;
   bool endOfData = false;  // a read returned nothing; none is tried again
-
-  TextFile* nextOpen = nullptr;  // the open files, for RemoveFile's check
 };
 
-// The console, bound to standard input and output from PrepareConsole on.
-extern TextFile consoleIn;
-extern TextFile consoleOut;
-void PrepareConsole();
+// Binds the file to its bytes, for reading or for writing; a file that is
+// open is closed first. The source or sink must outlive the binding.
+void BindReading(TextFile& file, ByteSource& source, const TextLine& name);
+void BindWriting(TextFile& file, ByteSink& sink, const TextLine& name);
 
 // Each of these either succeeds or ends the run by FailRun.
-void OpenRead(TextFile& file, const TextLine& name);
+// Reading starts again at the file's first byte.
 void Reopen(TextFile& file);
-void Create(TextFile& file, const TextLine& name);
 void SetBuffer(TextFile& file, char* buffer, int size);
 bool AtEnd(TextFile& file);
+// Reads one line by the reading rules, at most maxLength bytes of it, into
+// cells, which hold at least maxLength bytes; returns its length. When
+// dropped is given, it tells whether the skipping of the line's rest
+// dropped a byte other than its line end.
+int ReadLine(TextFile& file, char* cells, int maxLength,
+             bool* dropped = nullptr);
+// The same into a TextLine; a maximum above 255 counts as 255.
 void ReadLine(TextFile& file, TextLine& line, int maxLength);
+
 // A text that fits the buffer with room to spare, the common case, is
 // copied inline; the rest (a full buffer, the console, a wrong state) goes
 // the long way.
@@ -65,7 +73,8 @@ void WriteTextSlowly(TextFile& file, std::string_view text);
 inline void Write(TextFile& file, std::string_view text) {
   if (file.state == FileState::kWriting && !file.passesOn &&
       text.size() < static_cast<size_t>(file.bufferSize - file.used)) {
-    std::memcpy(file.buffer + file.used, text.data(), text.size());
+    // An empty view may have no data at all, which memcpy must not see.
+    if (!text.empty()) std::memcpy(file.buffer + file.used, text.data(), text.size());
     file.used += static_cast<int>(text.size());
     return;
   }
@@ -74,7 +83,9 @@ inline void Write(TextFile& file, std::string_view text) {
 inline void Write(TextFile& file, const TextLine& text) {
   Write(file, View(text));
 }
-void Write(TextFile& file, const char* text);
+inline void Write(TextFile& file, const char* text) {
+  Write(file, std::string_view(text));
+}
 // One character: the common case stays inline, with no call.
 void WriteCharacterSlowly(TextFile& file, char c);
 inline void Write(TextFile& file, char c) {
@@ -86,14 +97,8 @@ inline void Write(TextFile& file, char c) {
   WriteCharacterSlowly(file, c);
 }
 void WriteLineEnd(TextFile& file);
+// A file being written gets the rest of its buffer first. The file is
+// closed also when that fails; the failure is reported afterwards.
 void Close(TextFile& file);
-// Refuses, with kErrorBusy, to delete a file that is open in a TextFile
-// under any of its names: on POSIX the kernel would unlink it without
-// complaint and the page would take the help file's place.
-void RemoveFile(const TextLine& name);
-
-// OpenRead whose failure is an answer: returns 0, or the error number with
-// the file left closed.
-int TryOpenRead(TextFile& file, const TextLine& name);
 
 #endif  // VELLOMAR_TEXT_TEXT_FILE_H_

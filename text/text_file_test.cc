@@ -1,32 +1,20 @@
 #include "text/text_file.h"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <iconv.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tests/test_support.h"
-#include "text/cp866.h"
 #include "text/failure.h"
 
 namespace {
 
 using namespace std::string_literals;
-namespace fs = std::filesystem;
 
 std::string Repeat(char c, size_t n) { return std::string(n, c); }
-
-TextLine Line(const std::string& bytes) { return TextLine(std::string_view(bytes)); }
 
 // Bytes 0..250 over and over, so a lost or doubled block shows in a compare.
 std::string Pattern(size_t n) {
@@ -35,35 +23,67 @@ std::string Pattern(size_t n) {
   return bytes;
 }
 
-// The one line FailRun writes, for a code: "Runtime error <code> at <op> ..."
-// and CR LF, with nothing before or after it.
-std::string FailureLine(int code) {
-  return "^Runtime error " + std::to_string(code) + " at [A-Za-z]+ [^\r\n]*\r\n$";
-}
-
-// Closes its file at the end of a test, so no TextFile that has gone out of
-// scope stays on the list RemoveFile walks.
-struct ScopedFile {
-  TextFile file;
-  ScopedFile() = default;
-  ScopedFile(const ScopedFile&) = delete;
-  ~ScopedFile() {
-    if (file.state != FileState::kClosed) Close(file);
+// Bytes from memory, a ByteSource whose reads can be cut short or fail.
+class ScriptedSource final : public ByteSource {
+ public:
+  ScriptedSource(std::string bytes, int step) : bytes_(std::move(bytes)), step_(step) {}
+  int Read(char* buffer, int size, int* count) override {
+    if (failAfter_ >= 0 && reads_++ >= failAfter_) return 5;
+    size_t part = bytes_.size() - at_;
+    if (part > static_cast<size_t>(size)) part = static_cast<size_t>(size);
+    if (step_ > 0 && part > static_cast<size_t>(step_)) part = static_cast<size_t>(step_);
+    bytes_.copy(buffer, part, at_);
+    at_ += part;
+    *count = static_cast<int>(part);
+    return 0;
   }
+  int Rewind() override {
+    at_ = 0;
+    return rewindError_;
+  }
+  int Close() override { return 0; }
+  void FailAfter(int reads) { failAfter_ = reads; }
+  void FailRewind(int error) { rewindError_ = error; }
+
+ private:
+  std::string bytes_;
+  int step_;  // 0: as much as asked for
+  size_t at_ = 0;
+  int failAfter_ = -1;
+  int reads_ = 0;
+  int rewindError_ = 0;
 };
 
-// A folder of its own for a test, removed with everything in it at the end.
-struct ScratchFolder {
-  std::string path = TempPath("folder");
-  ScratchFolder() { fs::create_directories(path); }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
+// Keeps what each write gave it; can refuse writes and its close.
+class RecordingSink final : public ByteSink {
+ public:
+  explicit RecordingSink(bool passesOn = false) : passesOn_(passesOn) {}
+  int Write(const char* bytes, int size) override {
+    if (writeError_ != 0) return writeError_;
+    writes.emplace_back(bytes, static_cast<size_t>(size));
+    return 0;
   }
-  std::string operator/(const std::string& name) const { return path + "/" + name; }
-};
+  int Close() override {
+    closed = true;
+    return closeError_;
+  }
+  bool PassesOn() const override { return passesOn_; }
+  std::string All() const {
+    std::string all;
+    for (const std::string& w : writes) all += w;
+    return all;
+  }
+  void FailWrites(int error) { writeError_ = error; }
+  void FailClose(int error) { closeError_ = error; }
 
-uintmax_t SizeOnDisk(const std::string& path) { return fs::file_size(path); }
+  std::vector<std::string> writes;
+  bool closed = false;
+
+ private:
+  bool passesOn_;
+  int writeError_ = 0;
+  int closeError_ = 0;
+};
 
 // --- Reading ---------------------------------------------------------------
 
@@ -179,22 +199,119 @@ TEST(TextFileTest, ReadLineFollowsTheLineRules) {
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string path = TempPath("read");
-    WriteBytes(path, c.bytes);
-    ScopedFile in;
-    OpenRead(in.file, Line(path));
-    EXPECT_EQ(AtEnd(in.file), c.atEndAtStart);
-    for (size_t i = 0; i < c.steps.size(); ++i) {
-      SCOPED_TRACE("line " + std::to_string(i + 1));
-      // Whatever the line held before must not show through.
-      TextLine line = Line(Repeat('#', 255));
-      ReadLine(in.file, line, c.maxLength);
-      EXPECT_EQ(std::string(View(line)), c.steps[i].line);
-      EXPECT_EQ(AtEnd(in.file), c.steps[i].atEnd);
-      EXPECT_EQ(AtEnd(in.file), c.steps[i].atEnd) << "AtEnd consumed a byte";
+    // Each file is read once as a whole and once in pieces of 7 bytes, as a
+    // pipe may hand it over.
+    for (int step : {0, 7}) {
+      SCOPED_TRACE(step);
+      ScriptedSource source(c.bytes, step);
+      TextFile in;
+      BindReading(in, source, Line("help"));
+      EXPECT_EQ(AtEnd(in), c.atEndAtStart);
+      for (size_t i = 0; i < c.steps.size(); ++i) {
+        SCOPED_TRACE("line " + std::to_string(i + 1));
+        // Whatever the line held before must not show through.
+        TextLine line = Line(Repeat('#', 255));
+        ReadLine(in, line, c.maxLength);
+        EXPECT_EQ(std::string(View(line)), c.steps[i].line);
+        EXPECT_EQ(AtEnd(in), c.steps[i].atEnd);
+        EXPECT_EQ(AtEnd(in), c.steps[i].atEnd) << "AtEnd consumed a byte";
+      }
+      Close(in);
     }
-    Close(in.file);
-    fs::remove(path);
+  }
+}
+
+// A line cut at its maximum tells whether the skipping dropped anything
+// but the line's end.
+TEST(TextFileTest, ReadLineTellsWhetherTheRestWasDropped) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string line;
+    bool dropped;
+    std::string next;
+  };
+  const std::vector<Case> cases = {
+      {"shorter", "ab\r\nx", "ab", false, "x"},
+      {"exactly the maximum, then LF", "abcd\nx", "abcd", false, "x"},
+      {"exactly the maximum, then CR LF", "abcd\r\nx", "abcd", false, "x"},
+      {"exactly the maximum, then a lone CR", "abcd\rx", "abcd", false, "x"},
+      {"exactly the maximum, then the end", "abcd", "abcd", false, ""},
+      {"exactly the maximum, then a SUB", "abcd\x1Ax", "abcd", false, ""},
+      {"one more byte", "abcde\r\nx", "abcd", true, "x"},
+      // The CR counts: it fills the line, and what follows is dropped.
+      {"a CR as the fourth, then a byte", "abc\rd\nx", "abc", true, "x"},
+      {"a CR as the fourth, then LF", "abc\r\nx", "abc", false, "x"},
+      {"dropped up to a SUB", "abcdef\x1A", "abcd", true, ""},
+      {"a long rest across reads", "abcd" + Repeat('z', 70000) + "\nx", "abcd",
+       true, "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedSource source(c.bytes, 0);
+    TextFile in;
+    BindReading(in, source, Line("help"));
+    char cells[4];
+    bool dropped = !c.dropped;
+    int length = ReadLine(in, cells, 4, &dropped);
+    EXPECT_EQ(std::string(cells, static_cast<size_t>(length)), c.line);
+    EXPECT_EQ(dropped, c.dropped);
+    TextLine next;
+    ReadLine(in, next, 255);
+    EXPECT_EQ(std::string(View(next)), c.next);
+  }
+}
+
+// A long line reads whole into storage as long as it.
+TEST(TextFileTest, ReadLineIntoLargeStorage) {
+  const std::string line = Pattern(100000);
+  std::string bytes;
+  for (char c : line) bytes += (c == '\n' || c == '\r' || c == '\x1A') ? 'x' : c;
+  ScriptedSource source(bytes + "\r\nnext", 0);
+  TextFile in;
+  BindReading(in, source, Line("help"));
+  std::vector<char> cells(200000);
+  bool dropped = true;
+  int length = ReadLine(in, cells.data(), 200000, &dropped);
+  EXPECT_EQ(std::string(cells.data(), static_cast<size_t>(length)), bytes);
+  EXPECT_FALSE(dropped);
+  EXPECT_EQ(ReadLine(in, cells.data(), 200000), 4);
+}
+
+TEST(TextFileTest, ReopenRewindsToTheFirstByte) {
+  ScriptedSource source("one\r\ntwo\r\n", 0);
+  TextFile in;
+  BindReading(in, source, Line("help"));
+  TextLine line;
+  ReadLine(in, line, 255);
+  EXPECT_EQ(std::string(View(line)), "one");
+  Reopen(in);
+  ReadLine(in, line, 255);
+  EXPECT_EQ(std::string(View(line)), "one");
+  ReadLine(in, line, 255);
+  EXPECT_EQ(std::string(View(line)), "two");
+  EXPECT_TRUE(AtEnd(in));
+  Reopen(in);
+  EXPECT_FALSE(AtEnd(in));
+  ReadLine(in, line, 255);
+  EXPECT_EQ(std::string(View(line)), "one");
+}
+
+TEST(TextFileTest, ReadAndRewindFailuresEndTheRun) {
+  {
+    ScriptedSource source("one\r\n", 0);
+    source.FailAfter(0);
+    TextFile in;
+    BindReading(in, source, Line("help"));
+    EXPECT_EQ(FailureCode([&] { AtEnd(in); }), 5);
+  }
+  {
+    ScriptedSource source("one\r\n", 0);
+    source.FailRewind(2);
+    TextFile in;
+    BindReading(in, source, Line("help"));
+    EXPECT_EQ(FailureCode([&] { Reopen(in); }), 2);
+    EXPECT_EQ(in.state, FileState::kClosed);
   }
 }
 
@@ -215,8 +332,9 @@ TEST(TextFileTest, AFileGrowsInWholeBuffers) {
       {"small buffer, writes across its end", 10, 25, 3},
       {"small buffer, one write of three buffers", 10, 30, 30},
       {"one write of many buffers and a rest", 10, 1005, 1005},
-      {"page buffer, one short", 65528, 65527, 255},
-      {"page buffer, two and a rest", 65528, 2 * 65528 + 5, 255},
+      {"page buffer, one short", kOutputBufferSize, kOutputBufferSize - 1, 255},
+      {"page buffer, two and a rest", kOutputBufferSize,
+       2 * kOutputBufferSize + 5, 255},
   };
   for (const GrowthCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -224,274 +342,166 @@ TEST(TextFileTest, AFileGrowsInWholeBuffers) {
     const size_t bufferSize = c.bufferSize == 0 ? kDefaultBufferSize
                                                 : static_cast<size_t>(c.bufferSize);
     std::vector<char> buffer(bufferSize);
-    std::string path = TempPath("grow");
-    ScopedFile out;
-    Create(out.file, Line(path));
-    if (c.bufferSize != 0) SetBuffer(out.file, buffer.data(), c.bufferSize);
+    RecordingSink sink;
+    TextFile out;
+    BindWriting(out, sink, Line("page"));
+    if (c.bufferSize != 0) SetBuffer(out, buffer.data(), c.bufferSize);
     for (size_t at = 0; at < bytes.size(); at += c.chunk) {
       std::string part = bytes.substr(at, c.chunk);
       if (c.chunk == 1) {
-        Write(out.file, part[0]);
+        Write(out, part[0]);
       } else if (c.chunk <= 255) {
-        Write(out.file, Line(part));
+        Write(out, Line(part));
       } else {
-        Write(out.file, std::string_view(part));
+        Write(out, std::string_view(part));
       }
     }
+    // Before Close only whole buffers went out, each in one write.
     const size_t whole = c.total / bufferSize * bufferSize;
-    EXPECT_EQ(ReadBytes(path), bytes.substr(0, whole));
-    Close(out.file);
-    EXPECT_EQ(ReadBytes(path), bytes);
-    fs::remove(path);
+    EXPECT_EQ(sink.All(), bytes.substr(0, whole));
+    for (const std::string& w : sink.writes) EXPECT_EQ(w.size(), bufferSize);
+    Close(out);
+    EXPECT_EQ(sink.All(), bytes);
+    EXPECT_TRUE(sink.closed);
   }
 }
 
 TEST(TextFileTest, WritesTextCharsAndLineEnds) {
-  ScopedFile out;
-  CapturedFile captured(out.file);
-  Write(out.file, "ab");
-  Write(out.file, 'c');
-  Write(out.file, '\0');
-  Write(out.file, Line("\xFF\x80\x1A"));
-  WriteLineEnd(out.file);
-  Write(out.file, TextLine());
-  WriteLineEnd(out.file);
+  PageCapture captured;
+  TextFile& out = captured.file();
+  Write(out, "ab");
+  Write(out, 'c');
+  Write(out, '\0');
+  Write(out, Line("\xFF\x80\x1A"));
+  WriteLineEnd(out);
+  Write(out, TextLine());
+  WriteLineEnd(out);
   EXPECT_EQ(captured.Finish(), "abc\0\xFF\x80\x1A\r\n\r\n"s);
 }
 
-TEST(TextFileTest, CreateTruncatesAnExistingFile) {
-  std::string path = TempPath("truncate");
-  WriteBytes(path, "an old and longer content\r\n");
-  ScopedFile out;
-  Create(out.file, Line(path));
-  EXPECT_EQ(SizeOnDisk(path), 0u);
-  Write(out.file, "new");
-  Close(out.file);
-  EXPECT_EQ(ReadBytes(path), "new");
-  fs::remove(path);
+// A console, pipe or device gets the text of every write at once.
+TEST(TextFileTest, ASinkThatPassesOnGetsEveryWrite) {
+  RecordingSink sink(true);
+  TextFile out;
+  BindWriting(out, sink, TextLine());
+  Write(out, "prompt: ");
+  Write(out, 'x');
+  WriteLineEnd(out);
+  EXPECT_EQ(sink.writes, (std::vector<std::string>{"prompt: ", "x", "\r\n"}));
+  Close(out);
+  EXPECT_EQ(sink.writes.size(), 3u);
 }
 
-TEST(TextFileTest, ReopenRewindsToTheFirstByte) {
-  std::string path = TempPath("reopen");
-  WriteBytes(path, "one\r\ntwo\r\n");
-  ScopedFile in;
-  TextLine line;
-  OpenRead(in.file, Line(path));
-  ReadLine(in.file, line, 255);
-  EXPECT_EQ(std::string(View(line)), "one");
-  Reopen(in.file);
-  ReadLine(in.file, line, 255);
-  EXPECT_EQ(std::string(View(line)), "one");
-  ReadLine(in.file, line, 255);
-  EXPECT_EQ(std::string(View(line)), "two");
-  EXPECT_TRUE(AtEnd(in.file));
-  Reopen(in.file);
-  EXPECT_FALSE(AtEnd(in.file));
-  ReadLine(in.file, line, 255);
-  EXPECT_EQ(std::string(View(line)), "one");
-  Close(in.file);
-  fs::remove(path);
-}
-
-TEST(TextFileTest, OpeningAnOpenFileClosesItFirst) {
-  ScratchFolder folder;
-  const std::string first = folder / "first";
-  const std::string second = folder / "second";
-  WriteBytes(first, "from first\n");
-  WriteBytes(second, "from second\n");
-  ScopedFile file;
-  TextLine line;
-
-  OpenRead(file.file, Line(first));
-  OpenRead(file.file, Line(second));
-  ReadLine(file.file, line, 255);
-  EXPECT_EQ(std::string(View(line)), "from second");
-  RemoveFile(Line(first));  // no longer open, so it may go
-  EXPECT_FALSE(fs::exists(first));
-
-  // A file being written gets the rest of its buffer when it is closed so,
-  // by Create as by OpenRead.
-  const std::string third = folder / "third";
-  Create(file.file, Line(first));
-  Write(file.file, "written");
-  Create(file.file, Line(third));
-  EXPECT_EQ(ReadBytes(first), "written");
-  Write(file.file, "also");
-  OpenRead(file.file, Line(second));
-  EXPECT_EQ(ReadBytes(third), "also");
-  ReadLine(file.file, line, 255);
-  EXPECT_EQ(std::string(View(line)), "from second");
-  Close(file.file);
-}
-
-// Standard output passes text on at every write, and closing a TextFile
-// bound to it leaves the stream itself open.
-TEST(TextFileTest, StandardOutputPassesTextOnAndStaysOpen) {
-  std::string path = TempPath("stdout");
-  std::fflush(stdout);
-  int saved = dup(1);
-  ASSERT_GE(saved, 0);
-  int target = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  ASSERT_GE(target, 0);
-  dup2(target, 1);
-  close(target);
-
-  std::string afterWrite;
-  std::string afterChar;
-  bool openAfterClose = false;
+TEST(TextFileTest, WriteAndCloseFailuresEndTheRun) {
   {
-    ScopedFile out;
-    Create(out.file, TextLine());
-    Write(out.file, "prompt: ");
-    afterWrite = ReadBytes(path);
-    Close(out.file);
-    openAfterClose = fcntl(1, F_GETFD) != -1;
-    Create(out.file, TextLine());
-    Write(out.file, 'x');
-    afterChar = ReadBytes(path);
-    WriteLineEnd(out.file);
-    Close(out.file);
+    // A failed write loses its buffer: nothing is retried at Close.
+    RecordingSink sink;
+    TextFile out;
+    BindWriting(out, sink, Line("page"));
+    sink.FailWrites(28);
+    EXPECT_EQ(FailureCode([&] { Write(out, Repeat('a', 200)); }), 28);
   }
-
-  dup2(saved, 1);
-  close(saved);
-  EXPECT_EQ(afterWrite, "prompt: ");
-  EXPECT_EQ(afterChar, "prompt: x");
-  EXPECT_TRUE(openAfterClose);
-  EXPECT_EQ(ReadBytes(path), "prompt: x\r\n");
-  fs::remove(path);
-}
-
-TEST(TextFileTest, AnEmptyNameReadsStandardInputAndLeavesItOpen) {
-  std::string path = TempPath("stdin");
-  WriteBytes(path, "answer\r\nsecond\r\n");
-  int saved = dup(0);
-  ASSERT_GE(saved, 0);
-  int source = open(path.c_str(), O_RDONLY);
-  ASSERT_GE(source, 0);
-  dup2(source, 0);
-  close(source);
-
-  TextLine line;
-  bool openAfterClose = false;
   {
-    ScopedFile in;
-    OpenRead(in.file, TextLine());
-    ReadLine(in.file, line, 10);
-    Close(in.file);
-    openAfterClose = fcntl(0, F_GETFD) != -1;
+    // Close closes the file also when its last write-out fails.
+    RecordingSink sink;
+    TextFile out;
+    BindWriting(out, sink, Line("page"));
+    Write(out, "rest");
+    sink.FailWrites(5);
+    EXPECT_EQ(FailureCode([&] { Close(out); }), 5);
+    EXPECT_TRUE(sink.closed);
+    EXPECT_EQ(out.state, FileState::kClosed);
   }
-
-  dup2(saved, 0);
-  close(saved);
-  EXPECT_EQ(std::string(View(line)), "answer");
-  EXPECT_TRUE(openAfterClose);
-  fs::remove(path);
+  {
+    RecordingSink sink;
+    TextFile out;
+    BindWriting(out, sink, Line("page"));
+    Write(out, "all");
+    sink.FailClose(9);
+    EXPECT_EQ(FailureCode([&] { Close(out); }), 9);
+    EXPECT_EQ(sink.All(), "all");
+  }
 }
 
-// A named FIFO passes text on at every write, like the console.
-TEST(TextFileTest, APipeByNamePassesTextOnAtOnce) {
-  ScratchFolder folder;
-  const std::string path = folder / "pipe";
-  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-  ScopedFile out;
-  Create(out.file, Line(path));  // read and write: no wait for a reader
-  int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  Write(out.file, "abc");
-  Write(out.file, 'd');
-  char got[8];
-  ssize_t n = read(reader, got, sizeof got);
-  close(reader);
-  EXPECT_EQ(std::string(got, n > 0 ? static_cast<size_t>(n) : 0), "abcd");
-  Close(out.file);
+TEST(TextFileTest, BindingAnOpenFileClosesItFirst) {
+  RecordingSink first;
+  RecordingSink second;
+  TextFile file;
+  BindWriting(file, first, Line("first"));
+  Write(file, "written");
+  BindWriting(file, second, Line("second"));
+  EXPECT_EQ(first.All(), "written");
+  EXPECT_TRUE(first.closed);
+  ScriptedSource source("from source\n", 0);
+  Write(file, "also");
+  BindReading(file, source, Line("source"));
+  EXPECT_EQ(second.All(), "also");
+  TextLine line;
+  ReadLine(file, line, 255);
+  EXPECT_EQ(std::string(View(line)), "from source");
 }
 
-// So does a character device: on /dev/full the failure comes with the
-// write, not at Close.
-TEST(TextFileDeathTest, ACharacterDevicePassesTextOnAtOnce) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  EXPECT_EXIT(
-      {
-        TextFile out;
-        Create(out, Line("/dev/full"));
-        Write(out, 'x');
-        _exit(0);
-      },
-      ::testing::ExitedWithCode(ENOSPC),
-      "^Runtime error 28 at Write \"/dev/full\"\r\n$");
-}
-
-TEST(TextFileDeathTest, TheFailureLineGivesCodeOperationAndName) {
-  EXPECT_EXIT(FailRun(kErrorNoMemory, "Allocate", Line("page.htm")),
-              ::testing::ExitedWithCode(kErrorNoMemory),
-              "^Runtime error 203 at Allocate \"page\\.htm\"\r\n$");
-}
-
-// --- Wrong states and failed opens -----------------------------------------
+// --- Wrong states --------------------------------------------------------
 
 struct StateCase {
   const char* what;
-  std::function<void(TextFile&, const std::string&)> action;
+  std::function<void(TextFile&, ByteSource&, ByteSink&)> action;
   int code;
 };
 
-TEST(TextFileDeathTest, AFileInTheWrongStateEndsTheRun) {
-  std::string path = TempPath("state");
-  WriteBytes(path, "line\n");
-  const std::string other = TempPath("state-out");
+TEST(TextFileTest, AFileInTheWrongStateEndsTheRun) {
   const std::vector<StateCase> cases = {
       {"Close of a file never opened",
-       [](TextFile& f, const std::string&) { Close(f); }, kErrorNotOpen},
+       [](TextFile& f, ByteSource&, ByteSink&) { Close(f); }, kErrorNotOpen},
       {"Close of a closed file",
-       [](TextFile& f, const std::string& p) {
-         OpenRead(f, Line(p));
+       [](TextFile& f, ByteSource& p, ByteSink&) {
+         BindReading(f, p, Line("help"));
          Close(f);
          Close(f);
        },
        kErrorNotOpen},
       {"ReadLine on a closed file",
-       [](TextFile& f, const std::string& p) {
-         OpenRead(f, Line(p));
+       [](TextFile& f, ByteSource& p, ByteSink&) {
+         BindReading(f, p, Line("help"));
          Close(f);
          TextLine line;
          ReadLine(f, line, 255);
        },
        kErrorNotOpenForReading},
       {"AtEnd on a file never opened",
-       [](TextFile& f, const std::string&) { AtEnd(f); },
+       [](TextFile& f, ByteSource&, ByteSink&) { AtEnd(f); },
        kErrorNotOpenForReading},
       {"ReadLine on a file being written",
-       [&](TextFile& f, const std::string&) {
-         Create(f, Line(other));
+       [](TextFile& f, ByteSource&, ByteSink& o) {
+         BindWriting(f, o, Line("page"));
          TextLine line;
          ReadLine(f, line, 255);
        },
        kErrorNotOpenForReading},
       {"AtEnd on a file being written",
-       [&](TextFile& f, const std::string&) {
-         Create(f, Line(other));
+       [](TextFile& f, ByteSource&, ByteSink& o) {
+         BindWriting(f, o, Line("page"));
          AtEnd(f);
        },
        kErrorNotOpenForReading},
       {"Write of text to a file never opened",
-       [](TextFile& f, const std::string&) { Write(f, Line("x")); },
+       [](TextFile& f, ByteSource&, ByteSink&) { Write(f, Line("x")); },
        kErrorNotOpenForWriting},
       {"Write of text to a file being read",
-       [](TextFile& f, const std::string& p) {
-         OpenRead(f, Line(p));
+       [](TextFile& f, ByteSource& p, ByteSink&) {
+         BindReading(f, p, Line("help"));
          Write(f, "x");
        },
        kErrorNotOpenForWriting},
       {"Write of a char to a file being read",
-       [](TextFile& f, const std::string& p) {
-         OpenRead(f, Line(p));
+       [](TextFile& f, ByteSource& p, ByteSink&) {
+         BindReading(f, p, Line("help"));
          Write(f, 'x');
        },
        kErrorNotOpenForWriting},
       {"WriteLineEnd to a closed file",
-       [&](TextFile& f, const std::string&) {
-         Create(f, Line(other));
+       [](TextFile& f, ByteSource&, ByteSink& o) {
+         BindWriting(f, o, Line("page"));
          Close(f);
          WriteLineEnd(f);
        },
@@ -500,269 +510,40 @@ TEST(TextFileDeathTest, AFileInTheWrongStateEndsTheRun) {
   for (const StateCase& c : cases) {
     SCOPED_TRACE(c.what);
     TextFile file;
-    EXPECT_EXIT(c.action(file, path), ::testing::ExitedWithCode(c.code),
-                FailureLine(c.code));
-  }
-  fs::remove(path);
-  fs::remove(other);
-}
-
-struct OpenFailureCase {
-  const char* what;
-  std::function<std::string(const ScratchFolder&)> name;
-  int error;
-};
-
-TEST(TextFileTest, AFailedOpenIsAnAnswerAndLeavesTheFileClosed) {
-  const std::vector<OpenFailureCase> cases = {
-      {"a missing file", [](const ScratchFolder& f) { return f / "missing"; },
-       ENOENT},
-      {"a directory", [](const ScratchFolder& f) { return f.path; }, EISDIR},
-      {"a name with a NUL byte",
-       [](const ScratchFolder& f) { return f / "good"s + "\0x"s; }, EINVAL},
-      {"a file taken for a folder",
-       [](const ScratchFolder& f) { return f / "good/inside"; }, ENOTDIR},
-  };
-  for (const OpenFailureCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    ScratchFolder folder;
-    const std::string good = folder / "good";
-    WriteBytes(good, "text\n");
-    ScopedFile in;
-    OpenRead(in.file, Line(good));
-    EXPECT_EQ(TryOpenRead(in.file, Line(c.name(folder))), c.error);
-    EXPECT_EQ(in.file.state, FileState::kClosed);
-    // The file open before was closed, not left on the list of open files.
-    RemoveFile(Line(good));
-    EXPECT_FALSE(fs::exists(good));
+    ScriptedSource source("line\n", 0);
+    RecordingSink sink;
+    EXPECT_EQ(FailureCode([&] { c.action(file, source, sink); }), c.code);
   }
 }
 
-TEST(TextFileTest, TryOpenReadOfAnExistingFileReads) {
-  std::string path = TempPath("try");
-  WriteBytes(path, "text\n");
-  ScopedFile in;
-  ASSERT_EQ(TryOpenRead(in.file, Line(path)), 0);
-  TextLine line;
-  ReadLine(in.file, line, 255);
-  EXPECT_EQ(std::string(View(line)), "text");
-  Close(in.file);
-  fs::remove(path);
-}
-
-struct OpenDeathCase {
-  const char* what;
-  std::function<void(TextFile&, const ScratchFolder&)> action;
-  int code;
-};
-
-TEST(TextFileDeathTest, AFailedOpenEndsTheRun) {
-  ScratchFolder folder;
-  const std::vector<OpenDeathCase> cases = {
-      {"OpenRead of a missing file",
-       [](TextFile& f, const ScratchFolder& d) { OpenRead(f, Line(d / "none")); },
-       ENOENT},
-      {"Create in a missing folder",
-       [](TextFile& f, const ScratchFolder& d) {
-         Create(f, Line(d / "none/page.htm"));
-       },
-       ENOENT},
-      {"Reopen of a file deleted meanwhile",
-       [](TextFile& f, const ScratchFolder& d) {
-         WriteBytes(d / "gone", "x\n");
-         OpenRead(f, Line(d / "gone"));
-         fs::remove(d / "gone");
-         Reopen(f);
-       },
-       ENOENT},
+TEST(FailureLineTest, GivesCodeOperationNameAndReason) {
+  struct Case {
+    RunFailure failure;
+    std::string reason;
+    std::string line;
   };
-  for (const OpenDeathCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    TextFile file;
-    EXPECT_EXIT(c.action(file, folder), ::testing::ExitedWithCode(c.code),
-                FailureLine(c.code));
-  }
-}
-
-// --- RemoveFile --------------------------------------------------------------
-
-struct RefusedRemoveCase {
-  const char* what;
-  bool openForWriting;
-  // Runs in the dying child: may make a link or change the folder, and gives
-  // the name to delete.
-  std::function<std::string(const ScratchFolder&)> name;
-};
-
-TEST(RemoveFileDeathTest, RefusesAFileThatIsOpenUnderAnyName) {
-  const std::vector<RefusedRemoveCase> cases = {
-      {"the same path", false,
-       [](const ScratchFolder& d) { return d / "help.hlf"; }},
-      {"the same path, open for writing", true,
-       [](const ScratchFolder& d) { return d / "help.hlf"; }},
-      {"a ./ name", false,
-       [](const ScratchFolder& d) {
-         if (chdir(d.path.c_str()) != 0) _exit(1);
-         return "./help.hlf"s;
-       }},
-      {"a /./ inside the path", false,
-       [](const ScratchFolder& d) { return d / "./help.hlf"; }},
-      {"a hard link", false,
-       [](const ScratchFolder& d) {
-         fs::create_hard_link(d / "help.hlf", d / "hard");
-         return d / "hard";
-       }},
-      {"a symbolic link", false,
-       [](const ScratchFolder& d) {
-         fs::create_symlink(d / "help.hlf", d / "soft");
-         return d / "soft";
-       }},
-      {"a symbolic link, open for writing", true,
-       [](const ScratchFolder& d) {
-         fs::create_symlink("help.hlf", d / "soft");
-         return d / "soft";
-       }},
+  const std::vector<Case> cases = {
+      {{203, "Allocate", Line("page.htm")}, "",
+       "Runtime error 203 at Allocate \"page.htm\"\r\n"},
+      {{32, "Write", TextLine()}, "", "Runtime error 32 at Write console\r\n"},
+      {{13, "Create", Line("Sample.htm")}, "Permission denied",
+       "Runtime error 13 at Create \"Sample.htm\": Permission denied\r\n"},
+      {{-5, "Close", Line("x")}, "", "Runtime error -5 at Close \"x\"\r\n"},
+      // A long name and reason are cut, the line end kept.
+      {{2, "OpenRead", Line(Repeat('n', 255))}, std::string(400, 'r'),
+       ""},
   };
-  for (const RefusedRemoveCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    ScratchFolder folder;
-    const std::string path = folder / "help.hlf";
-    WriteBytes(path, "@Contents\r\ntext\r\n");
-    ScopedFile file;
-    if (c.openForWriting) {
-      Create(file.file, Line(path));
-      WriteBytes(path, "on disk\r\n");  // what the open file holds so far
+  for (const Case& c : cases) {
+    char line[kFailureLineCapacity];
+    int n = FormatFailureLine(c.failure, c.reason.c_str(), line);
+    std::string written(line, static_cast<size_t>(n));
+    if (c.line.empty()) {
+      EXPECT_EQ(n, kFailureLineCapacity);
+      EXPECT_EQ(written.substr(written.size() - 2), "\r\n");
     } else {
-      OpenRead(file.file, Line(path));
+      EXPECT_EQ(written, c.line);
     }
-    const std::string before = ReadBytes(path);
-    EXPECT_EXIT(RemoveFile(Line(c.name(folder))),
-                ::testing::ExitedWithCode(kErrorBusy), FailureLine(kErrorBusy));
-    EXPECT_TRUE(fs::exists(path));
-    EXPECT_EQ(ReadBytes(path), before);
   }
-}
-
-TEST(RemoveFileDeathTest, AMissingFileEndsTheRun) {
-  ScratchFolder folder;
-  EXPECT_EXIT(RemoveFile(Line(folder / "missing")),
-              ::testing::ExitedWithCode(ENOENT), FailureLine(ENOENT));
-}
-
-TEST(RemoveFileTest, DeletesAFileThatIsNotOpen) {
-  ScratchFolder folder;
-  const std::string never = folder / "never-opened";
-  const std::string closed = folder / "closed";
-  const std::string link = folder / "link";
-  WriteBytes(never, "a");
-  WriteBytes(closed, "b");
-  ScopedFile file;
-  OpenRead(file.file, Line(closed));
-  fs::create_hard_link(closed, link);
-  // Another file open meanwhile does not stand in the way.
-  RemoveFile(Line(never));
-  EXPECT_FALSE(fs::exists(never));
-  Close(file.file);
-  RemoveFile(Line(link));
-  RemoveFile(Line(closed));
-  EXPECT_FALSE(fs::exists(closed));
-  EXPECT_FALSE(fs::exists(link));
-}
-
-// --- Names -------------------------------------------------------------------
-
-struct NameCase {
-  const char* what;
-  std::string cp866;
-  std::string utf8;
-};
-
-TEST(TextFileTest, NamesAreConvertedFromCodePage866) {
-  const std::vector<NameCase> cases = {
-      {"ASCII", "Plain-Name_1.HTM", "Plain-Name_1.HTM"},
-      {"Cyrillic", "\x91\xAF\xE0\xA0\xA2\xAA\xA0.htm", "Справка.htm"},
-      {"capital and small yo", "\xF0\xF1.hlf", "Ёё.hlf"},
-      {"number sign and box drawing", "\xFC" "1\xB3" "2", "№1│2"},
-  };
-  for (const NameCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    ScratchFolder folder;
-    const TextLine name = Line(folder / c.cp866);
-    ScopedFile file;
-    Create(file.file, name);
-    Write(file.file, "content");
-    Close(file.file);
-
-    std::vector<std::string> entries;
-    for (const auto& entry : fs::directory_iterator(folder.path)) {
-      entries.push_back(entry.path().filename().string());
-    }
-    EXPECT_EQ(entries, std::vector<std::string>{c.utf8});
-
-    OpenRead(file.file, name);
-    TextLine line;
-    ReadLine(file.file, line, 255);
-    EXPECT_EQ(std::string(View(line)), "content");
-    Close(file.file);
-    RemoveFile(name);
-    EXPECT_TRUE(fs::is_empty(folder.path));
-  }
-}
-
-struct Cp866Case {
-  unsigned char byte;
-  std::string utf8;
-};
-
-TEST(Cp866Test, ConvertsEachRegionOfTheCodePage) {
-  const std::vector<Cp866Case> cases = {
-      {'A', "A"},      {0x00, "\0"s},   {0x7F, "\x7F"},  {0x80, "А"},
-      {0x9F, "Я"},     {0xA0, "а"},     {0xAF, "п"},     {0xB0, "░"},
-      {0xB3, "│"},     {0xC5, "┼"},     {0xDB, "█"},     {0xDF, "▀"},
-      {0xE0, "р"},     {0xEF, "я"},     {0xF0, "Ё"},     {0xF1, "ё"},
-      {0xF2, "Є"},     {0xF7, "ў"},     {0xF8, "°"},     {0xF9, "∙"},
-      {0xFC, "№"},     {0xFD, "¤"},     {0xFE, "■"},     {0xFF, "\u00A0"},
-  };
-  for (const Cp866Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.byte));
-    char in = static_cast<char>(c.byte);
-    char out[4] = {'#', '#', '#', '#'};
-    int n = Cp866ToUtf8(&in, 1, out);
-    EXPECT_EQ(std::string(out, static_cast<size_t>(n)), c.utf8);
-    EXPECT_EQ(out[n], '\0');
-  }
-}
-
-TEST(Cp866Test, ConvertsAWholeName) {
-  const std::string name = "\x91\xAF\xE0\xA0\xA2\xAA\xA0 1.htm";
-  char out[3 * 16 + 1];
-  int n = Cp866ToUtf8(name.data(), static_cast<int>(name.size()), out);
-  EXPECT_EQ(std::string(out), "Справка 1.htm");
-  EXPECT_EQ(n, static_cast<int>(std::string("Справка 1.htm").size()));
-}
-
-// The upper half against the C library's own table of the code page.
-TEST(Cp866Test, UpperHalfAgreesWithTheCLibrary) {
-  iconv_t converter = iconv_open("UTF-8", "CP866");
-  if (converter == reinterpret_cast<iconv_t>(-1)) {
-    GTEST_SKIP() << "the C library has no CP866 converter";
-  }
-  for (int byte = 128; byte < 256; ++byte) {
-    SCOPED_TRACE(byte);
-    char in = static_cast<char>(byte);
-    char expected[8];
-    char* from = &in;
-    size_t fromLeft = 1;
-    char* to = expected;
-    size_t toLeft = sizeof expected;
-    ASSERT_NE(iconv(converter, &from, &fromLeft, &to, &toLeft),
-              static_cast<size_t>(-1));
-    char out[4];
-    int n = Cp866ToUtf8(&in, 1, out);
-    EXPECT_EQ(std::string(out, static_cast<size_t>(n)),
-              std::string(expected, sizeof expected - toLeft));
-  }
-  iconv_close(converter);
 }
 
 }  // namespace

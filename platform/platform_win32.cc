@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "text/fault_seam.h"
-#include "text/platform.h"
+#include "platform/platform.h"
+#include "text/failure.h"
 
 namespace {
 
@@ -47,14 +47,22 @@ bool IdentityOf(HANDLE handle, FileIdentity* identity) {
   return true;
 }
 
+class WindowsPlatform final : public Platform {
+ public:
+  int Open(const TextLine& name, OpenMode mode, OpenedFile* file) override;
+  int Read(PlatformHandle handle, char* buffer, int size, int* count) override;
+  int Write(PlatformHandle handle, const char* buffer, int size) override;
+  int Close(PlatformHandle handle) override;
+  int Remove(const TextLine& name) override;
+  int NameIdentities(const TextLine& name, FileIdentity identities[2],
+                     int* found) override;
+  int Allocate(int size, char** memory) override;
+  void Release(char* memory) override;
+};
+
 }  // namespace
 
-int PlatformOpen(const TextLine& name, OpenMode mode, OpenedFile* file) {
-  static const char* const kOperationNames[] = {"open for reading",
-                                                 "open for reading and writing",
-                                                 "create"};
-  int code = 0;
-  if (FaultStrikes(kOperationNames[static_cast<int>(mode)], &code)) return code;
+int WindowsPlatform::Open(const TextLine& name, OpenMode mode, OpenedFile* file) {
   wchar_t wide[kWideNameCapacity];
   if (int error = NativeName(name, wide)) return error;
   DWORD access = GENERIC_READ;
@@ -76,9 +84,7 @@ int PlatformOpen(const TextLine& name, OpenMode mode, OpenedFile* file) {
   return 0;
 }
 
-int PlatformRead(PlatformHandle handle, char* buffer, int size, int* count) {
-  int code = 0;
-  if (FaultStrikes("read", &code)) return code;
+int WindowsPlatform::Read(PlatformHandle handle, char* buffer, int size, int* count) {
   DWORD got = 0;
   if (!ReadFile(AsHandle(handle), buffer, static_cast<DWORD>(size), &got,
                 nullptr)) {
@@ -94,9 +100,7 @@ int PlatformRead(PlatformHandle handle, char* buffer, int size, int* count) {
   return 0;
 }
 
-int PlatformWrite(PlatformHandle handle, const char* buffer, int size) {
-  int code = 0;
-  if (FaultStrikes("write", &code)) return code;
+int WindowsPlatform::Write(PlatformHandle handle, const char* buffer, int size) {
   while (size > 0) {
     DWORD put = 0;
     if (!WriteFile(AsHandle(handle), buffer, static_cast<DWORD>(size), &put,
@@ -110,29 +114,20 @@ int PlatformWrite(PlatformHandle handle, const char* buffer, int size) {
   return 0;
 }
 
-int PlatformClose(PlatformHandle handle) {
-  int code = 0;
-  if (FaultStrikes("close", &code)) {
-    CloseHandle(AsHandle(handle));
-    return code;
-  }
+int WindowsPlatform::Close(PlatformHandle handle) {
   if (!CloseHandle(AsHandle(handle))) return LastError();
   return 0;
 }
 
-int PlatformRemove(const TextLine& name) {
-  int code = 0;
-  if (FaultStrikes("remove", &code)) return code;
+int WindowsPlatform::Remove(const TextLine& name) {
   wchar_t wide[kWideNameCapacity];
   if (int error = NativeName(name, wide)) return error;
   if (!DeleteFileW(wide)) return LastError();
   return 0;
 }
 
-int PlatformNameIdentities(const TextLine& name, FileIdentity identities[2],
+int WindowsPlatform::NameIdentities(const TextLine& name, FileIdentity identities[2],
                            int* found) {
-  int code = 0;
-  if (FaultStrikes("stat", &code)) return code;
   *found = 0;
   wchar_t wide[kWideNameCapacity];
   if (int error = NativeName(name, wide)) return error;
@@ -147,25 +142,29 @@ int PlatformNameIdentities(const TextLine& name, FileIdentity identities[2],
   return 0;
 }
 
+Platform& SystemPlatform() {
+  static WindowsPlatform platform;
+  return platform;
+}
+
 OpenedFile PlatformStandardStream(StandardStream stream) {
   OpenedFile file;
-  HANDLE handle = GetStdHandle(stream == StandardStream::kInput
-                                   ? STD_INPUT_HANDLE
-                                   : STD_OUTPUT_HANDLE);
+  HANDLE handle = GetStdHandle(stream == StandardStream::kInput ? STD_INPUT_HANDLE
+                               : stream == StandardStream::kOutput
+                                   ? STD_OUTPUT_HANDLE
+                                   : STD_ERROR_HANDLE);
   file.handle = reinterpret_cast<PlatformHandle>(handle);
   file.passesOn = PassesOn(handle);
   IdentityOf(handle, &file.identity);
   return file;
 }
 
-int PlatformAllocate(int size, char** memory) {
-  int code = 0;
-  if (FaultStrikes("allocate", &code)) return code;
+int WindowsPlatform::Allocate(int size, char** memory) {
   *memory = static_cast<char*>(std::malloc(static_cast<size_t>(size)));
   return *memory == nullptr ? kErrorNoMemory : 0;
 }
 
-void PlatformRelease(char* memory) { std::free(memory); }
+void WindowsPlatform::Release(char* memory) { std::free(memory); }
 
 // Win32 handles carry bytes as they are; nothing to switch.
 void PlatformPrepareConsole() {}

@@ -8,9 +8,9 @@
 
 #include <cstring>
 
+#include "platform/platform.h"
 #include "text/cp866.h"
-#include "text/fault_seam.h"
-#include "text/platform.h"
+#include "text/failure.h"
 
 namespace {
 
@@ -37,14 +37,22 @@ FileIdentity IdentityOf(const struct stat& status) {
   return identity;
 }
 
+class PosixPlatform final : public Platform {
+ public:
+  int Open(const TextLine& name, OpenMode mode, OpenedFile* file) override;
+  int Read(PlatformHandle handle, char* buffer, int size, int* count) override;
+  int Write(PlatformHandle handle, const char* buffer, int size) override;
+  int Close(PlatformHandle handle) override;
+  int Remove(const TextLine& name) override;
+  int NameIdentities(const TextLine& name, FileIdentity identities[2],
+                     int* found) override;
+  int Allocate(int size, char** memory) override;
+  void Release(char* memory) override;
+};
+
 }  // namespace
 
-int PlatformOpen(const TextLine& name, OpenMode mode, OpenedFile* file) {
-  static const char* const kOperationNames[] = {"open for reading",
-                                                 "open for reading and writing",
-                                                 "create"};
-  int code = 0;
-  if (FaultStrikes(kOperationNames[static_cast<int>(mode)], &code)) return code;
+int PosixPlatform::Open(const TextLine& name, OpenMode mode, OpenedFile* file) {
   char native[kNativeNameCapacity];
   if (int error = NativeName(name, native)) return error;
   int flags = O_CLOEXEC;
@@ -76,9 +84,7 @@ int PlatformOpen(const TextLine& name, OpenMode mode, OpenedFile* file) {
   return 0;
 }
 
-int PlatformRead(PlatformHandle handle, char* buffer, int size, int* count) {
-  int code = 0;
-  if (FaultStrikes("read", &code)) return code;
+int PosixPlatform::Read(PlatformHandle handle, char* buffer, int size, int* count) {
   ssize_t got;
   do {
     got = read(static_cast<int>(handle), buffer, static_cast<size_t>(size));
@@ -88,9 +94,7 @@ int PlatformRead(PlatformHandle handle, char* buffer, int size, int* count) {
   return 0;
 }
 
-int PlatformWrite(PlatformHandle handle, const char* buffer, int size) {
-  int code = 0;
-  if (FaultStrikes("write", &code)) return code;
+int PosixPlatform::Write(PlatformHandle handle, const char* buffer, int size) {
   int fd = static_cast<int>(handle);
   int written = 0;
   while (written < size) {
@@ -113,31 +117,22 @@ int PlatformWrite(PlatformHandle handle, const char* buffer, int size) {
   return 0;
 }
 
-int PlatformClose(PlatformHandle handle) {
-  int code = 0;
-  if (FaultStrikes("close", &code)) {
-    close(static_cast<int>(handle));  // the handle is gone all the same
-    return code;
-  }
+int PosixPlatform::Close(PlatformHandle handle) {
   // After a failed close the descriptor is released anyway; retrying on
   // EINTR could close a descriptor opened meanwhile.
   if (close(static_cast<int>(handle)) != 0 && errno != EINTR) return errno;
   return 0;
 }
 
-int PlatformRemove(const TextLine& name) {
-  int code = 0;
-  if (FaultStrikes("remove", &code)) return code;
+int PosixPlatform::Remove(const TextLine& name) {
   char native[kNativeNameCapacity];
   if (int error = NativeName(name, native)) return error;
   if (unlink(native) != 0) return errno;
   return 0;
 }
 
-int PlatformNameIdentities(const TextLine& name, FileIdentity identities[2],
+int PosixPlatform::NameIdentities(const TextLine& name, FileIdentity identities[2],
                            int* found) {
-  int code = 0;
-  if (FaultStrikes("stat", &code)) return code;
   char native[kNativeNameCapacity];
   *found = 0;
   if (int error = NativeName(name, native)) return error;
@@ -150,9 +145,16 @@ int PlatformNameIdentities(const TextLine& name, FileIdentity identities[2],
   return 0;
 }
 
+Platform& SystemPlatform() {
+  static PosixPlatform platform;
+  return platform;
+}
+
 OpenedFile PlatformStandardStream(StandardStream stream) {
   OpenedFile file;
-  file.handle = stream == StandardStream::kInput ? 0 : 1;
+  file.handle = stream == StandardStream::kInput    ? 0
+                : stream == StandardStream::kOutput ? 1
+                                                    : 2;
   struct stat status;
   if (fstat(static_cast<int>(file.handle), &status) == 0) {
     file.identity = IdentityOf(status);
@@ -161,14 +163,12 @@ OpenedFile PlatformStandardStream(StandardStream stream) {
   return file;
 }
 
-int PlatformAllocate(int size, char** memory) {
-  int code = 0;
-  if (FaultStrikes("allocate", &code)) return code;
+int PosixPlatform::Allocate(int size, char** memory) {
   *memory = static_cast<char*>(malloc(static_cast<size_t>(size)));
   return *memory == nullptr ? kErrorNoMemory : 0;
 }
 
-void PlatformRelease(char* memory) { free(memory); }
+void PosixPlatform::Release(char* memory) { free(memory); }
 
 // POSIX streams never translate bytes. A closed pipe and a file size limit
 // are to fail the write that meets them, as errors the failure rule

@@ -1,0 +1,73 @@
+#include "html/html_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/test_support.h"
+
+namespace {
+
+TEST(WriteEscapedTest, Table) {
+  struct Case {
+    std::string text;
+    std::string written;
+  };
+  const std::string k300(300, 'x');
+  const std::vector<Case> cases = {
+      {"", ""},
+      {"plain text", "plain text"},
+      {"a < b & \"c\"", "a &lt; b & &quot;c&quot;"},
+      {"<<>>\"\"", "&lt;&lt;&gt;&gt;&quot;&quot;"},
+      // "&" stays, so a reference of the help text stays one.
+      {"&amp; &lt;", "&amp; &lt;"},
+      // Runs longer than a vector step, with a reference at each end.
+      {"<" + k300 + ">", "&lt;" + k300 + "&gt;"},
+      {std::string("\0<\x80\xFF", 4), std::string("\0&lt;\x80\xFF", 7)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    PageCapture page;
+    WriteEscaped(page.file(), c.text);
+    EXPECT_EQ(page.Finish(), c.written);
+  }
+}
+
+TEST(CharacterReferenceTest, OnlyThreeBytesHaveOne) {
+  for (int byte = 0; byte < 256; ++byte) {
+    char c = static_cast<char>(byte);
+    std::string expected = c == '<'    ? "&lt;"
+                           : c == '>'  ? "&gt;"
+                           : c == '"' ? "&quot;"
+                                       : "";
+    EXPECT_EQ(std::string(CharacterReference(c)), expected) << byte;
+    EXPECT_EQ(NeedsEscaping(c), !expected.empty()) << byte;
+  }
+}
+
+TEST(WriteAnchorTest, EscapesTheNameAsLinkTargetsAre) {
+  PageCapture page;
+  WriteAnchor(page.file(), "A&B <\"x\"> ");
+  EXPECT_EQ(page.Finish(), "<a name=\"A&B &lt;&quot;x&quot;&gt; \">");
+}
+
+TEST(TagsTest, EachTagAsThePageHasIt) {
+  PageCapture page;
+  TextFile& file = page.file();
+  WriteTitleSpanStart(file);
+  WriteCenteredSpanStart(file);
+  WriteHighlightStart(file);
+  WriteColorSpanStart(file, '1', 'f');
+  WriteSpanEnd(file);
+  WriteLinkStart(file, false);
+  WriteLinkText(file);
+  WriteLinkEnd(file);
+  WriteLinkStart(file, true);
+  EXPECT_EQ(page.Finish(),
+            "<span class=\"top1\"><span class=\"center1\">"
+            "<span class=\"high1\"><span class=c1f></span>"
+            "<a class=\"link1\" href=\"#\"></a><a class=\"link1\" href=\"");
+}
+
+}  // namespace

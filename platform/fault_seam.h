@@ -1,0 +1,47 @@
+// A test-only Platform: wraps the real one and makes the k-th call of a run
+// fail with a chosen error code. The unit tests and the test build of the
+// driver (tests/vellomar_faulty.cc) link it; the shipped program never does.
+#ifndef VELLOMAR_PLATFORM_FAULT_SEAM_H_
+#define VELLOMAR_PLATFORM_FAULT_SEAM_H_
+
+#include "platform/platform.h"
+
+// The trace holds the names of the first kFaultTraceCapacity calls.
+constexpr long kFaultTraceCapacity = 4096;
+
+class FaultPlatform final : public Platform {
+ public:
+  explicit FaultPlatform(Platform& real) : real_(real) {}
+
+  // k counts from 1 over every call (open, read, write, close, remove,
+  // stat, allocate); k = 0 disarms.
+  void Arm(long k, int code) {
+    armed_ = k;
+    code_ = code;
+  }
+  // Calls counted so far, and the name of the k-th.
+  long Count() const { return count_; }
+  const char* TraceAt(long k) const;
+
+  int Open(const TextLine& name, OpenMode mode, OpenedFile* file) override;
+  int Read(PlatformHandle handle, char* buffer, int size, int* count) override;
+  int Write(PlatformHandle handle, const char* buffer, int size) override;
+  int Close(PlatformHandle handle) override;
+  int Remove(const TextLine& name) override;
+  int NameIdentities(const TextLine& name, FileIdentity identities[2],
+                     int* found) override;
+  int Allocate(int size, char** memory) override;
+  void Release(char* memory) override { real_.Release(memory); }
+
+ private:
+  // Counts the call; its error code when it is the armed one, else 0.
+  int Strike(const char* operation);
+
+  Platform& real_;
+  long armed_ = 0;
+  int code_ = 0;
+  long count_ = 0;
+  const char* trace_[kFaultTraceCapacity] = {};
+};
+
+#endif  // VELLOMAR_PLATFORM_FAULT_SEAM_H_

@@ -1,0 +1,182 @@
+#include "platform/fault_seam.h"
+
+#include <errno.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_stream.h"
+#include "tests/test_support.h"
+#include "text/failure.h"
+#include "text/text_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPageBuffer = kOutputBufferSize;
+
+std::string Pattern(size_t n, int seed) {
+  std::string bytes(n, '\0');
+  for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>((i + seed) % 253);
+  return bytes;
+}
+
+// The real platform behind a seam, with a file to work on.
+struct Seam {
+  Seam() : os(std::make_unique<FaultPlatform>(SystemPlatform())), stream(*os) {}
+  void ArmNext(long n, int code) { os->Arm(os->Count() + n, code); }
+  std::unique_ptr<FaultPlatform> os;
+  FileStream stream;
+  TextFile file;
+};
+
+// Creates the page with its buffer of kOutputBufferSize bytes and writes its first
+// buffer, which goes out whole.
+void StartPage(Seam& seam, const std::string& path, std::vector<char>& buffer) {
+  Create(seam.file, seam.stream, Line(path));
+  SetBuffer(seam.file, buffer.data(), kPageBuffer);
+  Write(seam.file, std::string_view(Pattern(kPageBuffer, 0)));
+  ASSERT_EQ(fs::file_size(path), static_cast<uintmax_t>(kPageBuffer));
+}
+
+TEST(FaultSeamTest, AFailedSecondBufferLeavesExactlyTheFirst) {
+  const std::string path = TempPath("page");
+  Seam seam;
+  std::vector<char> buffer(kPageBuffer);
+  StartPage(seam, path, buffer);
+  seam.ArmNext(1, ENOSPC);
+  EXPECT_EQ(FailureCode([&] {
+              Write(seam.file, std::string_view(Pattern(kPageBuffer, 1)));
+            }),
+            ENOSPC);
+  EXPECT_EQ(ReadBytes(path), Pattern(kPageBuffer, 0));
+  seam.stream.Close();
+}
+
+TEST(FaultSeamTest, CloseReportsAFailureAfterClosing) {
+  struct Case {
+    const char* what;
+    long operation;  // after the last write: 1 the final write-out, 2 the close
+    int code;
+    size_t onDisk;
+  };
+  const std::vector<Case> cases = {
+      {"the final write-out fails", 1, ENOSPC, kPageBuffer},
+      {"the close fails", 2, EIO, kPageBuffer + 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = TempPath("close");
+    Seam seam;
+    std::vector<char> buffer(kPageBuffer);
+    StartPage(seam, path, buffer);
+    Write(seam.file, std::string_view(Pattern(100, 7)));
+    seam.ArmNext(c.operation, c.code);
+    EXPECT_EQ(FailureCode([&] { Close(seam.file); }), c.code);
+    EXPECT_EQ(seam.file.state, FileState::kClosed);
+    EXPECT_FALSE(seam.stream.IsOpen());
+    EXPECT_EQ(ReadBytes(path),
+              (Pattern(kPageBuffer, 0) + Pattern(100, 7)).substr(0, c.onDisk));
+  }
+}
+
+TEST(FaultSeamTest, EachFileOperationCanBeMadeToFail) {
+  struct Case {
+    const char* what;
+    std::function<void(Seam&, const std::string&)> setUp;  // unarmed
+    long operation;  // which call of the action fails
+    std::function<void(Seam&, const std::string&)> action;
+    const char* reportedAs;
+  };
+  const std::vector<Case> cases = {
+      {"open for reading", [](Seam&, const std::string&) {}, 1,
+       [](Seam& s, const std::string& p) { OpenRead(s.file, s.stream, Line(p)); },
+       "OpenRead"},
+      {"create", [](Seam&, const std::string&) {}, 1,
+       [](Seam& s, const std::string& p) {
+         Create(s.file, s.stream, Line(p + "-new"));
+       },
+       "Create"},
+      {"the read behind ReadLine",
+       [](Seam& s, const std::string& p) { OpenRead(s.file, s.stream, Line(p)); },
+       1,
+       [](Seam& s, const std::string&) {
+         TextLine line;
+         ReadLine(s.file, line, 255);
+       },
+       "ReadLine"},
+      {"the refill behind AtEnd",
+       [](Seam& s, const std::string& p) { OpenRead(s.file, s.stream, Line(p)); },
+       1, [](Seam& s, const std::string&) { AtEnd(s.file); }, "ReadLine"},
+      {"the close of a rewind",
+       [](Seam& s, const std::string& p) { OpenRead(s.file, s.stream, Line(p)); },
+       1, [](Seam& s, const std::string&) { Reopen(s.file); }, "Reopen"},
+      {"the open of a rewind",
+       [](Seam& s, const std::string& p) { OpenRead(s.file, s.stream, Line(p)); },
+       2, [](Seam& s, const std::string&) { Reopen(s.file); }, "Reopen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = TempPath("operation");
+    WriteBytes(path, "line\r\n");
+    Seam seam;
+    c.setUp(seam, path);
+    seam.ArmNext(c.operation, EACCES);
+    try {
+      c.action(seam, path);
+      ADD_FAILURE() << "no failure";
+    } catch (const RunFailure& failure) {
+      EXPECT_EQ(failure.code, EACCES);
+      EXPECT_STREQ(failure.operation, c.reportedAs);
+    }
+    EXPECT_EQ(ReadBytes(path), "line\r\n");
+    seam.stream.Close();
+  }
+}
+
+TEST(FaultSeamTest, AFailedOpenCanBeAnAnswer) {
+  const std::string path = TempPath("answer");
+  WriteBytes(path, "line\n");
+  Seam seam;
+  seam.ArmNext(1, EACCES);
+  EXPECT_EQ(TryOpenRead(seam.file, seam.stream, Line(path)), EACCES);
+  EXPECT_EQ(seam.file.state, FileState::kClosed);
+  // Only the armed call fails.
+  EXPECT_EQ(TryOpenRead(seam.file, seam.stream, Line(path)), 0);
+  Close(seam.file);
+}
+
+TEST(FaultSeamTest, StrikesOnlyTheArmedCallAndTracesEach) {
+  Seam seam;
+  char* memory[3] = {nullptr, nullptr, nullptr};
+  seam.ArmNext(2, kErrorNoMemory);
+  int results[3];
+  for (int i = 0; i < 3; ++i) results[i] = seam.os->Allocate(16, &memory[i]);
+  EXPECT_EQ(results[0], 0);
+  EXPECT_EQ(results[1], kErrorNoMemory);
+  EXPECT_EQ(results[2], 0);
+  seam.os->Release(memory[0]);
+  seam.os->Release(memory[2]);
+  EXPECT_EQ(seam.os->Count(), 3);
+  EXPECT_STREQ(seam.os->TraceAt(2), "allocate");
+  EXPECT_STREQ(seam.os->TraceAt(4), "");
+}
+
+TEST(FaultSeamTest, ZeroDisarms) {
+  Seam seam;
+  seam.ArmNext(1, kErrorNoMemory);
+  seam.os->Arm(0, 0);
+  char* memory = nullptr;
+  EXPECT_EQ(seam.os->Allocate(kPageBuffer, &memory), 0);
+  ASSERT_NE(memory, nullptr);
+  seam.os->Release(memory);
+}
+
+}  // namespace

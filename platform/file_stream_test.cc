@@ -1,0 +1,229 @@
+#include "platform/file_stream.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/test_support.h"
+#include "text/failure.h"
+
+namespace {
+
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+
+// A named file and the TextFile bound to it; closed at the end of a test.
+struct NamedFile {
+  FileStream stream{SystemPlatform()};
+  TextFile file;
+  ~NamedFile() {
+    if (file.state != FileState::kClosed) Close(file);
+    stream.Close();
+  }
+};
+
+TEST(FileStreamTest, CreateTruncatesAnExistingFile) {
+  std::string path = TempPath("truncate");
+  WriteBytes(path, "an old and longer content\r\n");
+  NamedFile out;
+  Create(out.file, out.stream, Line(path));
+  EXPECT_EQ(fs::file_size(path), 0u);
+  Write(out.file, "new");
+  Close(out.file);
+  EXPECT_EQ(ReadBytes(path), "new");
+}
+
+// On disk a page grows in whole buffers until it is closed.
+TEST(FileStreamTest, APageGrowsOnDiskInWholeBuffers) {
+  std::string path = TempPath("grow");
+  std::vector<char> buffer(kOutputBufferSize);
+  NamedFile out;
+  Create(out.file, out.stream, Line(path));
+  SetBuffer(out.file, buffer.data(), kOutputBufferSize);
+  const std::string bytes(2 * kOutputBufferSize + 5, 'p');
+  Write(out.file, std::string_view(bytes));
+  EXPECT_EQ(fs::file_size(path), 2u * kOutputBufferSize);
+  Close(out.file);
+  EXPECT_EQ(ReadBytes(path), bytes);
+}
+
+TEST(FileStreamTest, ReopenReadsTheFileAgainByName) {
+  std::string path = TempPath("reopen");
+  WriteBytes(path, "one\r\ntwo\r\n");
+  NamedFile in;
+  OpenRead(in.file, in.stream, Line(path));
+  TextLine line;
+  ReadLine(in.file, line, 255);
+  ReadLine(in.file, line, 255);
+  EXPECT_TRUE(AtEnd(in.file));
+  Reopen(in.file);
+  ReadLine(in.file, line, 255);
+  EXPECT_EQ(std::string(View(line)), "one");
+}
+
+TEST(FileStreamTest, OpeningAnOpenFileClosesItFirst) {
+  ScratchFolder folder;
+  const std::string first = folder / "first";
+  const std::string second = folder / "second";
+  const std::string third = folder / "third";
+  WriteBytes(second, "from second\n");
+  NamedFile file;
+  // A file being written gets the rest of its buffer when it is closed so,
+  // by Create as by OpenRead.
+  Create(file.file, file.stream, Line(first));
+  Write(file.file, "written");
+  Create(file.file, file.stream, Line(third));
+  EXPECT_EQ(ReadBytes(first), "written");
+  Write(file.file, "also");
+  OpenRead(file.file, file.stream, Line(second));
+  EXPECT_EQ(ReadBytes(third), "also");
+  TextLine line;
+  ReadLine(file.file, line, 255);
+  EXPECT_EQ(std::string(View(line)), "from second");
+}
+
+// A named FIFO passes text on at every write, like the console.
+TEST(FileStreamTest, APipeByNamePassesTextOnAtOnce) {
+  ScratchFolder folder;
+  const std::string path = folder / "pipe";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  NamedFile out;
+  Create(out.file, out.stream, Line(path));  // read and write: no wait for a reader
+  int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  Write(out.file, "abc");
+  Write(out.file, 'd');
+  char got[8];
+  ssize_t n = read(reader, got, sizeof got);
+  close(reader);
+  EXPECT_EQ(std::string(got, n > 0 ? static_cast<size_t>(n) : 0), "abcd");
+}
+
+// So does a character device: on /dev/full the failure comes with the
+// write, not at Close.
+TEST(FileStreamTest, ACharacterDevicePassesTextOnAtOnce) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  NamedFile out;
+  Create(out.file, out.stream, Line("/dev/full"));
+  EXPECT_EQ(FailureCode([&] { Write(out.file, 'x'); }), ENOSPC);
+}
+
+struct OpenFailureCase {
+  const char* what;
+  std::function<std::string(const ScratchFolder&)> name;
+  int error;
+};
+
+TEST(FileStreamTest, AFailedOpenIsAnAnswerAndLeavesTheFileClosed) {
+  const std::vector<OpenFailureCase> cases = {
+      {"a missing file", [](const ScratchFolder& f) { return f / "missing"; },
+       ENOENT},
+      {"a directory", [](const ScratchFolder& f) { return f.path; }, EISDIR},
+      {"a name with a NUL byte",
+       [](const ScratchFolder& f) { return f / "good"s + "\0x"s; }, EINVAL},
+      {"a file taken for a folder",
+       [](const ScratchFolder& f) { return f / "good/inside"; }, ENOTDIR},
+  };
+  for (const OpenFailureCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder folder;
+    const std::string good = folder / "good";
+    WriteBytes(good, "text\n");
+    NamedFile in;
+    OpenRead(in.file, in.stream, Line(good));
+    EXPECT_EQ(TryOpenRead(in.file, in.stream, Line(c.name(folder))), c.error);
+    EXPECT_EQ(in.file.state, FileState::kClosed);
+    EXPECT_FALSE(in.stream.IsOpen());
+  }
+}
+
+TEST(FileStreamTest, TryOpenReadOfAnExistingFileReads) {
+  std::string path = TempPath("try");
+  WriteBytes(path, "text\n");
+  NamedFile in;
+  ASSERT_EQ(TryOpenRead(in.file, in.stream, Line(path)), 0);
+  TextLine line;
+  ReadLine(in.file, line, 255);
+  EXPECT_EQ(std::string(View(line)), "text");
+}
+
+struct OpenDeathCase {
+  const char* what;
+  std::function<void(NamedFile&, const ScratchFolder&)> action;
+  int code;
+};
+
+TEST(FileStreamTest, AFailedOpenEndsTheRun) {
+  ScratchFolder folder;
+  const std::vector<OpenDeathCase> cases = {
+      {"OpenRead of a missing file",
+       [](NamedFile& f, const ScratchFolder& d) { OpenRead(f.file, f.stream, Line(d / "none")); },
+       ENOENT},
+      {"Create in a missing folder",
+       [](NamedFile& f, const ScratchFolder& d) {
+         Create(f.file, f.stream, Line(d / "none/page.htm"));
+       },
+       ENOENT},
+      {"Reopen of a file deleted meanwhile",
+       [](NamedFile& f, const ScratchFolder& d) {
+         WriteBytes(d / "gone", "x\n");
+         OpenRead(f.file, f.stream, Line(d / "gone"));
+         fs::remove(d / "gone");
+         Reopen(f.file);
+       },
+       ENOENT},
+  };
+  for (const OpenDeathCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    NamedFile file;
+    EXPECT_EQ(FailureCode([&] { c.action(file, folder); }), c.code);
+  }
+}
+
+struct NameCase {
+  const char* what;
+  std::string cp866;
+  std::string utf8;
+};
+
+TEST(FileStreamTest, NamesAreConvertedFromCodePage866) {
+  const std::vector<NameCase> cases = {
+      {"ASCII", "Plain-Name_1.HTM", "Plain-Name_1.HTM"},
+      {"Cyrillic", "\x91\xAF\xE0\xA0\xA2\xAA\xA0.htm", "Справка.htm"},
+      {"capital and small yo", "\xF0\xF1.hlf", "Ёё.hlf"},
+      {"number sign and box drawing", "\xFC" "1\xB3" "2", "№1│2"},
+  };
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder folder;
+    const TextLine name = Line(folder / c.cp866);
+    NamedFile file;
+    Create(file.file, file.stream, name);
+    Write(file.file, "content");
+    Close(file.file);
+
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::directory_iterator(folder.path)) {
+      entries.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(entries, std::vector<std::string>{c.utf8});
+
+    OpenRead(file.file, file.stream, name);
+    TextLine line;
+    ReadLine(file.file, line, 255);
+    EXPECT_EQ(std::string(View(line)), "content");
+    Close(file.file);
+  }
+}
+
+}  // namespace

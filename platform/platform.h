@@ -1,0 +1,94 @@
+// The few things the program asks of the operating system, behind one
+// interface: platform_posix.cc and platform_win32.cc implement it, and the
+// tests' fault seam (fault_seam.h) wraps it to make any one call fail.
+//
+// Every call that touches a file, a console stream or free memory returns 0
+// or the platform's error number; none reports anything itself.
+#ifndef VELLOMAR_PLATFORM_PLATFORM_H_
+#define VELLOMAR_PLATFORM_PLATFORM_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "text/text_line.h"
+
+// A file descriptor on POSIX, a HANDLE on Windows.
+using PlatformHandle = std::intptr_t;
+
+// What makes two names the same file: device and inode, or on Windows the
+// volume serial number and the file index.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t file = 0;
+};
+inline bool operator==(const FileIdentity& a, const FileIdentity& b) {
+  return a.device == b.device && a.file == b.file;
+}
+
+enum class OpenMode {
+  kRead,       // an existing file, reading only
+  kReadWrite,  // an existing file, never created (the existence test)
+  kCreate,     // created or truncated, reading and writing
+};
+
+// What an open hands back: the handle, the file's identity, and whether it
+// is a console, pipe, socket or character device, where text written is
+// passed on at once rather than held in a buffer.
+struct OpenedFile {
+  PlatformHandle handle = 0;
+  FileIdentity identity;
+  bool passesOn = false;
+};
+
+enum class StandardStream { kInput, kOutput, kError };
+
+class Platform {
+ public:
+  // Names are code page 866 and are converted to the platform's encoding
+  // here. Opening a directory fails, in every mode.
+  virtual int Open(const TextLine& name, OpenMode mode, OpenedFile* file) = 0;
+  // *count 0 means the end of the data.
+  virtual int Read(PlatformHandle handle, char* buffer, int size,
+                   int* count) = 0;
+  // Writes all size bytes or fails.
+  virtual int Write(PlatformHandle handle, const char* buffer, int size) = 0;
+  virtual int Close(PlatformHandle handle) = 0;
+  virtual int Remove(const TextLine& name) = 0;
+  // The identity of the named file and, when the name is a symbolic link,
+  // also of the link itself; *found is 0, 1 or 2 (0: no such file).
+  virtual int NameIdentities(const TextLine& name, FileIdentity identities[2],
+                             int* found) = 0;
+  virtual int Allocate(int size, char** memory) = 0;
+  virtual void Release(char* memory) = 0;
+
+ protected:
+  ~Platform() = default;
+};
+
+// The operating system itself.
+Platform& SystemPlatform();
+
+// The standard streams, already open; nothing here is counted by the fault
+// seam, since nothing here can fail.
+OpenedFile PlatformStandardStream(StandardStream stream);
+// Makes the standard streams carry raw bytes and turns the signals of a
+// closed pipe and a file size limit into write errors. Called once, first.
+void PlatformPrepareConsole();
+// Writes to standard error directly; its own failure is ignored, since it
+// is the last thing a failing run does.
+void PlatformWriteError(const char* text, int size);
+// Ends the process at once: no destructor, exit handler or stream library
+// runs, so nothing still in a buffer reaches a file behind the failure rule.
+[[noreturn]] void PlatformExit(int code);
+
+// The command line as the platform hands it over: already split (POSIX) or
+// as one text to be split by the program (Windows), in code page 866.
+struct PlatformCommandLine {
+  bool isOneText = false;
+  std::string oneText;
+  std::vector<std::string> arguments;  // without the program's own name
+};
+PlatformCommandLine PlatformGetCommandLine(int argc, char** argv);
+
+#endif  // VELLOMAR_PLATFORM_PLATFORM_H_
