@@ -16,7 +16,9 @@ int ConsoleStream::Write(const char* bytes, int size) {
 }
 
 Console::Console(Platform& os)
-    : input(os, StandardStream::kInput), output(os, StandardStream::kOutput) {
+    : input(os, StandardStream::kInput),
+      output(os, StandardStream::kOutput),
+      error(os, StandardStream::kError) {
   BindReading(in, input, TextLine());
   BindWriting(out, output, TextLine());
 }

@@ -37,6 +37,7 @@ struct Console {
 
   ConsoleStream input;
   ConsoleStream output;
+  ConsoleStream error;  // warnings; the failure line goes out directly
   TextFile in;   // reading standard input, for the whole run
   TextFile out;  // writing standard output, for the whole run
 };

@@ -154,7 +154,7 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
     FailRun(error, "taking the page buffer for", htmName);
   }
   SetBuffer(htmFile, buffer, kOutputBufferSize);
-  ConvertHelpFile(hlfFile, htmFile, title);
+  ConvertHelpFile(hlfFile, htmFile, title, &console.error);
   Close(hlfFile);
   Close(htmFile);
   os.Release(buffer);

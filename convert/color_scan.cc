@@ -6,6 +6,14 @@
 
 void ScanColors(Conversion& conversion) {
   TextFile& help = conversion.help;
+  // The encoding is decided from every byte up to the file's end: a file
+  // that begins with a byte order mark is UTF-8, and so is one that is
+  // well-formed UTF-8 throughout with at least one character beyond ASCII.
+  // Anything else, pure ASCII included, stays code page 866.
+  Utf8Check check;
+  WatchUtf8(help, &check);
+  const bool marked = SkipByteOrderMarks(help) > 0;
+  if (marked) conversion.encoding = TextEncoding::kUtf8;
   while (!AtEnd(help)) {
     ReadHelpLine(conversion);
     const std::string_view line = CurrentLine(conversion);
@@ -29,6 +37,10 @@ void ScanColors(Conversion& conversion) {
         conversion.colorPairs.flags[foreground][background] = true;
       }
     }
+  }
+  WatchUtf8(help, nullptr);
+  if (marked || (IsWellFormed(check) && check.multiByte)) {
+    conversion.encoding = TextEncoding::kUtf8;
   }
   Reopen(help);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,10 +68,47 @@ TEST(ScanColorsTest, Table) {
     SCOPED_TRACE(c.name);
     HelpText help(c.help);
     PageCapture page;
-    Conversion conversion(help.file(), page.file(), TextLine("t"));
-    ScanColors(conversion);
-    EXPECT_EQ(conversion.colorMarker, c.marker);
-    EXPECT_EQ(FlaggedPairs(conversion.colorPairs), c.pairs);
+    auto conversion =
+        std::make_unique<Conversion>(help.file(), page.file(), TextLine("t"));
+    ScanColors(*conversion);
+    EXPECT_EQ(conversion->colorMarker, c.marker);
+    EXPECT_EQ(FlaggedPairs(conversion->colorPairs), c.pairs);
+  }
+}
+
+// A file that begins with a byte order mark, or is well-formed UTF-8 with a
+// character beyond ASCII, is UTF-8; any other is code page 866.
+TEST(ScanColorsTest, DecidesTheEncodingFromTheWholeFile) {
+  struct Case {
+    const char* what;
+    std::string help;
+    TextEncoding encoding;
+  };
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string far = std::string(100000, 'a') + "\r\n";
+  const std::vector<Case> cases = {
+      {"empty", "", TextEncoding::kCp866},
+      {"ASCII", "@T\r\ntext\r\n", TextEncoding::kCp866},
+      {"a mark", mark + "@T\r\n", TextEncoding::kUtf8},
+      {"a mark and ill-formed bytes", mark + "@T\r\n\xFF", TextEncoding::kUtf8},
+      {"a mark alone", mark, TextEncoding::kUtf8},
+      {"UTF-8 without a mark", "@T\r\nЖ\r\n", TextEncoding::kUtf8},
+      {"UTF-8 far into the file", far + "Ж", TextEncoding::kUtf8},
+      {"ill-formed far into the file", "Ж" + far + "\xD0",
+       TextEncoding::kCp866},
+      {"code page 866", "@T\r\n\x91\xAF\xE0\xA0\xA2\xAA\xA0\r\n",
+       TextEncoding::kCp866},
+      {"a mark in the middle", "x" + mark, TextEncoding::kUtf8},
+      {"ill-formed bytes after a SUB", "Ж\x1A\xFF", TextEncoding::kUtf8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HelpText help(c.help);
+    PageCapture page;
+    auto conversion =
+        std::make_unique<Conversion>(help.file(), page.file(), TextLine("t"));
+    ScanColors(*conversion);
+    EXPECT_EQ(conversion->encoding, c.encoding);
   }
 }
 
@@ -81,8 +119,9 @@ TEST(ScanColorsTest, RewindsTheHelpFile) {
     SCOPED_TRACE(bytes);
     HelpText help(bytes);
     PageCapture page;
-    Conversion conversion(help.file(), page.file(), TextLine("t"));
-    ScanColors(conversion);
+    auto conversion =
+        std::make_unique<Conversion>(help.file(), page.file(), TextLine("t"));
+    ScanColors(*conversion);
     EXPECT_EQ(help.file().state, FileState::kReading);
     ASSERT_EQ(AtEnd(help.file()), bytes.empty());
     TextLine line;

@@ -1,7 +1,48 @@
 #include "convert/conversion.h"
 
-void ReadHelpLine(Conversion& conversion) {
-  conversion.length =
-      ReadLine(conversion.help, conversion.line, kHelpLineCapacity);
+#include <cstdio>
+
+namespace {
+
+// "Предупреждение. Строка " N " длиннее 65536 байт, её конец пропущен.", code
+// page 866.
+constexpr std::string_view kOverlongStart =
+    "\x8F\xE0\xA5\xA4\xE3\xAF\xE0\xA5\xA6\xA4\xA5\xAD\xA8\xA5. \x91\xE2\xE0\xAE"
+    "\xAA\xA0 ";
+constexpr std::string_view kOverlongEnd =
+    " \xA4\xAB\xA8\xAD\xAD\xA5\xA5 65536 \xA1\xA0\xA9\xE2, \xA5\xF1 \xAA\xAE\xAD\xA5"
+    "\xE6 \xAF\xE0\xAE\xAF\xE3\xE9\xA5\xAD.\r\n";
+
+void ReportOverlongLine(Conversion& conversion) {
+  if (conversion.warnings == nullptr) return;
+  char number[24];
+  int digits = std::snprintf(number, sizeof number, "%ld",
+                             conversion.lineNumber);
+  std::string_view parts[] = {kOverlongStart,
+                              std::string_view(number, static_cast<size_t>(digits)),
+                              kOverlongEnd};
+  // One write, so the line reaches the console in one piece; its failure
+  // is ignored.
+  char text[160];
+  size_t length = 0;
+  for (std::string_view part : parts) {
+    part.copy(text + length, part.size());
+    length += part.size();
+  }
+  conversion.warnings->Write(text, static_cast<int>(length));
 }
 
+}  // namespace
+
+void ReadHelpLine(Conversion& conversion) {
+  bool dropped = false;
+  conversion.length = ReadLine(conversion.help, conversion.line,
+                               kHelpLineCapacity, &dropped);
+  ++conversion.lineNumber;
+  if (!dropped) return;
+  if (conversion.encoding == TextEncoding::kUtf8) {
+    conversion.length =
+        LengthOfWholeCharacters(conversion.line, conversion.length);
+  }
+  if (conversion.reportOverlongLines) ReportOverlongLine(conversion);
+}

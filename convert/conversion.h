@@ -8,25 +8,39 @@
 #include <string_view>
 
 #include "html/page_frame.h"
+#include "text/byte_stream.h"
 #include "text/text_file.h"
 #include "text/text_line.h"
 
-// Each line of the help file is read into storage of this size; the rest of
-// a longer line is skipped by the reading rules.
-constexpr int kHelpLineCapacity = 255;
+// A line of the help file is kept whole up to this many bytes, its line end
+// not counted; the rest of a longer one is skipped by the reading rules and
+// reported. Real help files have lines of 1,200 bytes; the limit keeps the
+// conversion's memory fixed whatever a file holds.
+constexpr int kHelpLineCapacity = 65536;
 
 struct Conversion {
   Conversion(TextFile& helpFile, TextFile& pageFile, const TextLine& pageTitle)
       : help(helpFile), page(pageFile), title(pageTitle) {}
+  Conversion(const Conversion&) = delete;
+  Conversion& operator=(const Conversion&) = delete;
 
   TextFile& help;  // open for reading; read once by each pass
   TextFile& page;  // open for writing
+  // Where the warnings about overlong lines go, if anywhere. A failure to
+  // write one is ignored: the page matters, the warning does not.
+  ByteSink* warnings = nullptr;
   // The first command-line argument as typed, before any ".hlf" was added.
   TextLine title;
   // Flagged by the colour scan, read by the page head.
   ColorPairTable colorPairs = {};
   // The character that introduces a colour code; NUL while none is known.
   char colorMarker = '\0';
+  // Decided by the colour scan from every byte of the help file.
+  TextEncoding encoding = TextEncoding::kCp866;
+  // Set for the second pass, which numbers the lines it reads (from 1) and
+  // reports each overlong one.
+  bool reportOverlongLines = false;
+  long lineNumber = 0;
   // Set while the line being converted began with the centring mark.
   bool lineCentered = false;
   // The line last read from the help file.
@@ -34,7 +48,9 @@ struct Conversion {
   char line[kHelpLineCapacity];
 };
 
-// The next line of the help file into the conversion's line.
+// The next line of the help file into the conversion's line. Of a line cut
+// at kHelpLineCapacity in a UTF-8 help file, an incomplete character at the
+// cut goes as well.
 void ReadHelpLine(Conversion& conversion);
 inline std::string_view CurrentLine(const Conversion& conversion) {
   return std::string_view(conversion.line,

@@ -1,7 +1,7 @@
 #include "convert/line_markup.h"
 
+#include <climits>
 #include <cstring>
-#include <string_view>
 
 #include "convert/color_codes.h"
 #include "html/html_writer.h"
@@ -10,9 +10,6 @@
 namespace {
 
 constexpr int kLinkPrefixLength = 5;
-// The escaped line is held to this many characters: a line that escaping
-// makes longer loses its end, possibly in the middle of a reference.
-constexpr int kEscapedLineCapacity = 255;
 
 // The line as the rules see it, positions from 0. Just past its end stands
 // the look-ahead space, so every rule may look ahead without a test of its
@@ -26,39 +23,45 @@ struct ScanLine {
   }
 };
 
-// Cuts the line where its escaped form reaches kEscapedLineCapacity; of a
-// reference cut in its middle, the part that fits stays as plain text (it
-// holds no character that escaping changes). Returns the new length.
-int CutToEscapedCapacity(char* cells, int length) {
-  // Every byte escapes to at most six.
-  if (length * 6 <= kEscapedLineCapacity) return length;
-  int escaped = 0;
-  for (int i = 0; i < length; ++i) {
-    std::string_view reference = CharacterReference(cells[i]);
-    int size = reference.empty() ? 1 : static_cast<int>(reference.size());
-    if (escaped + size > kEscapedLineCapacity) {
-      // A plain byte that no longer fits keeps nothing.
-      int kept = kEscapedLineCapacity - escaped;
-      if (kept > 0) {
-        std::memcpy(cells + i, reference.data(), static_cast<size_t>(kept));
-      }
-      return i + kept;
-    }
-    escaped += size;
-  }
-  return length;
+// The position of the next special character ("~", "#", "@" or "\") at or
+// after q, or n.
+int NextSpecial(const ScanLine& s, int q) {
+  return q + FindFirstOfFive(s.cells + q, s.n - q, '~', '#', '@', '\\', '~');
+}
+
+// Where a search for a closing character is known to fail. A search walks
+// in steps of one, or of two over a doubled special, so it enters every run
+// of the closing character at the run's first character, and it stops in
+// the first run of odd length. Once a search from a position outside such
+// a run has failed, any later search from outside a run fails too: without
+// this a line of many "~" and no "@" would be searched to its end from
+// every "~".
+struct ClosingSearch {
+  char closing;
+  int failsFrom = INT_MAX;
+};
+
+bool InsideRun(const ScanLine& s, int q, char closing) {
+  return q > 0 && q < s.n && s.cells[q - 1] == closing && s.cells[q] == closing;
 }
 
 // From q on, the position of the closing character: one not followed by
 // another of its kind, doubled specials passing in pairs. -1 when the line
 // ends first.
-int FindClosing(const ScanLine& s, int q, char closing) {
-  while (q < s.n) {
+int FindClosing(const ScanLine& s, int q, ClosingSearch& search) {
+  const char closing = search.closing;
+  const int start = q;
+  const bool startsInside = InsideRun(s, q, closing);
+  for (;;) {
+    if (q >= search.failsFrom && !InsideRun(s, q, closing)) return -1;
+    q = NextSpecial(s, q);
+    if (q >= s.n) break;
     char c = s.cells[q];
     char next = s.At(q + 1);
     if (c == closing && next != closing) return q;
-    q += IsDoubledSpecial(c, next) ? 2 : 1;
+    q += c == next ? 2 : 1;  // c is special: equal means doubled
   }
+  if (!startsInside && start < search.failsFrom) search.failsFrom = start;
   return -1;
 }
 
@@ -67,8 +70,10 @@ int FindClosing(const ScanLine& s, int q, char closing) {
 void WriteCollapsed(TextFile& page, const ScanLine& s, int from, int to) {
   int run = from;
   int q = from;
-  while (q < to) {
-    if (IsDoubledSpecial(s.cells[q], s.At(q + 1))) {
+  for (;;) {
+    q = NextSpecial(s, q);
+    if (q >= to) break;
+    if (s.cells[q] == s.At(q + 1)) {
       WriteEscaped(page, s.Piece(run, q + 1));
       q += 2;
       run = q;
@@ -107,10 +112,16 @@ bool IsOutsideAddress(std::string_view remainder, const ScanLine& s, int from,
   return false;
 }
 
+struct LinkSearches {
+  ClosingSearch tilde{'~'};
+  ClosingSearch at{'@'};
+};
+
 // The hyperlink whose "~" stands at p. Returns the position after it, or -1
 // when the link is incomplete and nothing has been written.
-int WriteHyperlink(TextFile& page, const ScanLine& s, int p) {
-  int tilde = FindClosing(s, p + 1, '~');
+int WriteHyperlink(TextFile& page, const ScanLine& s, int p,
+                   LinkSearches& searches) {
+  int tilde = FindClosing(s, p + 1, searches.tilde);
   if (tilde < 0) return -1;
   // The character after the closing tilde, normally "@", is passed over
   // unlooked. Where it is a "<", ">" or double quote, the escaped line has
@@ -121,7 +132,7 @@ int WriteHyperlink(TextFile& page, const ScanLine& s, int p) {
     remainder = CharacterReference(s.cells[tilde + 1]);
     if (!remainder.empty()) remainder.remove_prefix(1);
   }
-  int at = FindClosing(s, tilde + 2, '@');
+  int at = tilde + 2 <= s.n ? FindClosing(s, tilde + 2, searches.at) : -1;
   if (at < 0) return -1;
   WriteLinkStart(page, IsOutsideAddress(remainder, s, tilde + 2, at));
   Write(page, remainder);
@@ -181,21 +192,20 @@ bool IsDoubledSpecial(char c1, char c2) {
   return c1 == c2 && c1 != '\0' && std::strchr(kSpecialChars, c1) != nullptr;
 }
 
-void ConvertLine(Conversion& conversion, char* cells, int length) {
+void ConvertLine(Conversion& conversion, std::string_view line) {
   TextFile& page = conversion.page;
-  length = CutToEscapedCapacity(cells, length);
-  if (length == 0) return;
-  conversion.lineCentered = cells[0] == '^';
-  int start = 0;
+  if (line.empty()) return;
+  conversion.lineCentered = line[0] == '^';
   if (conversion.lineCentered) {
     WriteCenteredSpanStart(page);
-    start = 1;
+    line.remove_prefix(1);
   }
-  const ScanLine s{cells + start, length - start};
+  const ScanLine s{line.data(), static_cast<int>(line.size())};
   // In the escaped line a "<", ">" or double quote is never met: such a
   // marker marks nothing.
   char marker = conversion.colorMarker;
   if (NeedsEscaping(marker)) marker = '\0';
+  LinkSearches searches;
   bool highlight = false;
   bool colorSpan = false;
   int p = 0;
@@ -215,7 +225,7 @@ void ConvertLine(Conversion& conversion, char* cells, int length) {
       highlight = !highlight;
       ++p;
     } else if (c == '~') {
-      int after = WriteHyperlink(page, s, p);
+      int after = WriteHyperlink(page, s, p, searches);
       if (after < 0) {
         // An incomplete link loses nothing: its "~" is plain text and the
         // rest of the line is scanned as usual.
@@ -228,12 +238,12 @@ void ConvertLine(Conversion& conversion, char* cells, int length) {
                (color = ColorMarkupLength(s, p + 1)) > 0) {
       WriteColorMarkup(page, s, p + 1, color, &colorSpan);
       p += 1 + color;
-    } else if (NeedsEscaping(c)) {
-      std::string_view reference = CharacterReference(c);
-      ++p;
+    } else if (marker == ';' && NeedsEscaping(c)) {
       // With the marker ";" the reference's own last character is a marker
       // that a colour code or a colour end may follow.
-      if (marker == ';' && (color = ColorMarkupLength(s, p)) > 0) {
+      std::string_view reference = CharacterReference(c);
+      ++p;
+      if ((color = ColorMarkupLength(s, p)) > 0) {
         reference.remove_suffix(1);
         Write(page, reference);
         WriteColorMarkup(page, s, p, color, &colorSpan);

@@ -2,26 +2,30 @@
 #ifndef VELLOMAR_CONVERT_LINE_MARKUP_H_
 #define VELLOMAR_CONVERT_LINE_MARKUP_H_
 
+#include <string_view>
+
 #include "convert/conversion.h"
 
 // Characters whose doubling stands for the character itself.
 constexpr const char* kSpecialChars = "~#@\\";
 // A link target beginning with one of these five-character texts is an
-// outside address; any other target names a topic.
-constexpr int kExternalLinkPrefixCount = 6;
+// outside address; any other target names a topic. "https" is ours: the
+// help files of today link to https addresses.
+constexpr int kExternalLinkPrefixCount = 7;
 constexpr const char* kExternalLinkPrefixes[kExternalLinkPrefixCount] = {
-    "file:", "ftp:/", "http:", "mailt", "news:", "telne"};
+    "file:", "ftp:/", "http:", "mailt", "news:", "telne", "https"};
 
 bool IsDoubledSpecial(char c1, char c2);
 
-// Writes the HTML of the line's length bytes at cells to the page, with no
-// line end; nothing at all for an empty line. Sets the conversion's
-// lineCentered for a line that is not empty. May change the cells.
+// Writes the HTML of the line to the page, whole, with no line end; nothing
+// at all for an empty line. Sets the conversion's lineCentered for a line
+// that is not empty. Its time grows with the line's length, whatever the
+// line holds.
 //
 // The rules read the line as escaping leaves it ("<", ">" and the double
 // quote as references), and escaping is done while the line is written; so
 // where a rule would meet a reference's own characters, the scan behaves as
 // it would on the escaped line.
-void ConvertLine(Conversion& conversion, char* cells, int length);
+void ConvertLine(Conversion& conversion, std::string_view line);
 
 #endif  // VELLOMAR_CONVERT_LINE_MARKUP_H_

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,22 +10,17 @@
 
 namespace {
 
-// Converts one line (the first 255 bytes of input, as the help file's lines
-// are read) with the given marker and returns the bytes written.
+// Converts one line with the given marker and returns the bytes written.
 std::string Convert(char marker, const std::string& input,
                     bool* centered = nullptr) {
   HelpText help("");
   PageCapture page;
-  Conversion conversion(help.file(), page.file(), TextLine("t"));
-  conversion.colorMarker = marker;
-  if (centered != nullptr) conversion.lineCentered = *centered;
-  char cells[kHelpLineCapacity];
-  int length = static_cast<int>(input.size()) < kHelpLineCapacity
-                   ? static_cast<int>(input.size())
-                   : kHelpLineCapacity;
-  input.copy(cells, static_cast<size_t>(length));
-  ConvertLine(conversion, cells, length);
-  if (centered != nullptr) *centered = conversion.lineCentered;
+  auto conversion =
+      std::make_unique<Conversion>(help.file(), page.file(), TextLine("t"));
+  conversion->colorMarker = marker;
+  if (centered != nullptr) conversion->lineCentered = *centered;
+  ConvertLine(*conversion, input);
+  if (centered != nullptr) *centered = conversion->lineCentered;
   return page.Finish();
 }
 
@@ -82,6 +78,11 @@ TEST(ConvertLineTest, Hyperlinks) {
       {'\\', "~a~@mailto:me@@x.org@", Link("mailto:me@x.org", "a")},
       {'\\', "~a~@news:comp@", Link("news:comp", "a")},
       {'\\', "~a~@telnet:host@", Link("telnet:host", "a")},
+      {'\\', "~a~@https://example.org@", Link("https://example.org", "a")},
+      // The five-character rule: "httpsx" is an outside address too.
+      {'\\', "~a~@httpsx@", Link("httpsx", "a")},
+      {'\\', "~a~@HTTPS://x@", Link("#HTTPS://x", "a")},
+      {'\\', "~a~@http@", Link("#http", "a")},
       // The prefixes compare exactly, on five characters.
       {'\\', "~a~@HTTP:x@", Link("#HTTP:x", "a")},
       {'\\', "~a~@ftp:x@", Link("#ftp:x", "a")},
@@ -136,26 +137,59 @@ TEST(ConvertLineTest, ColourCodes) {
   });
 }
 
-TEST(ConvertLineTest, LinesAtTheLengthLimit) {
+// Lines are written whole, however long, and escaping never cuts them.
+TEST(ConvertLineTest, LongLinesAreWhole) {
   const std::string a249(249, 'a');
-  std::string lt100(100, '<');
-  std::string escaped;
-  for (int i = 0; i < 63; ++i) escaped += "&lt;";
-  escaped += "&lt";
+  const std::string a300(300, 'a');
+  std::string lt100;
+  for (int i = 0; i < 100; ++i) lt100 += "&lt;";
+  std::string tenLess = std::string(240, 'x');
+  std::string tenLessEscaped = tenLess;
+  for (int i = 0; i < 10; ++i) {
+    tenLess += "<";
+    tenLessEscaped += "&lt;";
+  }
+  const std::string name(300, 'n');
   RunLineCases({
       {'\\', std::string(253, 'a') + "~~", std::string(253, 'a') + "~"},
       {'\\', std::string(254, 'a') + "#", std::string(254, 'a') + kHigh},
-      {'\\', lt100, escaped},
-      // Escaping cuts inside a reference and drops what followed.
-      {'\\', std::string(253, 'a') + "<x", std::string(253, 'a') + "&l"},
+      {'\\', std::string(100, '<'), lt100},
+      {'\\', tenLess, tenLessEscaped},
+      {'\\', std::string(253, 'a') + "<x", std::string(253, 'a') + "&lt;x"},
       {'\\', std::string(252, 'a') + "\\1F",
        std::string(252, 'a') + "<span class=c1F>"},
       // The last digit would stand past the look-ahead space.
       {'\\', std::string(253, 'a') + "\\1", std::string(253, 'a') + "\\1"},
-      {'\\', std::string(254, 'a') + "\\", std::string(254, 'a') + "\\"},
       {'\\', a249 + "~b~@c@", a249 + Link("#c", "b")},
+      {'\\', a300 + "~b~@c@", a300 + Link("#c", "b")},
+      {'\\', "~" + name + "~@" + name + "@", Link("#" + name, name)},
       {'\\', std::string(250, 'a') + "~b~@c", std::string(250, 'a') + "~b~@c"},
-      {'\\', std::string(251, 'a') + "~b~@", std::string(251, 'a') + "~b~@"},
+  });
+}
+
+// However the line is made, its conversion takes time in proportion to its
+// length; these lines would cost a search to the line's end from every "~"
+// otherwise. Their bytes show that nothing is lost on the way.
+TEST(ConvertLineTest, LinesOfManyTildesAndNoClosing) {
+  std::string tildes;
+  std::string tildesWritten;
+  for (int i = 0; i < 30000; ++i) {
+    tildes += "~a";
+    tildesWritten += "~a";
+  }
+  std::string unclosedTarget = "~a~@";
+  for (int i = 0; i < 30000; ++i) unclosedTarget += "x~y~";
+  RunLineCases({
+      {'\\', tildes, tildesWritten},
+      {'\\', unclosedTarget, unclosedTarget},
+      {'\\', std::string(65536, '~'), std::string(32768, '~')},
+      // A run of "@" entered in its middle after the passed-over character.
+      {'\\', "~a~@@@b@ ~c~@@@@", Link("#@b", "a") + " " + Link("#@", "c")},
+      {'\\', "~a~@@@@ ~c~@@@x@", Link("#@", "a") + " " + Link("#@x", "c")},
+      {'\\', "~a~@@@@@ x", "~a~@@@ x"},
+      // A search that failed from outside a run does not fail one that
+      // starts inside a run later.
+      {'\\', "~a~xz ~b~@@@@ tail", "~a~xz " + Link("#@", "b") + " tail"},
   });
 }
 

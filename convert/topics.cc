@@ -47,8 +47,14 @@ int CleanTitleLine(char* cells, int length) {
 void ConvertTopics(Conversion& conversion) {
   TextFile& help = conversion.help;
   TextFile& page = conversion.page;
-  WriteHtmlHeader(page, conversion.title, conversion.colorPairs);
+  WriteHtmlHeader(page, conversion.title, conversion.colorPairs,
+                  conversion.encoding);
+  // The marks at the start of a UTF-8 file are not text; the first line
+  // starts after them.
+  if (conversion.encoding == TextEncoding::kUtf8) SkipByteOrderMarks(help);
   conversion.length = 0;
+  conversion.lineNumber = 0;
+  conversion.reportOverlongLines = true;
   bool firstTitle = false;
   State state = State::kHeader;
   while (state != State::kClosing) {
@@ -87,7 +93,7 @@ void ConvertTopics(Conversion& conversion) {
         }
         conversion.length = CleanTitleLine(conversion.line, conversion.length);
         if (!firstTitle) WriteLineEnd(page);
-        ConvertLine(conversion, conversion.line, conversion.length);
+        ConvertLine(conversion, CurrentLine(conversion));
         firstTitle = false;
         ReadHelpLine(conversion);
         break;
@@ -110,7 +116,7 @@ void ConvertTopics(Conversion& conversion) {
           break;
         }
         if (!IsDroppedLine(line)) {
-          ConvertLine(conversion, conversion.line, conversion.length);
+          ConvertLine(conversion, CurrentLine(conversion));
           WriteLineEnd(page);
         }
         ReadHelpLine(conversion);
@@ -121,6 +127,6 @@ void ConvertTopics(Conversion& conversion) {
   }
   // The last line is never classified; it ends the page's last text line,
   // which "</PRE>" then shares.
-  ConvertLine(conversion, conversion.line, conversion.length);
+  ConvertLine(conversion, CurrentLine(conversion));
   WriteHtmlFooter(page);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,12 @@ std::string Body(const std::string& help, char scannedMarker = '\0',
   const std::string foot = GoldenFoot();
   HelpText text(help);
   PageCapture page;
-  Conversion conversion(text.file(), page.file(), TextLine("t"));
-  conversion.colorMarker = scannedMarker;
-  ConvertTopics(conversion);
+  auto conversion =
+      std::make_unique<Conversion>(text.file(), page.file(), TextLine("t"));
+  conversion->colorMarker = scannedMarker;
+  ConvertTopics(*conversion);
   EXPECT_TRUE(AtEnd(text.file()));
-  if (marker != nullptr) *marker = conversion.colorMarker;
+  if (marker != nullptr) *marker = conversion->colorMarker;
   std::string written = page.Finish();
   EXPECT_EQ(written.substr(0, head.size()), head);
   EXPECT_GE(written.size(), head.size() + foot.size());

@@ -1,4 +1,9 @@
 // The whole conversion of an arbitrary help file, both passes, in memory.
+//
+// Input: the help file. An input whose first byte is 0xFE or 0xFD stands for
+// a file with an overlong first line: 65,530 to 65,541 "a" (by the second
+// byte), then the rest of the input, which so continues the line across the
+// cut; 0xFD puts a byte order mark in front.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,12 +19,24 @@ namespace {
 
 constexpr std::string_view kTitle = "Fuzz.hlf";
 
+std::string HelpFile(const uint8_t* data, size_t size) {
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  if (size < 2 || (data[0] != 0xFE && data[0] != 0xFD)) return bytes;
+  std::string help = data[0] == 0xFD ? "\xEF\xBB\xBF" : "";
+  help += std::string(65530 + data[1] % 12, 'a');
+  return help + bytes.substr(2);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string_view help(reinterpret_cast<const char*>(data), size);
+  const std::string helpBytes = HelpFile(data, size);
+  std::string_view help = helpBytes;
   std::string page;
-  WithoutFailure([&] { page = ConvertHelpText(help, TextLine(kTitle)); });
+  std::string warnings;
+  WithoutFailure(
+      [&] { page = ConvertHelpText(help, TextLine(kTitle), &warnings); });
+  FUZZ_EXPECT_EQUAL(model::Warnings(help), warnings, help);
 
   const std::string_view kStart = "<HTML>\r\n";
   const std::string_view kEnd = "</HTML>\r\n";

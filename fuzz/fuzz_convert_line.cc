@@ -30,10 +30,8 @@ std::string Convert(std::string_view text, char marker, bool* centered) {
   Conversion conversion(help, page, TextLine("t"));
   conversion.colorMarker = marker;
   conversion.lineCentered = *centered;
-  char cells[kHelpLineCapacity];
-  text.copy(cells, text.size());
   WithoutFailure([&] {
-    ConvertLine(conversion, cells, static_cast<int>(text.size()));
+    ConvertLine(conversion, text);
     Close(page);
   });
   *centered = conversion.lineCentered;

@@ -95,7 +95,14 @@ void ReadAll(const Input& input) {
     FUZZ_CHECK(reads <= bytes.size() + 2, "the reading comes to an end");
     const int maximum = input.maxima[reads % input.maxima.size()];
     const int limit = maximum < kTextLineCapacity ? maximum : kTextLineCapacity;
-    ReadLine(file, line, maximum);
+    // Odd reads go through the TextLine form, even ones straight into
+    // storage, telling whether the rest of the line was dropped.
+    bool dropped = false;
+    if (reads % 2 == 1) {
+      ReadLine(file, line, maximum);
+    } else {
+      line.length = ReadLine(file, line.cells, limit, &dropped);
+    }
 
     FUZZ_CHECK(Length(line) >= 0 && Length(line) <= limit,
                "length " + std::to_string(Length(line)) + " for maximum " +
@@ -109,9 +116,13 @@ void ReadAll(const Input& input) {
                  "a byte that is not in the file before its first SUB");
       ++unread;
     }
+    bool modelDropped = false;
     FUZZ_EXPECT_EQUAL(
-        reader.ReadLine(maximum), std::string(View(line)),
+        reader.ReadLine(limit, &modelDropped), std::string(View(line)),
         bytes.substr(bytes.size() > 600 ? bytes.size() - 600 : 0));
+    if (reads % 2 == 0) {
+      FUZZ_CHECK(dropped == modelDropped, "whether the rest was dropped");
+    }
   }
   // At the end every further read stores the empty text.
   line = TextLine("left over");

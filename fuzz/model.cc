@@ -20,6 +20,59 @@ constexpr char kLf = 10;
 constexpr char kCr = 13;
 constexpr char kSub = 26;
 
+bool IsAscii(std::string_view bytes) {
+  for (char c : bytes) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// The length of the UTF-8 sequence a lead byte starts; 0 for a byte that
+// cannot start one.
+int SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// Decodes every sequence and checks its value: the shortest form for it,
+// no surrogate, nothing above U+10FFFF.
+bool IsWellFormedUtf8(std::string_view bytes) {
+  size_t i = 0;
+  while (i < bytes.size()) {
+    unsigned char lead = static_cast<unsigned char>(bytes[i]);
+    int length = SequenceLength(lead);
+    if (length == 0 || i + length > bytes.size()) return false;
+    unsigned value = length == 1 ? lead : lead & (0xFF >> (length + 1));
+    for (int k = 1; k < length; ++k) {
+      unsigned char next = static_cast<unsigned char>(bytes[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      value = value << 6 | (next & 0x3F);
+    }
+    static const unsigned kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < kSmallest[length] || value > 0x10FFFF ||
+        (value >= 0xD800 && value <= 0xDFFF)) {
+      return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+// At a cut: a last sequence whose lead byte announces more bytes than came
+// goes.
+void DropIncompleteCharacter(std::string* line) {
+  for (size_t back = 1; back <= 4 && back <= line->size(); ++back) {
+    unsigned char c = static_cast<unsigned char>((*line)[line->size() - back]);
+    if ((c & 0xC0) == 0x80) continue;
+    int length = SequenceLength(c);
+    if (length > static_cast<int>(back)) line->resize(line->size() - back);
+    return;
+  }
+}
+
 bool IsSpecial(char c) { return c == '~' || c == '#' || c == '@' || c == '\\'; }
 
 bool IsDoubled(char a, char b) { return IsSpecial(a) && a == b; }
@@ -92,7 +145,7 @@ int Collect(const ScanLine& s, int q, char closing, std::string* collected) {
 
 bool IsOutsideAddress(const std::string& target) {
   static const char* const kPrefixes[] = {
-      "file:", "ftp:/", "http:", "mailt", "news:", "telne"};
+      "file:", "ftp:/", "http:", "mailt", "news:", "telne", "https"};
   if (target.size() < 5) return false;
   for (const char* prefix : kPrefixes) {
     if (target.compare(0, 5, prefix) == 0) return true;
@@ -171,9 +224,18 @@ const Frame& GoldenFrame() {
   return frame;
 }
 
-std::string Head(std::string_view title, const ColorPairs& pairs) {
+// The golden page is a code page 866 one; a UTF-8 page names its own
+// character set. The title must be ASCII, the same in both encodings.
+std::string Head(std::string_view title, const ColorPairs& pairs, bool utf8) {
+  if (!IsAscii(title)) std::abort();
   const Frame& frame = GoldenFrame();
   std::string head = frame.beforeTitle + std::string(title) + frame.beforeRules;
+  if (utf8) {
+    const std::string cp866 = "charset=cp866>";
+    size_t at = head.find(cp866);
+    if (at == std::string::npos) std::abort();
+    head.replace(at, cp866.size(), "charset=utf-8>");
+  }
   for (int b = 0; b < 16; ++b) {
     std::string selectors;
     for (int f = 0; f < 16; ++f) {
@@ -228,8 +290,8 @@ bool LineReader::AtEnd() const {
   return at_ == bytes_.size() || bytes_[at_] == kSub;
 }
 
-std::string LineReader::ReadLine(int maximum) {
-  if (maximum > kLineCapacity) maximum = kLineCapacity;
+std::string LineReader::ReadLine(int maximum, bool* dropped) {
+  if (dropped != nullptr) *dropped = false;
   std::string line;
   int count = 0;
   // Taking: up to the line end, the end of the data, a SUB or the maximum.
@@ -248,15 +310,32 @@ std::string LineReader::ReadLine(int maximum) {
       if (!AtEnd() && bytes_[at_] == kLf) ++at_;
       break;
     }
+    if (dropped != nullptr) *dropped = true;
   }
   return line;
 }
 
-std::vector<std::string> ReadAllLines(std::string_view bytes) {
+HelpLines ReadHelpFile(std::string_view bytes) {
+  HelpLines help;
+  const std::string_view mark = "\xEF\xBB\xBF";
+  const std::string_view beforeSub = bytes.substr(0, bytes.find(kSub));
+  const bool marked = bytes.substr(0, 3) == mark;
+  help.utf8 = marked || (IsWellFormedUtf8(beforeSub) && !IsAscii(beforeSub));
+  while (marked && bytes.substr(0, 3) == mark) bytes.remove_prefix(3);
   LineReader reader(bytes);
-  std::vector<std::string> lines;
-  while (!reader.AtEnd()) lines.push_back(reader.ReadLine(kLineCapacity));
-  return lines;
+  while (!reader.AtEnd()) {
+    bool dropped = false;
+    std::string line = reader.ReadLine(kHelpLineCapacity, &dropped);
+    std::string scanned = line;
+    if (dropped) {
+      if (help.utf8) DropIncompleteCharacter(&line);
+      if (marked) DropIncompleteCharacter(&scanned);
+      help.overlong.push_back(static_cast<long>(help.lines.size()) + 1);
+    }
+    help.lines.push_back(line);
+    help.scanned.push_back(scanned);
+  }
+  return help;
 }
 
 std::vector<std::string> SplitCommandLine(std::string_view text) {
@@ -301,9 +380,6 @@ std::vector<std::string> SplitCommandLine(std::string_view text) {
 
 std::string ConvertLine(std::string_view line, char marker, bool* centered) {
   std::string escaped = Escape(line);
-  if (escaped.size() > static_cast<size_t>(kLineCapacity)) {
-    escaped.resize(kLineCapacity);
-  }
   if (escaped.empty()) return "";
   std::string out;
   *centered = escaped[0] == '^';
@@ -355,16 +431,34 @@ std::string ConvertLine(std::string_view line, char marker, bool* centered) {
 }
 
 std::string PageHead(std::string_view helpFile, std::string_view title) {
+  const HelpLines help = ReadHelpFile(helpFile);
   ColorPairs pairs;
-  ScanColors(ReadAllLines(helpFile), &pairs);
-  return Head(title, pairs);
+  ScanColors(help.scanned, &pairs);
+  return Head(title, pairs, help.utf8);
+}
+
+std::string Warnings(std::string_view helpFile) {
+  // "Предупреждение. Строка N длиннее 65536 байт, её конец пропущен." in code
+  // page 866.
+  const std::string start =
+      "\x8F\xE0\xA5\xA4\xE3\xAF\xE0\xA5\xA6\xA4\xA5\xAD\xA8\xA5. "
+      "\x91\xE2\xE0\xAE\xAA\xA0 ";
+  const std::string end =
+      " \xA4\xAB\xA8\xAD\xAD\xA5\xA5 65536 \xA1\xA0\xA9\xE2, \xA5\xF1 "
+      "\xAA\xAE\xAD\xA5\xE6 \xAF\xE0\xAE\xAF\xE3\xE9\xA5\xAD.\r\n";
+  std::string warnings;
+  for (long number : ReadHelpFile(helpFile).overlong) {
+    warnings += start + std::to_string(number) + end;
+  }
+  return warnings;
 }
 
 std::string Page(std::string_view helpFile, std::string_view title) {
-  const std::vector<std::string> all = ReadAllLines(helpFile);
+  const HelpLines help = ReadHelpFile(helpFile);
+  const std::vector<std::string>& all = help.lines;
   ColorPairs pairs;
-  char marker = ScanColors(all, &pairs);
-  std::string page = Head(title, pairs);
+  char marker = ScanColors(help.scanned, &pairs);
+  std::string page = Head(title, pairs, help.utf8);
   bool centered = false;
   auto convert = [&](const std::string& line) {
     page += ConvertLine(line, marker, &centered);

@@ -14,7 +14,10 @@
 
 namespace model {
 
+// Command-line arguments and console answers keep this many characters.
 constexpr int kLineCapacity = 255;
+// A line of a help file is whole up to this many bytes.
+constexpr int kHelpLineCapacity = 65536;
 
 // Reading lines from the bytes of a file.
 class LineReader {
@@ -22,18 +25,27 @@ class LineReader {
   explicit LineReader(std::string_view bytes) : bytes_(bytes) {}
   // No byte left, or the next one is SUB.
   bool AtEnd() const;
-  // A maximum above the line's capacity counts as the capacity: the line
-  // has no cell for more, and the rest of the line is skipped as for any
-  // other maximum.
-  std::string ReadLine(int maximum);
+  // At most maximum bytes of the line; *dropped tells whether the skipping
+  // of the rest passed over more than the line's end.
+  std::string ReadLine(int maximum, bool* dropped = nullptr);
 
  private:
   std::string_view bytes_;
   size_t at_ = 0;
 };
 
-// Every line the passes read: ReadLine with 255 until AtEnd.
-std::vector<std::string> ReadAllLines(std::string_view bytes);
+// A help file as the passes read it: its encoding, and its lines, each cut
+// at kHelpLineCapacity, with the numbers of the lines that were cut. Of a
+// UTF-8 file the second pass drops an incomplete character at a cut; the
+// first, which learns the encoding only at the file's end, does so only in
+// a file that begins with a byte order mark.
+struct HelpLines {
+  bool utf8 = false;
+  std::vector<std::string> scanned;  // as the first pass reads them
+  std::vector<std::string> lines;    // as the second pass reads them
+  std::vector<long> overlong;
+};
+HelpLines ReadHelpFile(std::string_view bytes);
 
 // The arguments of a command line handed over as one text: at most two,
 // empty ones dropped, each cut at 255 characters.
@@ -43,8 +55,11 @@ std::vector<std::string> SplitCommandLine(std::string_view text);
 // line markup sets lineCentered, and left alone for an empty line.
 std::string ConvertLine(std::string_view line, char marker, bool* centered);
 
-// The whole page for a help file, with the title the page head shows.
+// The whole page for a help file, with the title the page head shows; the
+// title must be ASCII.
 std::string Page(std::string_view helpFile, std::string_view title);
+// What goes to standard error while the page is written.
+std::string Warnings(std::string_view helpFile);
 // The page head alone, up to and including its "<PRE>" line.
 std::string PageHead(std::string_view helpFile, std::string_view title);
 constexpr std::string_view kPageFoot = "</PRE>\r\n</BODY>\r\n</HTML>\r\n";

@@ -1,5 +1,6 @@
 #include "html/page_frame.h"
 
+#include "text/cp866.h"
 #include "text/version.h"
 
 const char* const kColorPalette[kColorCount] = {
@@ -9,12 +10,16 @@ const char* const kColorPalette[kColorCount] = {
 
 namespace {
 
-// Lines 1 to 3 of the head; the generator tag and the title follow.
+// Lines 1 and 2 of the head; the character set, the generator tag and the
+// title follow.
 constexpr const char* kHeadStart[] = {
     "<HTML>",
     "<HEAD>",
-    "<meta http-equiv=Content-Type content=text/html; charset=cp866>",
 };
+constexpr const char* kCharsetCp866 =
+    "<meta http-equiv=Content-Type content=text/html; charset=cp866>";
+constexpr const char* kCharsetUtf8 =
+    "<meta http-equiv=Content-Type content=text/html; charset=utf-8>";
 
 // The opening of the style sheet and its fixed rules.
 constexpr const char* kFixedRules[] = {
@@ -24,8 +29,10 @@ constexpr const char* kFixedRules[] = {
     "font-weight: bold; color: #000066}",
     ".center1 { text-align: left; font-weight: bold}",
     ".high1 { color: #000000; font-weight: bold}",
-    "pre { font-family: \"Lucida Console\", \"Courier New\", Courier; "
-    "font-size: 13px; color: #000000}",
+    // The generic family last: where none of the three is installed, the
+    // text keeps its fixed-width layout all the same.
+    "pre { font-family: \"Lucida Console\", \"Courier New\", Courier, "
+    "monospace; font-size: 13px; color: #000000}",
     "body { background-color: #FFFFFF}",
 };
 
@@ -79,15 +86,23 @@ TextLine ColorValue(char c) {
 }
 
 void WriteHtmlHeader(TextFile& page, const TextLine& title,
-                     const ColorPairTable& colorPairs) {
+                     const ColorPairTable& colorPairs, TextEncoding encoding) {
   for (const char* line : kHeadStart) WriteLine(page, line);
+  WriteLine(page,
+            encoding == TextEncoding::kUtf8 ? kCharsetUtf8 : kCharsetCp866);
   Write(page, "<meta name=\"generator\" content=\"");
   Write(page, kProgramTitle);
   Write(page, ' ');
   Write(page, kVersionText);
   WriteLine(page, "\">");
   Write(page, "<TITLE>");
-  Write(page, title);
+  if (encoding == TextEncoding::kUtf8) {
+    char utf8[3 * kTextLineCapacity + 1];
+    int length = Cp866ToUtf8(title.cells, Length(title), utf8);
+    Write(page, std::string_view(utf8, static_cast<size_t>(length)));
+  } else {
+    Write(page, title);
+  }
   WriteLine(page, "</TITLE>");
   for (const char* line : kFixedRules) WriteLine(page, line);
   for (int background = 0; background < kColorCount; ++background) {

@@ -2,6 +2,7 @@
 #ifndef VELLOMAR_HTML_PAGE_FRAME_H_
 #define VELLOMAR_HTML_PAGE_FRAME_H_
 
+#include "text/byte_stream.h"
 #include "text/text_file.h"
 #include "text/text_line.h"
 
@@ -25,9 +26,10 @@ TextLine ColorValue(char c);
 
 // The head, from "<HTML>" to the "<PRE>" that opens the text, with the
 // title as given (nothing escaped) and one style rule line for each
-// background and each foreground colour in use.
+// background and each foreground colour in use. The page's encoding names
+// its character set; the title, code page 866, is written in it.
 void WriteHtmlHeader(TextFile& page, const TextLine& title,
-                     const ColorPairTable& colorPairs);
+                     const ColorPairTable& colorPairs, TextEncoding encoding);
 // "</PRE>", "</BODY>" and "</HTML>", with no line end before them: a last
 // text line still open takes "</PRE>".
 void WriteHtmlFooter(TextFile& page);

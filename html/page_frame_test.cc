@@ -21,7 +21,7 @@ std::string Head(const std::vector<std::pair<int, int>>& pairs) {
     table.flags[foreground][background] = true;
   }
   PageCapture page;
-  WriteHtmlHeader(page.file(), TextLine(kTitle), table);
+  WriteHtmlHeader(page.file(), TextLine(kTitle), table, TextEncoding::kCp866);
   return page.Finish();
 }
 
@@ -40,6 +40,23 @@ std::string Rules(const std::string& head) {
 TEST(WriteHtmlHeaderTest, ClearTableGivesTheFixedHead) {
   // The title is written as given: a path, "&" and quotes unchanged.
   EXPECT_EQ(Head({}), GoldenHead(kTitle));
+}
+
+// A UTF-8 page differs from a code page 866 one in its character set and in
+// its title, which is written in UTF-8.
+TEST(WriteHtmlHeaderTest, AUtf8PageNamesItsCharsetAndConvertsItsTitle) {
+  const std::string cp866Title = "\x91\xAF\xE0\xA0\xA2\xAA\xA0.hlf";
+  std::string heads[2];
+  for (TextEncoding encoding : {TextEncoding::kCp866, TextEncoding::kUtf8}) {
+    PageCapture page;
+    WriteHtmlHeader(page.file(), Line(cp866Title), ColorPairTable{}, encoding);
+    heads[encoding == TextEncoding::kUtf8] = page.Finish();
+  }
+  EXPECT_EQ(heads[0], GoldenHead(cp866Title));
+  std::string expected = GoldenHead("Справка.hlf");
+  const std::string charset = "charset=cp866>";
+  expected.replace(expected.find(charset), charset.size(), "charset=utf-8>");
+  EXPECT_EQ(heads[1], expected);
 }
 
 TEST(WriteHtmlHeaderTest, ColourRules) {

@@ -8,9 +8,10 @@ import resource
 import shutil
 import subprocess
 import sys
+import time
 
 from e2e_support import (PAGE_BUFFER, FolderTest, big_help_file, done, main,
-                         read, run, write)
+                         overlong_warning, read, run, write)
 import e2e_support
 
 FOOT = b"</PRE>\r\n</BODY>\r\n</HTML>\r\n"
@@ -24,14 +25,14 @@ def body(page):
 
 
 class ContentTest(FolderTest):
-    def convert(self, help_bytes):
+    def convert(self, help_bytes, warnings=b""):
         if os.path.exists(self.path("h.htm")):
             os.remove(self.path("h.htm"))
         write(self.path("h.hlf"), help_bytes)
         result = run(["h.hlf"], self.folder)
         self.assertEqual(result.status, 0, result)
         self.assertEqual(result.stdout, done(b"h.hlf", b"h.htm"))
-        self.assertEqual(result.stderr, b"")
+        self.assertEqual(result.stderr, warnings)
         self.assertEqual(read(self.path("h.hlf")), help_bytes)
         page = read(self.path("h.htm"))
         self.assertTrue(page.startswith(b"<HTML>\r\n"))
@@ -59,29 +60,28 @@ class ContentTest(FolderTest):
                 self.assertEqual(body(self.convert(help_bytes)), expected)
 
     def test_lines_around_the_limit(self):
+        """Lines are whole up to 65,536 bytes, whatever escaping makes of
+        them; the limit cuts only the bytes beyond it."""
         def page_body(line):
             return (b'<a name="T"><span class="top1"></span>\r\n\r\n' + line +
                     b"\r\nEnd")
 
+        limit = 65536
         a = lambda n: b"a" * n
         # (line as in the help file, what the page shows of it)
         cases = [
-            (a(254) + b"#", a(254) + b'<span class="high1">'),
-            (a(254) + b"#x", a(254) + b'<span class="high1">'),
-            (a(253) + b"~~", a(253) + b"~"),
-            (a(253) + b"~~x", a(253) + b"~"),
-            (a(254) + b"~~", a(254) + b"~"),  # cut to a lone "~"
-            (a(244) + b"~t~@T@", a(244) + b'<a class="link1" href="#T">t</a>'),
-            (a(250) + b"~t~@T@", a(250) + b"~t~@T"),  # the closing "@" is cut
-            (a(252) + b"\\1F", a(252) + b"<span class=c1F>"),
-            (a(253) + b"\\1F", a(253) + b"\\1"),
-            (a(254) + b"<", a(254) + b"&"),
-            (a(251) + b"<<", a(251) + b"&lt;"),
-            (b"<" * 100, b"&lt;" * 63 + b"&lt"),
+            (a(254) + b"#x", a(254) + b'<span class="high1">x'),
+            (a(253) + b"~~x", a(253) + b"~x"),
+            (a(250) + b"~t~@T@", a(250) + b'<a class="link1" href="#T">t</a>'),
+            (a(253) + b"\\1F", a(253) + b"<span class=c1F>"),
+            (a(254) + b"<", a(254) + b"&lt;"),
+            (b"<" * 100, b"&lt;" * 100),
             (b"^" + a(254) + b"#", b'<span class="center1">' + a(254) +
-             b"</span>"),
-            (b"^" + a(253) + b"#", b'<span class="center1">' + a(253) +
              b'<span class="high1"></span>'),
+            (a(limit - 1) + b"#", a(limit - 1) + b'<span class="high1">'),
+            (a(limit - 2) + b"~~", a(limit - 2) + b"~"),
+            (a(limit - 3) + b"\\1F", a(limit - 3) + b"<span class=c1F>"),
+            (b"<" * limit, b"&lt;" * limit),
         ]
         for line, shown in cases:
             with self.subTest(length=len(line), line=line[-12:]):
@@ -98,9 +98,34 @@ class ContentTest(FolderTest):
                 self.convert(data)
 
     def test_ten_megabyte_line_without_line_end(self):
-        page = self.convert(b"@T\r\n" + b"x" * (10 << 20))
+        page = self.convert(b"@T\r\n" + b"x" * (10 << 20),
+                            warnings=overlong_warning(2))
         self.assertEqual(body(page), b'<a name="T"><span class="top1"></span>'
-                         b"\r\n\r\n" + b"x" * 255)
+                         b"\r\n\r\n" + b"x" * 65536)
+
+    def test_lines_of_characters_that_cost_the_most(self):
+        """A thousand full lines of "<", of "~", and of "~a" without a closing
+        tilde: each line is converted in one pass over it. The rates are
+        printed beside those of short lines of the same size."""
+        line = 65536
+        cases = [
+            ("short lines", (b"a" * 62 + b"\r\n") * 1000 * 1024,
+             lambda page: page.count(b"a" * 62) == 1000 * 1024),
+            ("lines of <", (b"<" * line + b"\r\n") * 1000,
+             lambda page: page.count(b"&lt;") == 1000 * line),
+            ("lines of ~", (b"~" * line + b"\r\n") * 1000,
+             lambda page: page.count(b"~") == 1000 * line // 2),
+            ("lines of ~a", (b"~a" * (line // 2) + b"\r\n") * 1000,
+             lambda page: page.count(b"~a") == 1000 * line // 2),
+        ]
+        for what, help_bytes, check in cases:
+            with self.subTest(what=what):
+                start = time.monotonic()
+                page = self.convert(b"@T\r\n" + help_bytes)
+                seconds = time.monotonic() - start
+                self.assertTrue(check(page))
+                print("\n  %s: %.0f MiB/s" % (
+                    what, len(help_bytes) / (1 << 20) / max(seconds, 1e-6)))
 
     def test_hundred_thousand_topics(self):
         topics = b"".join(b"@T%d\r\n$Title %d\r\nText ~next~@T%d@\r\n" %
@@ -121,18 +146,12 @@ class StreamingTest(FolderTest):
         page = self.path("h.htm")
         if os.path.exists(page):
             os.remove(page)
-        code = ("import resource, subprocess, sys\n"
-                "r = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL)\n"
-                "print(r.returncode, resource.getrusage("
-                "resource.RUSAGE_CHILDREN).ru_maxrss)\n")
-        out = subprocess.run([sys.executable, "-c", code,
-                              e2e_support.OPTIONS.vellomar, help_path, page],
-                             stdout=subprocess.PIPE, check=True).stdout.split()
-        self.assertEqual(out[0], b"0")
+        status, peak = e2e_support.peak_kilobytes([help_path, page])
+        self.assertEqual(status, 0)
         size = os.path.getsize(page)
         os.remove(page)
         os.remove(help_path)
-        return int(out[1]), size
+        return peak, size
 
     def test_peak_memory_does_not_grow_with_the_file(self):
         gigabyte = 1 << 30
@@ -142,6 +161,8 @@ class StreamingTest(FolderTest):
                           "page; %d MiB free" % (free >> 20))
         chunk = (b"@Topic\r\n$Title\r\nSome #text# with a ~link~@Topic@ and "
                  b"<angle brackets>.\r\n" * 8192)
+        long_lines = (b"Long line with a ~link~@Topic@ and <angle brackets>. " *
+                      1100)[:60000] + b"\r\n"
 
         def small(path):
             write(path, chunk[:4096])
@@ -151,13 +172,19 @@ class StreamingTest(FolderTest):
                 for _ in range(gigabyte // len(chunk) + 1):
                     f.write(chunk)
 
+        def long(path):
+            write(path, b"@Topic\r\n" + long_lines * 1000)
+
         small_peak, _ = self.peak_kilobytes(small)
         huge_peak, page_size = self.peak_kilobytes(huge)
+        long_peak, _ = self.peak_kilobytes(long)
         print("\n  peak memory: %d KiB for 4 KiB, %d KiB for 1 GiB "
-              "(page of %d MiB)" % (small_peak, huge_peak, page_size >> 20))
+              "(page of %d MiB), %d KiB for 1,000 lines of 60,000 bytes" % (
+                  small_peak, huge_peak, page_size >> 20, long_peak))
         self.assertGreater(page_size, gigabyte)
         # The same within what the runtime's own allocations may vary.
         self.assertLess(huge_peak, small_peak + 1024)
+        self.assertLess(long_peak, small_peak + 1024)
 
 
 class OutputLimitTest(FolderTest):

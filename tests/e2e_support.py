@@ -28,6 +28,11 @@ NO_ANSWER = cp866("Ответ не получен, ничего не запис�
 PAGE_BUFFER = 65528
 
 
+def overlong_warning(number):
+    return (cp866("Предупреждение. Строка %d длиннее 65536 байт, её конец "
+                  "пропущен." % number) + b"\r\n")
+
+
 def question(name):
     return QUESTION_START + b'"' + name + b'"' + QUESTION_END
 
@@ -75,6 +80,35 @@ def run_faulty(arguments, cwd, fail=None, trace=False, stdin=b""):
         cwd=cwd, input=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
         timeout=300)
     return Run(completed.returncode, completed.stdout, completed.stderr)
+
+
+# A child's peak resident memory includes what its parent had when it forked,
+# since Linux keeps that peak across exec. So the program is started by a
+# shell in the background: it then leaves the shell's small memory at exec,
+# and a process that is the subreaper of its descendants reaps it and reads
+# its own peak. That process is a separate Python, started for each run.
+PEAK_SCRIPT = r"""
+import ctypes, os, subprocess, sys
+ctypes.CDLL(None, use_errno=True).prctl(36, 1, 0, 0, 0)
+shell = subprocess.Popen(["sh", "-c", '"$@" >/dev/null </dev/null & exit 0',
+                          "sh"] + sys.argv[1:])
+status = peak = None
+for _ in range(2):
+    pid, code, usage = os.wait4(-1, 0)
+    if pid != shell.pid:
+        status, peak = os.waitstatus_to_exitcode(code), usage.ru_maxrss
+shell.returncode = 0
+print(status, peak)
+"""
+
+
+def peak_kilobytes(arguments):
+    """Runs the program with arguments; returns its exit status and its own
+    peak resident memory in KiB."""
+    out = subprocess.run([sys.executable, "-c", PEAK_SCRIPT, OPTIONS.vellomar]
+                         + list(arguments), stdout=subprocess.PIPE,
+                         check=True).stdout.split()
+    return int(out[0]), int(out[1])
 
 
 def read(path):

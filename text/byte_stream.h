@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+// The encoding of the text a stream carries.
+enum class TextEncoding { kCp866, kUtf8 };
+
 class ByteSource {
  public:
   // Up to size bytes into buffer; *count is 0 at the end of the data.
@@ -27,6 +30,9 @@ class ByteSink {
   // A console, pipe or device: text written is passed on at the end of
   // every write operation instead of waiting for a full buffer.
   virtual bool PassesOn() const = 0;
+  // The text written from now on is in this encoding; a console that shows
+  // characters rather than bytes needs to know. Code page 866 until said.
+  virtual void SetTextEncoding(TextEncoding) {}
 
  protected:
   ~ByteSink() = default;

@@ -15,6 +15,8 @@ void ResetBuffers(TextFile& file) {
   file.readEnd = 0;
   file.firstEndOfFile = 0;
   file.endOfData = false;
+  file.utf8Check = nullptr;
+  file.fedUpTo = 0;
 }
 
 void CloseIfOpen(TextFile& file) {
@@ -30,28 +32,50 @@ void Flush(TextFile& file) {
   }
 }
 
-void Refill(TextFile& file) {
+// Hands the bytes of the buffer not yet fed, up to the first SUB, to the
+// UTF-8 check.
+void Feed(TextFile& file) {
+  if (file.utf8Check == nullptr || file.fedUpTo >= file.firstEndOfFile) return;
+  FeedUtf8(*file.utf8Check, file.readBuffer + file.fedUpTo,
+           file.firstEndOfFile - file.fedUpTo);
+  file.fedUpTo = file.firstEndOfFile;
+}
+
+// Reads more bytes behind those not yet consumed, which move to the front.
+void Fill(TextFile& file) {
+  const int consumed = file.readPosition;
+  const int kept = file.readEnd - consumed;
+  if (consumed > 0 && kept > 0) {
+    std::memmove(file.readBuffer, file.readBuffer + consumed,
+                 static_cast<size_t>(kept));
+  }
+  const bool subKept = file.firstEndOfFile < file.readEnd;
   file.readPosition = 0;
-  file.readEnd = 0;
-  file.firstEndOfFile = 0;
-  if (file.endOfData) return;
+  file.readEnd = kept;
+  file.firstEndOfFile = subKept ? file.firstEndOfFile - consumed : kept;
+  file.fedUpTo = file.fedUpTo > consumed ? file.fedUpTo - consumed : 0;
+  if (file.endOfData || kept == kReadBufferSize) return;
   int count = 0;
-  if (int error = file.source->Read(file.readBuffer, kReadBufferSize, &count)) {
+  if (int error = file.source->Read(file.readBuffer + kept,
+                                    kReadBufferSize - kept, &count)) {
     FailRun(error, "ReadLine", file.name);
   }
   if (count == 0) file.endOfData = true;
-  file.readEnd = count;
-  const void* sub = std::memchr(file.readBuffer, kEndOfFile,
-                                static_cast<size_t>(count));
-  file.firstEndOfFile =
-      sub == nullptr ? count
-                     : static_cast<int>(static_cast<const char*>(sub) -
-                                        file.readBuffer);
+  file.readEnd = kept + count;
+  if (!subKept) {
+    const void* sub = std::memchr(file.readBuffer + kept, kEndOfFile,
+                                  static_cast<size_t>(count));
+    file.firstEndOfFile =
+        sub == nullptr ? file.readEnd
+                       : static_cast<int>(static_cast<const char*>(sub) -
+                                          file.readBuffer);
+  }
+  Feed(file);
 }
 
 // The next byte, or -1 at the end of the data; consumes nothing.
 inline int Peek(TextFile& file) {
-  if (file.readPosition == file.readEnd) Refill(file);
+  if (file.readPosition == file.readEnd) Fill(file);
   if (file.readPosition == file.readEnd) return -1;
   return static_cast<unsigned char>(file.readBuffer[file.readPosition]);
 }
@@ -121,6 +145,11 @@ void BindWriting(TextFile& file, ByteSink& sink, const TextLine& name) {
   ResetBuffers(file);
 }
 
+void SetTextEncoding(TextFile& file, TextEncoding encoding) {
+  RequireWriting(file, "Write");
+  file.sink->SetTextEncoding(encoding);
+}
+
 void Reopen(TextFile& file) {
   RequireReading(file, "Reopen");
   ResetBuffers(file);
@@ -136,6 +165,32 @@ void SetBuffer(TextFile& file, char* buffer, int size) {
   file.buffer = buffer;
   file.bufferSize = size;
   file.used = 0;
+}
+
+void WatchUtf8(TextFile& file, Utf8Check* check) {
+  RequireReading(file, "ReadLine");
+  file.utf8Check = check;
+  file.fedUpTo = file.readPosition;
+  Feed(file);
+}
+
+int SkipByteOrderMarks(TextFile& file) {
+  RequireReading(file, "ReadLine");
+  int skipped = 0;
+  for (;;) {
+    while (file.readEnd - file.readPosition < kByteOrderMarkLength &&
+           !file.endOfData) {
+      Fill(file);
+    }
+    // A mark ends where the bytes before a SUB end.
+    if (file.firstEndOfFile - file.readPosition < kByteOrderMarkLength ||
+        std::memcmp(file.readBuffer + file.readPosition, kByteOrderMark,
+                    kByteOrderMarkLength) != 0) {
+      return skipped;
+    }
+    file.readPosition += kByteOrderMarkLength;
+    ++skipped;
+  }
 }
 
 bool AtEnd(TextFile& file) {
@@ -156,7 +211,7 @@ int ReadLine(TextFile& file, char* cells, int maxLength, bool* dropped) {
       break;
     }
     if (file.readPosition == file.readEnd) {
-      Refill(file);
+      Fill(file);
       if (file.readPosition == file.readEnd) break;  // the end of the data
     }
     // Ordinary bytes are copied in one piece, up to the next LF, CR or SUB,

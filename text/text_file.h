@@ -8,6 +8,7 @@
 
 #include "text/byte_stream.h"
 #include "text/text_line.h"
+#include "text/utf8.h"
 
 // The write buffer a file has until SetBuffer gives it another.
 constexpr int kDefaultBufferSize = 128;
@@ -45,6 +46,10 @@ struct TextFile {
   // reading a line need not look for it.
   int firstEndOfFile = 0;
   bool endOfData = false;  // a read returned nothing; none is tried again
+  // When set, every byte read before the file's first SUB is fed to it
+  // (fedUpTo: the bytes of the buffer fed so far).
+  Utf8Check* utf8Check = nullptr;
+  int fedUpTo = 0;
 };
 
 // Binds the file to its bytes, for reading or for writing; a file that is
@@ -52,11 +57,21 @@ struct TextFile {
 void BindReading(TextFile& file, ByteSource& source, const TextLine& name);
 void BindWriting(TextFile& file, ByteSink& sink, const TextLine& name);
 
+// Tells a file being written the encoding of the text that follows.
+void SetTextEncoding(TextFile& file, TextEncoding encoding);
+
 // Each of these either succeeds or ends the run by FailRun.
 // Reading starts again at the file's first byte.
 void Reopen(TextFile& file);
 void SetBuffer(TextFile& file, char* buffer, int size);
 bool AtEnd(TextFile& file);
+// From now on every byte of the file up to its first SUB, those already in
+// the buffer included, goes through check, the skipped rests of long lines
+// too. A null check ends the watching.
+void WatchUtf8(TextFile& file, Utf8Check* check);
+// Consumes the byte order marks at the file's current position, one after
+// another; returns how many there were.
+int SkipByteOrderMarks(TextFile& file);
 // Reads one line by the reading rules, at most maxLength bytes of it, into
 // cells, which hold at least maxLength bytes; returns its length. When
 // dropped is given, it tells whether the skipping of the line's rest

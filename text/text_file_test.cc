@@ -278,6 +278,66 @@ TEST(TextFileTest, ReadLineIntoLargeStorage) {
   EXPECT_EQ(ReadLine(in, cells.data(), 200000), 4);
 }
 
+TEST(TextFileTest, SkipByteOrderMarksTakesOnlyMarksAtThePosition) {
+  struct Case {
+    std::string bytes;
+    int step;
+    int marks;
+    std::string line;
+  };
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::vector<Case> cases = {
+      {"", 0, 0, ""},
+      {mark + "@T", 0, 1, "@T"},
+      {mark + mark + mark + "x", 0, 3, "x"},
+      // Handed over a byte at a time, as a pipe may.
+      {mark + mark + "x", 1, 2, "x"},
+      {"\xEF\xBB", 0, 0, "\xEF\xBB"},
+      {"x" + mark, 0, 0, "x" + mark},
+      // A SUB ends the file, a mark too.
+      {"\xEF\xBB\x1A", 0, 0, "\xEF\xBB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    ScriptedSource source(c.bytes, c.step);
+    TextFile in;
+    BindReading(in, source, Line("help"));
+    EXPECT_EQ(SkipByteOrderMarks(in), c.marks);
+    TextLine line;
+    ReadLine(in, line, 255);
+    EXPECT_EQ(std::string(View(line)), c.line);
+  }
+}
+
+// The check sees every byte before the first SUB, the skipped rest of a
+// cut line too, and nothing after it.
+TEST(TextFileTest, WatchUtf8SeesEveryByteUpToTheSub) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool wellFormed;
+  };
+  const std::vector<Case> cases = {
+      {"a bad byte in a skipped rest", "abcd\xFF\r\nx", false},
+      {"a bad byte after a SUB", "ab\x1A\xFF", true},
+      {"a CR inside a sequence", "\xD0\r\x96", false},
+      {"a sequence across reads", std::string(70000, 'a') + "\xD0\x96", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int step : {0, 3}) {
+      ScriptedSource source(c.bytes, step);
+      TextFile in;
+      BindReading(in, source, Line("help"));
+      Utf8Check check;
+      WatchUtf8(in, &check);
+      char cells[4];
+      while (!AtEnd(in)) ReadLine(in, cells, 4);
+      EXPECT_EQ(IsWellFormed(check), c.wellFormed) << step;
+    }
+  }
+}
+
 TEST(TextFileTest, ReopenRewindsToTheFirstByte) {
   ScriptedSource source("one\r\ntwo\r\n", 0);
   TextFile in;

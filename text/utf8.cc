@@ -1,0 +1,98 @@
+#include "text/utf8.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// The number of continuation bytes a lead byte announces, with the range
+// its first continuation byte must lie in; -1 for a byte that cannot lead.
+// The narrowed ranges after E0, ED, F0 and F4 keep out overlong forms,
+// surrogates and code points above U+10FFFF.
+int Announced(unsigned char lead, unsigned char* low, unsigned char* high) {
+  *low = 0x80;
+  *high = 0xBF;
+  if (lead < 0x80) return 0;
+  if (lead < 0xC2) return -1;
+  if (lead < 0xE0) return 1;
+  if (lead < 0xF0) {
+    if (lead == 0xE0) *low = 0xA0;
+    if (lead == 0xED) *high = 0x9F;
+    return 2;
+  }
+  if (lead < 0xF5) {
+    if (lead == 0xF0) *low = 0x90;
+    if (lead == 0xF4) *high = 0x8F;
+    return 3;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void FeedUtf8(Utf8Check& check, const char* bytes, int size) {
+  const unsigned char* at = reinterpret_cast<const unsigned char*>(bytes);
+  const unsigned char* end = at + size;
+  while (check.valid && at < end) {
+    if (check.needed == 0) {
+      // Most of a help file is ASCII: eight bytes at a time.
+      while (end - at >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        if ((word & 0x8080808080808080ull) != 0) break;
+        at += 8;
+      }
+      if (at == end) break;
+      unsigned char lead = *at++;
+      int needed = Announced(lead, &check.low, &check.high);
+      if (needed < 0) {
+        check.valid = false;
+      } else if (needed > 0) {
+        check.needed = needed;
+        check.multiByte = true;
+      }
+      continue;
+    }
+    unsigned char next = *at++;
+    if (next < check.low || next > check.high) {
+      check.valid = false;
+      break;
+    }
+    check.low = 0x80;
+    check.high = 0xBF;
+    --check.needed;
+  }
+}
+
+int LengthOfWholeCharacters(const char* bytes, int size) {
+  // The last lead byte stands at most three bytes from the end.
+  for (int back = 1; back <= 4 && back <= size; ++back) {
+    unsigned char c = static_cast<unsigned char>(bytes[size - back]);
+    if ((c & 0xC0) == 0x80) continue;  // a continuation byte
+    unsigned char low;
+    unsigned char high;
+    int needed = Announced(c, &low, &high);
+    if (needed > 0 && needed >= back) return size - back;
+    return size;
+  }
+  return size;
+}
+
+int DecodeUtf8(const char* bytes, int size, unsigned* codePoint) {
+  if (size <= 0) return 0;
+  const unsigned char* at = reinterpret_cast<const unsigned char*>(bytes);
+  unsigned char low;
+  unsigned char high;
+  int needed = Announced(at[0], &low, &high);
+  if (needed < 0 || needed >= size) return 0;
+  static const unsigned kLeadMask[] = {0x7F, 0x1F, 0x0F, 0x07};
+  unsigned value = at[0] & kLeadMask[needed];
+  for (int i = 1; i <= needed; ++i) {
+    if (at[i] < low || at[i] > high) return 0;
+    low = 0x80;
+    high = 0xBF;
+    value = value << 6 | (at[i] & 0x3F);
+  }
+  *codePoint = value;
+  return needed + 1;
+}

@@ -1,0 +1,112 @@
+#include "text/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CheckCase {
+  const char* what;
+  std::string bytes;
+  bool wellFormed;
+  bool multiByte;
+};
+
+TEST(Utf8CheckTest, Table) {
+  const std::vector<CheckCase> cases = {
+      {"empty", "", true, false},
+      {"ASCII", "plain text\r\n", true, false},
+      {"Cyrillic", "Справка", true, true},
+      {"the byte order mark", "\xEF\xBB\xBF", true, true},
+      {"box drawing and a four-byte character", "║═ \xF0\x9F\x98\x80", true,
+       true},
+      {"the largest code point", "\xF4\x8F\xBF\xBF", true, true},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", false, true},
+      {"a lead byte past F4", "\xF5\x80\x80\x80", false, false},
+      {"an overlong slash", "\xC0\xAF", false, false},
+      {"an overlong two-byte form", "\xC1\xBF", false, false},
+      {"an overlong three-byte form", "\xE0\x9F\xBF", false, true},
+      {"the smallest three-byte form", "\xE0\xA0\x80", true, true},
+      {"an overlong four-byte form", "\xF0\x8F\xBF\xBF", false, true},
+      {"a surrogate", "\xED\xA0\x80", false, true},
+      {"the last before the surrogates", "\xED\x9F\xBF", true, true},
+      {"a lone continuation byte", "a\x80", false, false},
+      {"a sequence cut short", "\xD0", false, true},
+      {"a sequence broken by ASCII", "\xD0" "a", false, true},
+      {"code page 866 Cyrillic", "\x91\xAF\xE0\xA0\xA2\xAA\xA0", false, false},
+      {"ASCII longer than eight bytes, then a bad byte",
+       "0123456789abcdef\xFF", false, false},
+  };
+  for (const CheckCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Utf8Check whole;
+    FeedUtf8(whole, c.bytes.data(), static_cast<int>(c.bytes.size()));
+    EXPECT_EQ(IsWellFormed(whole), c.wellFormed);
+    if (c.wellFormed) {
+      EXPECT_EQ(whole.multiByte, c.multiByte);
+    }
+    // Fed a byte at a time, as across the reads of a file, it says the same.
+    Utf8Check pieces;
+    for (char b : c.bytes) FeedUtf8(pieces, &b, 1);
+    EXPECT_EQ(IsWellFormed(pieces), c.wellFormed);
+  }
+}
+
+TEST(LengthOfWholeCharactersTest, DropsOnlyAnIncompleteLastCharacter) {
+  struct Case {
+    std::string bytes;
+    int length;
+  };
+  const std::vector<Case> cases = {
+      {"", 0},
+      {"abc", 3},
+      {"a\xD0\x96", 3},
+      {"a\xD0", 1},
+      {"a\xE2\x94", 1},
+      {"a\xE2\x94\x80", 4},
+      {"a\xF0\x9F\x98", 1},
+      {"a\xF0\x9F\x98\x80", 5},
+      // Continuation bytes without a lead are not a character to complete.
+      {"a\x80\x80", 3},
+      {"\x80\x80\x80\x80\x80", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(LengthOfWholeCharacters(c.bytes.data(),
+                                      static_cast<int>(c.bytes.size())),
+              c.length);
+  }
+}
+
+TEST(DecodeUtf8Test, Table) {
+  struct Case {
+    std::string bytes;
+    int length;
+    unsigned codePoint;
+  };
+  const std::vector<Case> cases = {
+      {"A", 1, 0x41},
+      {"Ж", 2, 0x416},
+      {"н", 2, 0x43D},
+      {"№", 3, 0x2116},
+      {"\xF0\x9F\x98\x80", 4, 0x1F600},
+      {"\xC0\xAF", 0, 0},
+      {"\xD0", 0, 0},
+      {"\xED\xA0\x80", 0, 0},
+      {"\x80", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    unsigned codePoint = 0;
+    EXPECT_EQ(DecodeUtf8(c.bytes.data(), static_cast<int>(c.bytes.size()),
+                         &codePoint),
+              c.length);
+    if (c.length > 0) {
+      EXPECT_EQ(codePoint, c.codePoint);
+    }
+  }
+}
+
+}  // namespace
