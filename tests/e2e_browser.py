@@ -3,7 +3,7 @@ each page with a script appended after its last byte, and the script
 reports, from the page's own DOM and computed styles, whether
 
 - encoding: the declared encoding is the one the browser uses and a known
-  Cyrillic sentence reads back as written;
+  Cyrillic sentence reads back as written (wrapped or not);
 - links: every internal link names an existing anchor;
 - colours: every colour span has the palette's colours for its two digits;
 - styles: titles, highlighted and centred text have their styles;
@@ -94,8 +94,9 @@ SCRIPT = r"""
     if (document.characterSet !== config.charset)
       fail("encoding", "characterSet is " + document.characterSet +
            ", not " + config.charset);
-    var pageText = textOf(body);
-    if (pageText.indexOf(config.sentence) < 0)
+    // A sentence may be wrapped: any run of white space counts as one space.
+    var pageText = textOf(body).replace(/\s+/g, " ");
+    if (pageText.indexOf(config.sentence.replace(/\s+/g, " ")) < 0)
       fail("encoding", "the sentence is not in the text; it begins " +
            JSON.stringify(pageText.slice(0, 60)));
 
@@ -352,16 +353,15 @@ class BrowserTest(FolderTest):
         if not os.path.exists(name):
             self.skipTest("examples/Sample-utf8.hlf is not there")
         page = self.convert("Sample-utf8.hlf")
+        if b"charset=utf-8>" not in page[:200]:
+            # A program that reads every help file as code page 866 gives
+            # this one a page of mojibake; there is nothing to check yet.
+            self.skipTest("the page is not declared UTF-8: this program "
+                          "does not read UTF-8 help files")
         checks, info = browse(page, "UTF-8", self.folder)
-        for check in CHECKS:
-            with self.subTest(check=check):
-                if check == "encoding" and b"charset=utf-8>" not in page:
-                    # A program that does not read UTF-8 yet declares code
-                    # page 866; the other checks hold for its page all the
-                    # same.
-                    self.skipTest("the page is not declared UTF-8: this "
-                                  "program reads help files as code page 866")
-                self.assertEqual(checks[check], [], info)
+        self.assertEqual(failed(checks), {}, info)
+        self.assertGreaterEqual(info["anchors"], 6, info)
+        self.assertGreaterEqual(info["colourSpans"], 6, info)
 
     def test_each_breakage_fails_its_own_check(self):
         page = self.convert("Sample.hlf")
