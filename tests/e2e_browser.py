@@ -18,6 +18,7 @@ test is skipped."""
 
 import json
 import os
+import pathlib
 import re
 import shutil
 import subprocess
@@ -214,8 +215,12 @@ RESULT = re.compile(rb'<pre id="vellomar-result">([^<]*)</pre>')
 
 
 def chromium():
-    found = os.environ.get("VELLOMAR_CHROMIUM") or shutil.which("chromium")
-    return found if found and os.access(found, os.X_OK) else None
+    # A browser named in VELLOMAR_CHROMIUM is used even when it cannot be
+    # run, so that a wrong name fails the tests instead of skipping them.
+    named = os.environ.get("VELLOMAR_CHROMIUM")
+    if named:
+        return shutil.which(named) or named
+    return shutil.which("chromium")
 
 
 def chromium_command(profile, url):
@@ -246,7 +251,7 @@ def browse(page, charset, folder):
     profile = os.path.join(scratch, "profile")
     os.mkdir(profile)
     completed = subprocess.run(
-        chromium_command(profile, "file://" + path) +
+        chromium_command(profile, pathlib.Path(path).as_uri()) +
         ["--dump-dom", "--virtual-time-budget=2000"],
         stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
         stderr=subprocess.PIPE, timeout=300)
@@ -299,7 +304,8 @@ BREAKAGES = [
     ("a wrong background for a lower-case class", "colours",
      sub(b".cE0 { background-color: #FFFF00}",
          b".cE0 { background-color: #FFFF01}")),
-    ("a colour rule dropped", "colours", sub(b".c77 { color: #CCCCCC}\r\n", b"")),
+    ("a colour rule dropped", "colours",
+     sub(b".c77 { color: #CCCCCC}\r\n", b"")),
     ("no colour span left", "colours",
      lambda page: re.sub(rb"<span class=c[0-9A-Fa-f]{2}>", b"<span>", page)),
     ("the title's colour changed", "styles",
