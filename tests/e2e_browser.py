@@ -1,0 +1,385 @@
+"""Pages of the real binary as a browser reads them: headless Chromium loads
+each page with a script appended after its last byte, and the script
+reports, from the page's own DOM and computed styles, whether
+
+- encoding: the declared encoding is the one the browser uses and a known
+  Cyrillic sentence reads back as written (wrapped or not);
+- links: every internal link names an existing anchor;
+- colours: every colour span has the palette's colours for its two digits;
+- styles: titles, highlighted and centred text have their styles;
+- pre: the whole text is inside exactly one preformatted block;
+- fixed_width: that block is set in a fixed-width font.
+
+A table of deliberate breakages of the sample's page shows that each check
+fails when, and only when, its own part of the page is wrong.
+
+Chromium is found on PATH or through VELLOMAR_CHROMIUM; without it every
+test is skipped."""
+
+import json
+import os
+import pathlib
+import re
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+from e2e_support import FolderTest, main, read, run, write
+import e2e_support
+
+CHECKS = ("encoding", "links", "colours", "styles", "pre", "fixed_width")
+
+SENTENCE = "Программа Vellomar преобразует файл помощи FAR в страницу HTML."
+
+# The sixteen colours of a colour code's digits, as computed styles give them.
+PALETTE_HEX = {
+    "0": "000000", "1": "000099", "2": "009900", "3": "009999",
+    "4": "990000", "5": "990099", "6": "666600", "7": "CCCCCC",
+    "8": "999999", "9": "0000FF", "A": "00FF00", "B": "00FFFF",
+    "C": "FF0000", "D": "FF00FF", "E": "FFFF00", "F": "FFFFFF",
+}
+PALETTE = {digit: "rgb(%d, %d, %d)" % tuple(int(h[i:i + 2], 16)
+                                            for i in (0, 2, 4))
+           for digit, h in PALETTE_HEX.items()}
+
+STYLES = {
+    "top1": {"fontWeight": "700", "color": "rgb(0, 0, 102)",
+             "fontFamily": "Tahoma, Arial, sans-serif"},
+    "high1": {"fontWeight": "700", "color": "rgb(0, 0, 0)"},
+    "center1": {"textAlign": "left", "fontWeight": "700"},
+}
+
+# Appended after the page's last byte, so the page is parsed exactly as the
+# program wrote it. ASCII only, since the page may be code page 866 or UTF-8;
+# it never contains a closing script tag. The result goes into an element it
+# creates last, after every count, as JSON with everything beyond printable
+# ASCII and the characters <, > and & escaped, so the dumped DOM carries it
+# unchanged.
+SCRIPT = r"""
+<script>
+(function (config) {
+  var results = {};
+  config.checks.forEach(function (name) { results[name] = []; });
+  function fail(check, text) {
+    if (results[check].length < 20) results[check].push(text);
+  }
+  function each(list, action) { Array.prototype.forEach.call(list, action); }
+  function insideScript(node) {
+    for (var n = node.parentNode; n; n = n.parentNode)
+      if (n.nodeName === "SCRIPT") return true;
+    return false;
+  }
+  // The text of an element without the text of scripts in it.
+  function textOf(root) {
+    var walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+    var parts = [];
+    for (var n = walker.nextNode(); n; n = walker.nextNode())
+      if (!insideScript(n)) parts.push(n.data);
+    return parts.join("");
+  }
+  function describe(element) {
+    var text = "<" + element.nodeName.toLowerCase();
+    each(element.attributes, function (a) {
+      text += " " + a.name + "=" + JSON.stringify(a.value);
+    });
+    return text + ">";
+  }
+  var body = document.body;
+  var pres = document.getElementsByTagName("pre");
+  var pre = pres[0] || null;
+  var info = {characterSet: document.characterSet,
+              compatMode: document.compatMode, pres: pres.length};
+  try {
+    // encoding
+    if (document.characterSet !== config.charset)
+      fail("encoding", "characterSet is " + document.characterSet +
+           ", not " + config.charset);
+    // A sentence may be wrapped: any run of white space counts as one space.
+    var pageText = textOf(body).replace(/\s+/g, " ");
+    if (pageText.indexOf(config.sentence.replace(/\s+/g, " ")) < 0)
+      fail("encoding", "the sentence is not in the text; it begins " +
+           JSON.stringify(pageText.slice(0, 60)));
+
+    // links
+    var anchors = Object.create(null);
+    var anchorCount = 0;
+    each(document.querySelectorAll("a[name]"), function (a) {
+      anchors[a.getAttribute("name")] = true;
+      anchorCount++;
+    });
+    var internal = 0;
+    each(document.querySelectorAll("a.link1"), function (a) {
+      var href = a.getAttribute("href");
+      if (href === null || href.charAt(0) !== "#") return;
+      internal++;
+      if (!(href.slice(1) in anchors))
+        fail("links", "no anchor named " + JSON.stringify(href.slice(1)));
+    });
+    if (!internal) fail("links", "no internal links");
+    info.anchors = anchorCount;
+    info.internalLinks = internal;
+
+    // colours: first digit background, second foreground
+    var colourSpans = 0;
+    each(document.getElementsByTagName("span"), function (span) {
+      var m = /^c([0-9A-Fa-f])([0-9A-Fa-f])$/.exec(span.className);
+      if (!m) return;
+      colourSpans++;
+      var style = getComputedStyle(span);
+      var background = config.palette[m[1].toUpperCase()];
+      var colour = config.palette[m[2].toUpperCase()];
+      if (style.backgroundColor !== background)
+        fail("colours", span.className + " background " +
+             style.backgroundColor + ", not " + background);
+      if (style.color !== colour)
+        fail("colours", span.className + " colour " + style.color +
+             ", not " + colour);
+    });
+    if (!colourSpans) fail("colours", "no colour spans");
+    info.colourSpans = colourSpans;
+
+    // styles
+    Object.keys(config.styles).forEach(function (name) {
+      var elements = document.getElementsByClassName(name);
+      if (!elements.length) fail("styles", "no element of class " + name);
+      var expected = config.styles[name];
+      each(elements, function (element) {
+        var style = getComputedStyle(element);
+        Object.keys(expected).forEach(function (property) {
+          if (style[property] !== expected[property])
+            fail("styles", name + " " + property + " is " +
+                 JSON.stringify(style[property]) + ", not " +
+                 JSON.stringify(expected[property]));
+        });
+      });
+    });
+
+    // pre
+    if (pres.length !== 1) {
+      fail("pre", pres.length + " pre elements");
+    } else {
+      // An anchor still open when the pre closes is reopened by the parser
+      // for the whitespace after it: an empty copy of an anchor in the pre.
+      var reopened = function (element) {
+        if (element.nodeName !== "A" || !element.hasAttribute("name") ||
+            element.attributes.length !== 1 || /\S/.test(textOf(element)))
+          return false;
+        var name = element.getAttribute("name");
+        var found = false;
+        each(pre.querySelectorAll("a[name]"), function (a) {
+          if (a.getAttribute("name") === name) found = true;
+        });
+        return found;
+      };
+      each(body.querySelectorAll("a, span"), function (element) {
+        if (!pre.contains(element) && !reopened(element))
+          fail("pre", describe(element) + " outside the pre");
+      });
+      var walker = document.createTreeWalker(body, NodeFilter.SHOW_TEXT);
+      for (var n = walker.nextNode(); n; n = walker.nextNode())
+        if (!pre.contains(n) && !insideScript(n) && /\S/.test(n.data))
+          fail("pre", "text outside the pre: " +
+               JSON.stringify(n.data.slice(0, 60)));
+    }
+
+    // fixed_width, measured last: the probe is a span of its own
+    var target = pre || body;
+    var probe = document.createElement("span");
+    target.appendChild(probe);
+    probe.textContent = new Array(41).join("i");
+    var narrow = probe.getBoundingClientRect().width;
+    probe.textContent = new Array(41).join("W");
+    var wide = probe.getBoundingClientRect().width;
+    target.removeChild(probe);
+    info.preFont = getComputedStyle(target).fontFamily;
+    info.widths = [narrow, wide];
+    if (!(narrow > 0) || Math.abs(narrow - wide) > 0.5)
+      fail("fixed_width", "40 i measure " + narrow + "px, 40 W " + wide +
+           "px in " + info.preFont);
+  } catch (e) {
+    info.error = String(e && e.stack || e);
+  }
+  var out = document.createElement("pre");
+  out.id = "vellomar-result";
+  out.textContent = JSON.stringify({checks: results, info: info}).replace(
+      /[^\x20-\x7e]|[<>&]/g, function (c) {
+        return "\\u" + ("000" + c.charCodeAt(0).toString(16)).slice(-4);
+      });
+  body.appendChild(out);
+})(CONFIG);
+</script>
+"""
+
+RESULT = re.compile(rb'<pre id="vellomar-result">([^<]*)</pre>')
+
+
+def chromium():
+    # A browser named in VELLOMAR_CHROMIUM is used even when it cannot be
+    # run, so that a wrong name fails the tests instead of skipping them.
+    named = os.environ.get("VELLOMAR_CHROMIUM")
+    if named:
+        return shutil.which(named) or named
+    return shutil.which("chromium")
+
+
+def chromium_command(profile, url):
+    command = [chromium(), "--user-data-dir=" + profile, "--headless",
+               "--disable-gpu", "--no-first-run",
+               "--disable-background-networking",
+               "--disable-component-update", "--disable-sync",
+               "--disable-quic"]
+    # Chromium's sandbox refuses to start as root.
+    if hasattr(os, "geteuid") and os.geteuid() == 0:
+        command.append("--no-sandbox")
+    return command + [url]
+
+
+def script_for(charset):
+    config = {"charset": charset, "sentence": SENTENCE, "palette": PALETTE,
+              "styles": STYLES, "checks": list(CHECKS)}
+    return SCRIPT.replace("CONFIG", json.dumps(config, ensure_ascii=True))
+
+
+def browse(page, charset, folder):
+    """Loads the page's bytes with the checking script appended; returns
+    the checks' failures (a list of texts for each check) and the facts the
+    script recorded."""
+    scratch = tempfile.mkdtemp(prefix="browse-", dir=folder)
+    path = os.path.join(scratch, "page.htm")
+    write(path, page + script_for(charset).encode("ascii"))
+    profile = os.path.join(scratch, "profile")
+    os.mkdir(profile)
+    completed = subprocess.run(
+        chromium_command(profile, pathlib.Path(path).as_uri()) +
+        ["--dump-dom", "--virtual-time-budget=2000"],
+        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+        stderr=subprocess.PIPE, timeout=300)
+    shutil.rmtree(scratch, ignore_errors=True)
+    found = RESULT.search(completed.stdout)
+    if not found:
+        raise AssertionError(
+            "no result in the dumped DOM (status %d): %r ... %r" % (
+                completed.returncode, completed.stdout[-400:],
+                completed.stderr[-800:]))
+    result = json.loads(found.group(1).decode("ascii"))
+    if "error" in result["info"]:
+        raise AssertionError("the checking script failed: " +
+                             result["info"]["error"])
+    return result["checks"], result["info"]
+
+
+def failed(checks):
+    return {name: problems for name, problems in checks.items() if problems}
+
+
+def sub(old, new):
+    def change(page):
+        if old not in page:
+            raise AssertionError("the page has no %r to break" % old)
+        return page.replace(old, new, 1)
+    return change
+
+
+def sub_re(pattern, new):
+    def change(page):
+        changed, count = re.subn(pattern, new, page, count=1)
+        if not count:
+            raise AssertionError("the page has no %r to break" % pattern)
+        return changed
+    return change
+
+
+# Each breakage of the sample's page and the one check it must fail.
+BREAKAGES = [
+    ("declared as KOI8-R", "encoding",
+     sub(b"charset=cp866>", b"charset=koi8-r>")),
+    ("an anchor removed", "links", sub(b'<a name="Outside">', b"")),
+    ("a link to a topic that is not there", "links",
+     sub(b'href="#Usage"', b'href="#Usage of the program"')),
+    ("no internal link left", "links",
+     lambda page: page.replace(b'href="#', b'href="other.htm#')),
+    ("a wrong colour in a colour rule", "colours",
+     sub(b".c2A { color: #00FF00}", b".c2A { color: #00FF01}")),
+    ("a wrong background for a lower-case class", "colours",
+     sub(b".cE0 { background-color: #FFFF00}",
+         b".cE0 { background-color: #FFFF01}")),
+    ("a colour rule dropped", "colours",
+     sub(b".c77 { color: #CCCCCC}\r\n", b"")),
+    ("no colour span left", "colours",
+     lambda page: re.sub(rb"<span class=c[0-9A-Fa-f]{2}>", b"<span>", page)),
+    ("the title's colour changed", "styles",
+     sub(b"font-weight: bold; color: #000066}",
+         b"font-weight: bold; color: #000067}")),
+    ("the title's family changed", "styles",
+     sub(b".top1 { font-family: Tahoma, Arial, sans-serif;",
+         b".top1 { font-family: Tahoma, sans-serif;")),
+    ("highlighted text not bold", "styles",
+     sub(b".high1 { color: #000000; font-weight: bold}",
+         b".high1 { color: #000000; font-weight: normal}")),
+    ("centred text centred by the browser", "styles",
+     sub(b".center1 { text-align: left;", b".center1 { text-align: center;")),
+    ("the pre set in a proportional family", "fixed_width",
+     sub_re(rb"pre \{ font-family: [^;]*;", b"pre { font-family: serif;")),
+    ("text outside the pre", "pre",
+     sub(b"</PRE>\r\n", b"</PRE>\r\nstray words\r\n")),
+    ("an anchor outside the pre", "pre",
+     sub(b"</PRE>\r\n", b'</PRE>\r\n<a name="Elsewhere"></a>\r\n')),
+    ("the text in two pre blocks", "pre",
+     sub(b'\r\n<a name="Outside">', b'</PRE>\r\n<PRE><a name="Outside">')),
+]
+
+
+class BrowserTest(FolderTest):
+    def setUp(self):
+        if chromium() is None:
+            self.skipTest("chromium was not found (on PATH or in "
+                          "VELLOMAR_CHROMIUM)")
+        super().setUp()
+
+    def convert(self, name):
+        shutil.copy(os.path.join(e2e_support.OPTIONS.source, "examples",
+                                 name), self.path(name))
+        page = os.path.splitext(name)[0] + ".htm"
+        result = run([name, page], self.folder)
+        self.assertEqual(result.status, 0, result)
+        return read(self.path(page))
+
+    def test_sample_page(self):
+        checks, info = browse(self.convert("Sample.hlf"), "IBM866",
+                              self.folder)
+        self.assertEqual(failed(checks), {}, info)
+        # The sample has links, colours of both letter cases and anchors.
+        self.assertGreaterEqual(info["anchors"], 7, info)
+        self.assertGreaterEqual(info["colourSpans"], 9, info)
+
+    def test_utf8_sample_page(self):
+        name = os.path.join(e2e_support.OPTIONS.source, "examples",
+                            "Sample-utf8.hlf")
+        if not os.path.exists(name):
+            self.skipTest("examples/Sample-utf8.hlf is not there")
+        page = self.convert("Sample-utf8.hlf")
+        if b"charset=utf-8>" not in page[:200]:
+            # A program that reads every help file as code page 866 gives
+            # this one a page of mojibake; there is nothing to check yet.
+            self.skipTest("the page is not declared UTF-8: this program "
+                          "does not read UTF-8 help files")
+        checks, info = browse(page, "UTF-8", self.folder)
+        self.assertEqual(failed(checks), {}, info)
+        self.assertGreaterEqual(info["anchors"], 6, info)
+        self.assertGreaterEqual(info["colourSpans"], 6, info)
+
+    def test_each_breakage_fails_its_own_check(self):
+        page = self.convert("Sample.hlf")
+        checks, info = browse(page, "IBM866", self.folder)
+        self.assertEqual(failed(checks), {},
+                         "the unbroken page must pass every check")
+        for name, check, change in BREAKAGES:
+            with self.subTest(breakage=name):
+                checks, info = browse(change(page), "IBM866", self.folder)
+                self.assertEqual(sorted(failed(checks)), [check],
+                                 (failed(checks), info))
+
+
+if __name__ == "__main__":
+    main()
