@@ -354,16 +354,7 @@ class BrowserTest(FolderTest):
         self.assertGreaterEqual(info["colourSpans"], 9, info)
 
     def test_utf8_sample_page(self):
-        name = os.path.join(e2e_support.OPTIONS.source, "examples",
-                            "Sample-utf8.hlf")
-        if not os.path.exists(name):
-            self.skipTest("examples/Sample-utf8.hlf is not there")
         page = self.convert("Sample-utf8.hlf")
-        if b"charset=utf-8>" not in page[:200]:
-            # A program that reads every help file as code page 866 gives
-            # this one a page of mojibake; there is nothing to check yet.
-            self.skipTest("the page is not declared UTF-8: this program "
-                          "does not read UTF-8 help files")
         checks, info = browse(page, "UTF-8", self.folder)
         self.assertEqual(failed(checks), {}, info)
         self.assertGreaterEqual(info["anchors"], 6, info)

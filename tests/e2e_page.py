@@ -34,6 +34,13 @@ class PageTest(FolderTest):
                          done(b"examples/Sample.hlf", os.fsencode(page)))
         self.assertEqual(read(page), golden("Sample.expected.htm"))
 
+    def test_utf8_sample_matches_its_golden_page(self):
+        source = e2e_support.OPTIONS.source
+        page = self.path("Sample-utf8.htm")
+        result = run(["examples/Sample-utf8.hlf", page], source)
+        self.assertEqual(result.status, 0, result)
+        self.assertEqual(read(page), golden("Sample-utf8.expected.htm"))
+
     def test_every_internal_link_of_the_sample_has_its_anchor(self):
         expected = golden("Sample.expected.htm")
         anchors = set(re.findall(rb'<a name="([^"]*)">', expected))
