@@ -1,112 +1,102 @@
-// Converts a generated help file and prints the throughput next to the
-// time a plain read of the file, twice, takes; and the peak memory, which
-// must not grow with the file's size since the conversion streams.
+// The conversion alone, in memory: no disk, no process start. Converts a
+// generated help file of each kind of line and prints the bytes per second
+// of help file converted, best of a few runs.
 //
-//   bench_convert [megabytes] [folder]
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+//   bench_convert [megabytes per kind, default 32] [runs, default 3]
+//
+// bench/run measures the whole program against its floor and a peer; this
+// shows where the time of the conversion itself goes.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
-#include "app/arguments.h"
-#include "app/driver.h"
-#include "platform/platform.h"
+#include "convert/convert.h"
+#include "text/byte_stream.h"
+#include "text/text_file.h"
+#include "text/text_line.h"
 
 namespace {
 
-// A mix of the constructs a real help file has, about 1 KiB.
-const char kTopic[] =
-    "@Topic\r\n"
-    "$ #A topic title#\r\n"
-    "\r\n"
-    "   Plain text of a help topic, as most lines of a help file are, with\r\n"
-    "a ~link to another topic~@Other@ and a #highlighted# word or two.\r\n"
-    "   \\1FColoured\\- text, <angle brackets>, \"quotes\" & ampersands.\r\n"
-    "^#A centred line#\r\n"
-    "   ~~ ## @@ \\\\ doubled specials, and an outside ~link~@http://x.org@.\r\n"
-    "\x8F\xE0\xA8\xAC\xA5\xE0 \xE2\xA5\xAA\xE1\xE2\xA0 \xAD\xA0 "
-    "\xE0\xE3\xE1\xE1\xAA\xAE\xAC \xEF\xA7\xEB\xAA\xA5 \xA2 cp866.\r\n"
-    "@+\r\n"
-    "   A longer line that runs on for a while to look like the wrapped\r\n"
-    "paragraphs of an ordinary help text, where nothing but words stand.\r\n"
-    "   A longer line that runs on for a while to look like the wrapped\r\n"
-    "paragraphs of an ordinary help text, where nothing but words stand.\r\n"
-    "@-\r\n"
-    "   A longer line that runs on for a while to look like the wrapped\r\n"
-    "paragraphs of an ordinary help text, where nothing but words stand.\r\n"
-    "\r\n";
+// Counts the page's bytes and keeps none, so that only the conversion is
+// timed, not the growth of a string.
+class CountingSink final : public ByteSink {
+ public:
+  int Write(const char*, int size) override {
+    bytes += static_cast<size_t>(size);
+    return 0;
+  }
+  int Close() override { return 0; }
+  bool PassesOn() const override { return false; }
+  size_t bytes = 0;
+};
 
-double Seconds(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                       start).count();
+// One whole conversion, both passes, from memory into nothing; returns the
+// page's size.
+size_t Convert(const std::string& help) {
+  static TextFile helpFile;
+  static TextFile pageFile;
+  static std::vector<char> buffer(kOutputBufferSize);
+  MemorySource source(help);
+  CountingSink sink;
+  BindReading(helpFile, source, TextLine("bench.hlf"));
+  BindWriting(pageFile, sink, TextLine("bench.htm"));
+  SetBuffer(pageFile, buffer.data(), kOutputBufferSize);
+  ConvertHelpFile(helpFile, pageFile, TextLine("bench.hlf"), nullptr);
+  Close(helpFile);
+  Close(pageFile);
+  return sink.bytes;
 }
 
-long PeakKilobytes() {
-  struct rusage usage;
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
+struct Kind {
+  const char* name;
+  const char* line;  // one body line, repeated; CR LF is added
+};
 
-void Generate(const std::string& path, long bytes) {
-  FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) {
-    std::perror(path.c_str());
-    std::exit(1);
-  }
-  std::fputs(".Options CtrlColorChar=\\\r\n", out);
-  for (long written = 0; written < bytes; written += sizeof kTopic - 1) {
-    std::fwrite(kTopic, 1, sizeof kTopic - 1, out);
-  }
-  std::fclose(out);
-}
+// Lines of about 70 bytes, as help files have them.
+const Kind kKinds[] = {
+    {"body lines",
+     "   Plain text of a help topic, as most lines are, with words only."},
+    {"link-dense",
+     "~Panels~@Panels@ ~Keys~@Keys@ ~Site~@https://x.org/@ ~Macros~@Macros@"},
+    {"colour-dense",
+     "\\1Fblue\\- \\E0yellow\\- \\4Fred\\- \\70grey\\- \\2Agreen\\- \\1Fx\\-"},
+    {"escape-dense",
+     "<<\"quoted\">> <a href=\"x\"> \"<>\" a < b > c \"\" <<<>>> \"<\" done"},
+};
 
-double ReadTwice(const std::string& path) {
-  static char buffer[128 * 1024];
-  auto start = std::chrono::steady_clock::now();
-  for (int pass = 0; pass < 2; ++pass) {
-    int fd = open(path.c_str(), O_RDONLY);
-    while (read(fd, buffer, sizeof buffer) > 0) {
-    }
-    close(fd);
-  }
-  return Seconds(start);
+std::string HelpFile(const Kind& kind, long bytes) {
+  std::string help = ".Options CtrlColorChar=\\\r\n@Contents\r\n$Title\r\n";
+  const std::string line = std::string(kind.line) + "\r\n";
+  while (static_cast<long>(help.size()) < bytes) help += line;
+  return help;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  long megabytes = argc > 1 ? std::atol(argv[1]) : 200;
-  std::string folder = argc > 2 ? argv[2] : "/tmp";
-  std::string hlf = folder + "/vellomar-bench.hlf";
-  std::string htm = folder + "/vellomar-bench.htm";
-  Generate(hlf, megabytes * 1024 * 1024);
-  unlink(htm.c_str());
-
-  long peakBefore = PeakKilobytes();
-  double readTime = ReadTwice(hlf);
-  PlatformPrepareConsole();
-  Arguments arguments = TakeArguments({hlf, htm});
-  auto start = std::chrono::steady_clock::now();
-  int status = RunProgram(SystemPlatform(), arguments);
-  double convertTime = Seconds(start);
-  long peakAfter = PeakKilobytes();
-  struct stat page;
-  long pageMegabytes = stat(htm.c_str(), &page) == 0
-                           ? static_cast<long>(page.st_size >> 20)
-                           : -1;
-  std::printf("help file        %ld MiB, page %ld MiB\n", megabytes,
-              pageMegabytes);
-  std::printf("read twice       %.3f s\n", readTime);
-  std::printf("conversion       %.3f s  (%.0f MiB/s, %.1f x reading twice)\n",
-              convertTime, megabytes / convertTime, convertTime / readTime);
-  std::printf("peak memory      %ld KiB before, %ld KiB after\n", peakBefore,
-              peakAfter);
-  unlink(hlf.c_str());
-  unlink(htm.c_str());
-  return status;
+  const long megabytes = argc > 1 ? std::atol(argv[1]) : 32;
+  const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
+  std::printf("in-memory conversion, %ld MiB of each kind, best of %d runs\n",
+              megabytes, runs);
+  std::printf("%-14s %10s %10s %10s\n", "lines", "help MiB", "page MiB",
+              "MiB/s");
+  for (const Kind& kind : kKinds) {
+    const std::string help = HelpFile(kind, megabytes << 20);
+    double best = 1e30;
+    size_t pageSize = 0;
+    for (int run = 0; run < runs; ++run) {
+      auto start = std::chrono::steady_clock::now();
+      pageSize = Convert(help);
+      double seconds = std::chrono::duration<double>(
+                           std::chrono::steady_clock::now() - start)
+                           .count();
+      if (seconds < best) best = seconds;
+    }
+    const double mib = static_cast<double>(help.size()) / (1 << 20);
+    std::printf("%-14s %10.1f %10.1f %10.0f\n", kind.name, mib,
+                static_cast<double>(pageSize) / (1 << 20), mib / best);
+  }
+  return 0;
 }

@@ -1,12 +1,5 @@
 #include "convert/color_codes.h"
 
-int ColorDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 bool IsOptionLine(std::string_view line) {
   return line.find("CtrlColorChar") != std::string_view::npos;
 }

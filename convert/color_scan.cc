@@ -12,8 +12,8 @@ void ScanColors(Conversion& conversion) {
   // Anything else, pure ASCII included, stays code page 866.
   Utf8Check check;
   WatchUtf8(help, &check);
-  const bool marked = SkipByteOrderMarks(help) > 0;
-  if (marked) conversion.encoding = TextEncoding::kUtf8;
+  const bool startsMarked = SkipByteOrderMarks(help) > 0;
+  if (startsMarked) conversion.encoding = TextEncoding::kUtf8;
   while (!AtEnd(help)) {
     ReadHelpLine(conversion);
     const std::string_view line = CurrentLine(conversion);
@@ -24,13 +24,27 @@ void ScanColors(Conversion& conversion) {
     }
     const char marker = conversion.colorMarker;
     if (marker == '\0' || line.size() < 3) continue;
+    // The marker is marked in every buffer read from now on.
+    ByteSet markerOnly;
+    AddToSet(markerOnly, marker);
+    WatchBytes(help, markerOnly);
+    const std::uint64_t* marks = nullptr;
+    int offset = 0;
+    const bool marked = MarksOf(help, line, &marks, &offset);
     // The digits are not skipped: in "\\1F" the second marker still counts.
-    const size_t last = line.size() - 2;  // the last place a code can start
-    for (size_t p = 0; p < last; ++p) {
-      // Most lines hold no marker at all: find the next one in one search.
-      const void* next = std::memchr(line.data() + p, marker, last - p);
-      if (next == nullptr) break;
-      p = static_cast<size_t>(static_cast<const char*>(next) - line.data());
+    const int last = static_cast<int>(line.size()) - 2;  // the last place a
+                                                          // code can start
+    for (int p = 0; p < last; ++p) {
+      if (marked) {
+        p = NextMarked(marks, offset + p, offset + last) - offset;
+      } else {
+        const void* next = std::memchr(line.data() + p, marker,
+                                       static_cast<size_t>(last - p));
+        p = next == nullptr ? last
+                            : static_cast<int>(static_cast<const char*>(next) -
+                                               line.data());
+      }
+      if (p >= last) break;
       int background = ColorDigitValue(line[p + 1]);
       int foreground = ColorDigitValue(line[p + 2]);
       if (background >= 0 && foreground >= 0) {
@@ -39,7 +53,7 @@ void ScanColors(Conversion& conversion) {
     }
   }
   WatchUtf8(help, nullptr);
-  if (marked || (IsWellFormed(check) && check.multiByte)) {
+  if (startsMarked || (IsWellFormed(check) && check.multiByte)) {
     conversion.encoding = TextEncoding::kUtf8;
   }
   Reopen(help);

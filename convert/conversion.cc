@@ -36,13 +36,15 @@ void ReportOverlongLine(Conversion& conversion) {
 
 void ReadHelpLine(Conversion& conversion) {
   bool dropped = false;
-  conversion.length = ReadLine(conversion.help, conversion.line,
-                               kHelpLineCapacity, &dropped);
+  conversion.current = ReadLineView(conversion.help, conversion.line,
+                                    kHelpLineCapacity, &dropped);
   ++conversion.lineNumber;
   if (!dropped) return;
   if (conversion.encoding == TextEncoding::kUtf8) {
-    conversion.length =
-        LengthOfWholeCharacters(conversion.line, conversion.length);
+    conversion.current = conversion.current.substr(
+        0, static_cast<size_t>(LengthOfWholeCharacters(
+               conversion.current.data(),
+               static_cast<int>(conversion.current.size()))));
   }
   if (conversion.reportOverlongLines) ReportOverlongLine(conversion);
 }

@@ -7,7 +7,10 @@
 
 #include <string_view>
 
+#include <cstdint>
+
 #include "html/page_frame.h"
+#include "text/byte_scan.h"
 #include "text/byte_stream.h"
 #include "text/text_file.h"
 #include "text/text_line.h"
@@ -43,9 +46,19 @@ struct Conversion {
   long lineNumber = 0;
   // Set while the line being converted began with the centring mark.
   bool lineCentered = false;
-  // The line last read from the help file.
-  int length = 0;
+  // The line last read from the help file: in the help file's read buffer,
+  // or in the storage below when it could not stay there.
+  std::string_view current;
   char line[kHelpLineCapacity];
+  // Where in the line being converted a rule may begin, found in one pass
+  // of the widest search the processor has (tests choose others).
+  ScanWidth scanWidth = BestScanWidth();
+  std::uint64_t marks[MarkWords(kHelpLineCapacity)];
+  // The bytes that are marked, made anew when the marker changes
+  // (ruleStartsMarker: the marker they were made for).
+  ByteSet ruleStarts;
+  bool ruleStartsMade = false;
+  char ruleStartsMarker = '\0';
 };
 
 // The next line of the help file into the conversion's line. Of a line cut
@@ -53,8 +66,7 @@ struct Conversion {
 // cut goes as well.
 void ReadHelpLine(Conversion& conversion);
 inline std::string_view CurrentLine(const Conversion& conversion) {
-  return std::string_view(conversion.line,
-                          static_cast<size_t>(conversion.length));
+  return conversion.current;
 }
 
 #endif  // VELLOMAR_CONVERT_CONVERSION_H_

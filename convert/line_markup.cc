@@ -13,20 +13,34 @@ constexpr int kLinkPrefixLength = 5;
 
 // The line as the rules see it, positions from 0. Just past its end stands
 // the look-ahead space, so every rule may look ahead without a test of its
-// own; it is never written.
+// own; it is never written. Marked are the positions where a rule may
+// begin (RuleStarts) and those that escaping changes: everything between
+// two marks is plain text.
 struct ScanLine {
   const char* cells;
   int n;
+  const std::uint64_t* marks;
+  int offset;  // bit offset + p of marks stands for the byte at p
   char At(int p) const { return p < n ? cells[p] : ' '; }
   std::string_view Piece(int from, int to) const {
     return std::string_view(cells + from, static_cast<size_t>(to - from));
   }
+  int NextMark(int q) const {
+    return NextMarked(marks, offset + q, offset + n) - offset;
+  }
 };
+
+bool IsSpecial(char c) {
+  return c == '~' || c == '#' || c == '@' || c == '\\';
+}
 
 // The position of the next special character ("~", "#", "@" or "\") at or
 // after q, or n.
 int NextSpecial(const ScanLine& s, int q) {
-  return q + FindFirstOfFive(s.cells + q, s.n - q, '~', '#', '@', '\\', '~');
+  for (q = s.NextMark(q); q < s.n && !IsSpecial(s.cells[q]);) {
+    q = s.NextMark(q + 1);
+  }
+  return q;
 }
 
 // Where a search for a closing character is known to fail. A search walks
@@ -67,21 +81,31 @@ int FindClosing(const ScanLine& s, int q, ClosingSearch& search) {
 
 // The characters from `from` up to `to`, each doubled special once,
 // escaped. No pair straddles `to`: it was found by FindClosing's own steps.
+// The end of the stretch from q on that holds nothing but plain text and
+// characters that escaping changes, up to `to`.
+int EndOfEscapedStretch(const ScanLine& s, int q, int to) {
+  while (q < to && NeedsEscaping(s.cells[q])) q = s.NextMark(q + 1);
+  return q < to ? q : to;
+}
+
 void WriteCollapsed(TextFile& page, const ScanLine& s, int from, int to) {
   int run = from;
-  int q = from;
-  for (;;) {
-    q = NextSpecial(s, q);
-    if (q >= to) break;
-    if (s.cells[q] == s.At(q + 1)) {
-      WriteEscaped(page, s.Piece(run, q + 1));
+  for (int q = s.NextMark(from); q < to; q = s.NextMark(q)) {
+    const char c = s.cells[q];
+    if (NeedsEscaping(c)) {
+      Write(page, s.Piece(run, q));
+      const int end = EndOfEscapedStretch(s, q, to);
+      WriteEscapedDensely(page, s.Piece(q, end));
+      run = q = end;
+    } else if (IsSpecial(c) && c == s.At(q + 1)) {
+      Write(page, s.Piece(run, q + 1));
       q += 2;
       run = q;
     } else {
       ++q;
     }
   }
-  WriteEscaped(page, s.Piece(run, to));
+  Write(page, s.Piece(run, to));
 }
 
 // Whether the link target, as the escaped line holds it (the remainder of a
@@ -106,7 +130,7 @@ bool IsOutsideAddress(std::string_view remainder, const ScanLine& s, int from,
   }
   if (k < kLinkPrefixLength) return false;
   const std::string_view prefix(start, kLinkPrefixLength);
-  for (const char* outside : kExternalLinkPrefixes) {
+  for (std::string_view outside : kExternalLinkPrefixes) {
     if (prefix == outside) return true;
   }
   return false;
@@ -161,28 +185,6 @@ void WriteColorMarkup(TextFile& page, const ScanLine& s, int q, int length,
   if (length == 2) WriteColorSpanStart(page, s.At(q), s.At(q + 1));
 }
 
-// The end of the run of plain characters that starts at p: no rule can
-// begin before the next special character, the marker, or, with the marker
-// ";", the next character whose reference ends in ";".
-int EndOfPlainRun(const ScanLine& s, int p, char marker) {
-  if (marker == ';') {
-    int q = p + 1;
-    while (q < s.n) {
-      char c = s.cells[q];
-      if (c == '~' || c == '#' || c == '@' || c == '\\' || c == ';' ||
-          NeedsEscaping(c)) {
-        break;
-      }
-      ++q;
-    }
-    return q;
-  }
-  // With no marker the "~" stands in for it.
-  const char stop = marker != '\0' ? marker : '~';
-  return p + 1 + FindFirstOfFive(s.cells + p + 1, s.n - p - 1, '~', '#', '@',
-                                 '\\', stop);
-}
-
 }  // namespace
 
 bool IsDoubledSpecial(char c1, char c2) {
@@ -192,24 +194,54 @@ bool IsDoubledSpecial(char c1, char c2) {
   return c1 == c2 && c1 != '\0' && std::strchr(kSpecialChars, c1) != nullptr;
 }
 
+const ByteSet& MakeRuleStarts(Conversion& conversion) {
+  ByteSet starts;
+  for (char c : {'~', '#', '@', '\\', '<', '>', '"'}) AddToSet(starts, c);
+  // In the escaped line a "<", ">" or double quote is never met: such a
+  // marker marks nothing.
+  const char marker = conversion.colorMarker;
+  if (marker != '\0' && !NeedsEscaping(marker)) AddToSet(starts, marker);
+  conversion.ruleStarts = starts;
+  conversion.ruleStartsMarker = marker;
+  conversion.ruleStartsMade = true;
+  return conversion.ruleStarts;
+}
+
 void ConvertLine(Conversion& conversion, std::string_view line) {
+  // Reading keeps no more of a line; the marks have room for this much.
+  if (line.size() > static_cast<size_t>(kHelpLineCapacity)) {
+    line = line.substr(0, kHelpLineCapacity);
+  }
+  MarkBytes(line.data(), static_cast<int>(line.size()), RuleStarts(conversion),
+            conversion.marks, conversion.scanWidth);
+  ConvertMarkedLine(conversion, line, conversion.marks, 0);
+}
+
+void ConvertMarkedLine(Conversion& conversion, std::string_view line,
+                       const std::uint64_t* marks, int offset) {
   TextFile& page = conversion.page;
   if (line.empty()) return;
   conversion.lineCentered = line[0] == '^';
   if (conversion.lineCentered) {
     WriteCenteredSpanStart(page);
     line.remove_prefix(1);
+    ++offset;
   }
-  const ScanLine s{line.data(), static_cast<int>(line.size())};
-  // In the escaped line a "<", ">" or double quote is never met: such a
-  // marker marks nothing.
   char marker = conversion.colorMarker;
   if (NeedsEscaping(marker)) marker = '\0';
+  const ScanLine s{line.data(), static_cast<int>(line.size()), marks, offset};
   LinkSearches searches;
   bool highlight = false;
   bool colorSpan = false;
   int p = 0;
   while (p < s.n) {
+    // No rule begins before the next mark: what stands before it is text.
+    const int mark = s.NextMark(p);
+    if (mark > p) {
+      Write(page, s.Piece(p, mark));
+      p = mark;
+      if (p == s.n) break;
+    }
     char c = s.cells[p];
     char next = s.At(p + 1);
     int color = 0;
@@ -238,11 +270,16 @@ void ConvertLine(Conversion& conversion, std::string_view line) {
                (color = ColorMarkupLength(s, p + 1)) > 0) {
       WriteColorMarkup(page, s, p + 1, color, &colorSpan);
       p += 1 + color;
-    } else if (marker == ';' && NeedsEscaping(c)) {
-      // With the marker ";" the reference's own last character is a marker
-      // that a colour code or a colour end may follow.
+    } else if (NeedsEscaping(c) && marker != ';') {
+      // A stretch of such characters and plain text, escaped in one go.
+      const int end = EndOfEscapedStretch(s, p, s.n);
+      WriteEscapedDensely(page, s.Piece(p, end));
+      p = end;
+    } else if (NeedsEscaping(c)) {
       std::string_view reference = CharacterReference(c);
       ++p;
+      // With the marker ";" the reference's own last character is a marker
+      // that a colour code or a colour end may follow.
       if ((color = ColorMarkupLength(s, p)) > 0) {
         reference.remove_suffix(1);
         Write(page, reference);
@@ -252,9 +289,10 @@ void ConvertLine(Conversion& conversion, std::string_view line) {
         Write(page, reference);
       }
     } else {
-      int end = EndOfPlainRun(s, p, marker);
-      WriteEscaped(page, s.Piece(p, end));
-      p = end;
+      // A single "@", a "\" that is not the marker, or a marker that
+      // starts nothing.
+      Write(page, c);
+      ++p;
     }
   }
   // Highlight and colour spans left open stay open; only the centred span

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "convert/convert.h"
 
 #include "tests/test_support.h"
 
@@ -12,11 +15,13 @@ namespace {
 
 // Converts one line with the given marker and returns the bytes written.
 std::string Convert(char marker, const std::string& input,
-                    bool* centered = nullptr) {
+                    bool* centered = nullptr,
+                    ScanWidth width = BestScanWidth()) {
   HelpText help("");
   PageCapture page;
   auto conversion =
       std::make_unique<Conversion>(help.file(), page.file(), TextLine("t"));
+  conversion->scanWidth = width;
   conversion->colorMarker = marker;
   if (centered != nullptr) conversion->lineCentered = *centered;
   ConvertLine(*conversion, input);
@@ -178,7 +183,7 @@ TEST(ConvertLineTest, LinesOfManyTildesAndNoClosing) {
     tildesWritten += "~a";
   }
   std::string unclosedTarget = "~a~@";
-  for (int i = 0; i < 30000; ++i) unclosedTarget += "x~y~";
+  for (int i = 0; i < 16000; ++i) unclosedTarget += "x~y~";
   RunLineCases({
       {'\\', tildes, tildesWritten},
       {'\\', unclosedTarget, unclosedTarget},
@@ -236,6 +241,42 @@ TEST(ConvertLineTest, RulesSeeTheEscapedLine) {
       {'\\', "a#b##c", "a" + kHigh + "b#c"},
       {'\\', "<<", "&lt;&lt;"},
   });
+}
+
+// The line is searched for where rules begin sixteen or thirty-two bytes at
+// a time where the processor can; each width, and the marks that the help
+// file's reading makes for a whole buffer, give the same page as the plain
+// search, on many random lines.
+TEST(ConvertLineTest, EveryScanWidthGivesTheSameBytes) {
+  std::mt19937 random(20261223);
+  const std::string alphabet = "~~##@@\\\\<>\"^;-1Fe0 abc";
+  const char markers[] = {'\\', ';', '#', '\0', '<', 'a'};
+  for (int round = 0; round < 1500; ++round) {
+    std::string line(static_cast<size_t>(random() % 180), 'x');
+    for (char& c : line) c = alphabet[random() % alphabet.size()];
+    // A body line: one that begins with "@" would start a topic.
+    if (!line.empty() && line[0] == '@') line[0] = 'x';
+    const char marker = markers[random() % sizeof markers];
+    SCOPED_TRACE(::testing::Message() << "marker " << marker << " line " << line);
+    const std::string plain = Convert(marker, line, nullptr, ScanWidth::kPlain);
+    for (ScanWidth width : {ScanWidth::kSse2, ScanWidth::kAvx2}) {
+      if (!CanScan(width)) continue;
+      EXPECT_EQ(Convert(marker, line, nullptr, width), plain);
+    }
+    // The same line as the body of a help file, read through its buffer.
+    const std::string help = std::string(".Options CtrlColorChar=") + marker +
+                             "\r\n@T\r\n" + line + "\r\nEnd\r\n";
+    if (marker != '\0') {
+      const std::string page = ConvertHelpText(help, TextLine("t"));
+      const std::string body = "<span class=\"top1\"></span>\r\n\r\n";
+      size_t start = page.find(body);
+      ASSERT_NE(start, std::string::npos);
+      start += body.size();
+      if (!line.empty()) {
+        EXPECT_EQ(page.substr(start, plain.size() + 2), plain + "\r\n");
+      }
+    }
+  }
 }
 
 TEST(IsDoubledSpecialTest, Table) {

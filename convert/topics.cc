@@ -28,18 +28,32 @@ bool IsDroppedLine(std::string_view line) {
          (line[1] == '+' || line[1] == '-');
 }
 
-// Drops the "$", every "#" (a doubled "##" too) and the spaces at the start;
-// a leading tab is part of the title. Returns the new length.
-int CleanTitleLine(char* cells, int length) {
-  int kept = 0;
+// The title line without its "$", every "#" (a doubled "##" too) and the
+// spaces at its start, into storage (which the line may stand in already);
+// a leading tab is part of the title.
+std::string_view CleanTitleLine(std::string_view line, char* storage) {
+  size_t kept = 0;
   bool leading = true;
-  for (int i = 1; i < length; ++i) {
-    char c = cells[i];
+  for (size_t i = 1; i < line.size(); ++i) {
+    char c = line[i];
     if (c == '#' || (leading && c == ' ')) continue;
     leading = false;
-    cells[kept++] = c;
+    storage[kept++] = c;  // kept < i: nothing not yet read is overwritten
   }
-  return kept;
+  return std::string_view(storage, kept);
+}
+
+// The current line, with the marks that the help file's reading made for
+// it where it has them.
+void ConvertCurrentLine(Conversion& conversion) {
+  WatchBytes(conversion.help, RuleStarts(conversion));
+  const std::uint64_t* marks = nullptr;
+  int offset = 0;
+  if (MarksOf(conversion.help, conversion.current, &marks, &offset)) {
+    ConvertMarkedLine(conversion, conversion.current, marks, offset);
+  } else {
+    ConvertLine(conversion, conversion.current);
+  }
 }
 
 }  // namespace
@@ -52,7 +66,7 @@ void ConvertTopics(Conversion& conversion) {
   // The marks at the start of a UTF-8 file are not text; the first line
   // starts after them.
   if (conversion.encoding == TextEncoding::kUtf8) SkipByteOrderMarks(help);
-  conversion.length = 0;
+  conversion.current = {};
   conversion.lineNumber = 0;
   conversion.reportOverlongLines = true;
   bool firstTitle = false;
@@ -91,7 +105,7 @@ void ConvertTopics(Conversion& conversion) {
           state = State::kTitleEnd;
           break;
         }
-        conversion.length = CleanTitleLine(conversion.line, conversion.length);
+        conversion.current = CleanTitleLine(line, conversion.line);
         if (!firstTitle) WriteLineEnd(page);
         ConvertLine(conversion, CurrentLine(conversion));
         firstTitle = false;
@@ -116,7 +130,7 @@ void ConvertTopics(Conversion& conversion) {
           break;
         }
         if (!IsDroppedLine(line)) {
-          ConvertLine(conversion, CurrentLine(conversion));
+          ConvertCurrentLine(conversion);
           WriteLineEnd(page);
         }
         ReadHelpLine(conversion);
@@ -127,6 +141,6 @@ void ConvertTopics(Conversion& conversion) {
   }
   // The last line is never classified; it ends the page's last text line,
   // which "</PRE>" then shares.
-  ConvertLine(conversion, CurrentLine(conversion));
+  ConvertCurrentLine(conversion);
   WriteHtmlFooter(page);
 }

@@ -19,7 +19,8 @@ namespace {
 
 // ConvertLine into a page in memory, starting from the centring flag given;
 // returns what it wrote and leaves the flag in *centered.
-std::string Convert(std::string_view text, char marker, bool* centered) {
+std::string Convert(std::string_view text, char marker, bool* centered,
+                    ScanWidth width = BestScanWidth()) {
   static char pageBuffer[kOutputBufferSize];
   static TextFile help;
   static TextFile page;
@@ -27,7 +28,8 @@ std::string Convert(std::string_view text, char marker, bool* centered) {
   StringSink sink(&written);
   BindWriting(page, sink, TextLine("page"));
   SetBuffer(page, pageBuffer, kOutputBufferSize);
-  Conversion conversion(help, page, TextLine("t"));
+  static Conversion conversion(help, page, TextLine("t"));
+  conversion.scanWidth = width;
   conversion.colorMarker = marker;
   conversion.lineCentered = *centered;
   WithoutFailure([&] {
@@ -93,6 +95,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(html.size() >= kCenter.size() + 7 &&
                    html.compare(html.size() - 7, 7, "</span>") == 0,
                html);
+  }
+
+  // Every width of the search for rule starts gives the same bytes.
+  for (ScanWidth width : {ScanWidth::kPlain, ScanWidth::kSse2}) {
+    if (!CanScan(width)) continue;
+    bool again = centered;
+    FUZZ_EXPECT_EQUAL(html, Convert(text, marker, &again, width), text);
   }
 
   bool modelCentered = false;

@@ -1,26 +1,43 @@
 #include "html/html_writer.h"
 
 #include <array>
+#include <cstring>
 
 #include "text/byte_scan.h"
 
 namespace {
 
-// The reference for each byte; empty for the bytes that stand for
-// themselves.
-constexpr std::array<std::string_view, 256> kReferences = [] {
-  std::array<std::string_view, 256> references{};
-  references['<'] = "&lt;";
-  references['>'] = "&gt;";
-  references['"'] = "&quot;";
-  return references;
+// The longest reference, and how many bytes after a character to escape are
+// escaped one by one before the next search.
+constexpr int kLongestReference = 6;
+constexpr int kDenseStretch = 32;
+
+// Each byte as it is written, padded to eight bytes, so that a byte takes
+// one copy of eight and a step of its length, with no branch.
+struct Expansion {
+  char bytes[8];
+  int length;
+};
+constexpr std::array<Expansion, 256> kExpansions = [] {
+  std::array<Expansion, 256> expansions{};
+  for (int b = 0; b < 256; ++b) {
+    std::string_view reference = b == '<'   ? "&lt;"
+                                 : b == '>' ? "&gt;"
+                                 : b == '"' ? "&quot;"
+                                            : "";
+    Expansion& e = expansions[static_cast<size_t>(b)];
+    if (reference.empty()) {
+      e.bytes[0] = static_cast<char>(b);
+      e.length = 1;
+    } else {
+      for (size_t i = 0; i < reference.size(); ++i) e.bytes[i] = reference[i];
+      e.length = static_cast<int>(reference.size());
+    }
+  }
+  return expansions;
 }();
 
 }  // namespace
-
-std::string_view CharacterReference(char c) {
-  return kReferences[static_cast<unsigned char>(c)];
-}
 
 void WriteEscaped(TextFile& page, std::string_view text) {
   const char* bytes = text.data();
@@ -29,9 +46,35 @@ void WriteEscaped(TextFile& page, std::string_view text) {
     int run = FindFirstOfFive(bytes, left, '<', '>', '"', '<', '<');
     Write(page, std::string_view(bytes, static_cast<size_t>(run)));
     if (run == left) return;
-    Write(page, CharacterReference(bytes[run]));
-    bytes += run + 1;
-    left -= run + 1;
+    // Text that needs escaping at all tends to need it often.
+    const int dense = left - run < kDenseStretch ? left - run : kDenseStretch;
+    WriteEscapedDensely(page, std::string_view(bytes + run,
+                                               static_cast<size_t>(dense)));
+    bytes += run + dense;
+    left -= run + dense;
+  }
+}
+
+void WriteEscapedDensely(TextFile& page, std::string_view text) {
+  // Room for the worst case, every byte a reference, and eight bytes over
+  // for the last copy: then the text goes straight into the buffer.
+  const int size = static_cast<int>(text.size());
+  if (char* out = RoomFor(page, size * kLongestReference + 8)) {
+    for (char c : text) {
+      const Expansion& e = kExpansions[static_cast<unsigned char>(c)];
+      std::memcpy(out, e.bytes, 8);
+      out += e.length;
+    }
+    Commit(page, out);
+    return;
+  }
+  for (char c : text) {
+    std::string_view reference = CharacterReference(c);
+    if (reference.empty()) {
+      Write(page, c);
+    } else {
+      Write(page, reference);
+    }
   }
 }
 
@@ -41,32 +84,3 @@ void WriteAnchor(TextFile& page, std::string_view name) {
   Write(page, "\">");
 }
 
-void WriteTitleSpanStart(TextFile& page) {
-  Write(page, "<span class=\"top1\">");
-}
-
-void WriteCenteredSpanStart(TextFile& page) {
-  Write(page, "<span class=\"center1\">");
-}
-
-void WriteHighlightStart(TextFile& page) {
-  Write(page, "<span class=\"high1\">");
-}
-
-void WriteColorSpanStart(TextFile& page, char background, char foreground) {
-  Write(page, "<span class=c");
-  Write(page, background);
-  Write(page, foreground);
-  Write(page, '>');
-}
-
-void WriteSpanEnd(TextFile& page) { Write(page, "</span>"); }
-
-void WriteLinkStart(TextFile& page, bool outsideAddress) {
-  Write(page, "<a class=\"link1\" href=\"");
-  if (!outsideAddress) Write(page, '#');
-}
-
-void WriteLinkText(TextFile& page) { Write(page, "\">"); }
-
-void WriteLinkEnd(TextFile& page) { Write(page, "</a>"); }

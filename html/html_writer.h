@@ -4,36 +4,74 @@
 #ifndef VELLOMAR_HTML_HTML_WRITER_H_
 #define VELLOMAR_HTML_HTML_WRITER_H_
 
+#include <array>
 #include <string_view>
 
 #include "text/text_file.h"
 
+// The reference for each byte; empty for the bytes that stand for
+// themselves.
+inline constexpr std::array<std::string_view, 256> kCharacterReferences = [] {
+  std::array<std::string_view, 256> references{};
+  references['<'] = "&lt;";
+  references['>'] = "&gt;";
+  references['"'] = "&quot;";
+  return references;
+}();
+
 // The character reference that stands for c on the page: "&lt;", "&gt;" or
 // "&quot;" for "<", ">" and the double quote, empty for any other byte
 // ("&" stays, so that a reference written in the help text stays one).
-std::string_view CharacterReference(char c);
-inline bool NeedsEscaping(char c) { return !CharacterReference(c).empty(); }
+inline std::string_view CharacterReference(char c) {
+  return kCharacterReferences[static_cast<unsigned char>(c)];
+}
+inline bool NeedsEscaping(char c) { return c == '<' || c == '>' || c == '"'; }
 
 // Writes text with every "<", ">" and double quote as its reference; runs
 // of other bytes go in one piece.
 void WriteEscaped(TextFile& page, std::string_view text);
+// The same for text known to hold such characters often: byte by byte
+// through a table, with no search.
+void WriteEscapedDensely(TextFile& page, std::string_view text);
 
 // <a name="NAME"> with the name escaped, so that a link target, which is
 // escaped alike, meets it; the anchor is never closed.
 void WriteAnchor(TextFile& page, std::string_view name);
 
-void WriteTitleSpanStart(TextFile& page);     // <span class="top1">
-void WriteCenteredSpanStart(TextFile& page);  // <span class="center1">
-void WriteHighlightStart(TextFile& page);     // <span class="high1">
+// The tags are written for every line, so they are inline.
+inline void WriteTitleSpanStart(TextFile& page) {
+  Write(page, std::string_view("<span class=\"top1\">"));
+}
+inline void WriteCenteredSpanStart(TextFile& page) {
+  Write(page, std::string_view("<span class=\"center1\">"));
+}
+inline void WriteHighlightStart(TextFile& page) {
+  Write(page, std::string_view("<span class=\"high1\">"));
+}
 // <span class=cBF>, the two digits as the help text wrote them.
-void WriteColorSpanStart(TextFile& page, char background, char foreground);
-void WriteSpanEnd(TextFile& page);  // </span>
+inline void WriteColorSpanStart(TextFile& page, char background,
+                                char foreground) {
+  const char tag[] = {'<', 's', 'p', 'a', 'n', ' ', 'c', 'l', 'a',
+                      's', 's', '=', 'c', background, foreground, '>'};
+  Write(page, std::string_view(tag, sizeof tag));
+}
+inline void WriteSpanEnd(TextFile& page) {
+  Write(page, std::string_view("</span>"));
+}
 
 // A link is written as: WriteLinkStart, the target, WriteLinkText, the
 // link's text, WriteLinkEnd. A topic's target gets the "#" of an anchor on
 // the same page; an outside address does not.
-void WriteLinkStart(TextFile& page, bool outsideAddress);
-void WriteLinkText(TextFile& page);  // the end of the target: ">
-void WriteLinkEnd(TextFile& page);   // </a>
+inline void WriteLinkStart(TextFile& page, bool outsideAddress) {
+  constexpr std::string_view kStart = "<a class=\"link1\" href=\"#";
+  Write(page, outsideAddress ? kStart.substr(0, kStart.size() - 1) : kStart);
+}
+// The end of the target: ">
+inline void WriteLinkText(TextFile& page) {
+  Write(page, std::string_view("\">"));
+}
+inline void WriteLinkEnd(TextFile& page) {
+  Write(page, std::string_view("</a>"));
+}
 
 #endif  // VELLOMAR_HTML_HTML_WRITER_H_

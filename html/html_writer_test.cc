@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,37 @@ TEST(WriteEscapedTest, Table) {
     PageCapture page;
     WriteEscaped(page.file(), c.text);
     EXPECT_EQ(page.Finish(), c.written);
+  }
+}
+
+// Straight into the page buffer, or the long way round where the buffer is
+// nearly full or the page goes to a console: the same bytes.
+TEST(WriteEscapedTest, EveryWayGivesTheSameBytes) {
+  std::mt19937 random(3);
+  const std::string alphabet = "<>\"&abc ";
+  for (int round = 0; round < 500; ++round) {
+    std::string text(static_cast<size_t>(random() % 300), 'x');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    std::string expected;
+    for (char c : text) {
+      std::string_view reference = CharacterReference(c);
+      expected += reference.empty() ? std::string(1, c) : std::string(reference);
+    }
+    PageCapture page;
+    WriteEscaped(page.file(), text);
+    WriteEscapedDensely(page.file(), text);
+    EXPECT_EQ(page.Finish(), expected + expected);
+    // A buffer of 100 bytes has no room for the worst case.
+    std::string written;
+    StringSink sink(&written);
+    TextFile small;
+    BindWriting(small, sink, Line("small"));
+    std::vector<char> buffer(100);
+    SetBuffer(small, buffer.data(), 100);
+    WriteEscaped(small, text);
+    WriteEscapedDensely(small, text);
+    Close(small);
+    EXPECT_EQ(written, expected + expected);
   }
 }
 

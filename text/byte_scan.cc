@@ -1,18 +1,145 @@
 #include "text/byte_scan.h"
 
-#include <bit>
+#include <cstring>
+#include <utility>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define VELLOMAR_HAVE_SSE2 1
+#if defined(__x86_64__) || defined(__i386__)
+#define VELLOMAR_X86 1
+#include <immintrin.h>
 #endif
 
-int FindFirstOfFive(const char* bytes, int length, char a, char b, char c,
-                    char d, char e) {
+namespace {
+
+int FindFirstOfFivePlain(const char* bytes, int length, char a, char b, char c,
+                         char d, char e) {
+  for (int i = 0; i < length; ++i) {
+    char x = bytes[i];
+    if (x == a || x == b || x == c || x == d || x == e) return i;
+  }
+  return length;
+}
+
+void MarkBytesPlain(const char* bytes, int length, const ByteSet& set,
+                    std::uint64_t* marks) {
+  std::memset(marks, 0, static_cast<size_t>(MarkWords(length)) * 8);
+  if (set.count == 0) return;
+  for (int i = 0; i < length; ++i) {
+    for (int k = 0; k < set.count; ++k) {
+      if (bytes[i] == set.bytes[k]) {
+        marks[i / 64] |= std::uint64_t{1} << (i % 64);
+        break;
+      }
+    }
+  }
+}
+
+#ifdef VELLOMAR_X86
+
+// Each search below marks 64-byte blocks: the whole ones of the bytes
+// themselves, and the last part from a copy, so that nothing past the end
+// is read. The number of bytes in the set is a template argument, so that a
+// search for two bytes makes two comparisons, not eight.
+constexpr int kBlock = 64;
+
+template <int kCount>
+__attribute__((target("sse2"), always_inline)) inline std::uint64_t
+MarkBlockSse2(const char* block, const __m128i* wanted) {
+  std::uint64_t word = 0;
+  for (int part = 0; part < 4; ++part) {
+    __m128i chunk =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
+    __m128i hits = _mm_cmpeq_epi8(chunk, wanted[0]);
+    for (int k = 1; k < kCount; ++k) {
+      hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, wanted[k]));
+    }
+    word |= static_cast<std::uint64_t>(
+                static_cast<std::uint32_t>(_mm_movemask_epi8(hits)) & 0xFFFF)
+            << (16 * part);
+  }
+  return word;
+}
+
+template <int kCount>
+__attribute__((target("sse2"))) void MarkBytesSse2(const char* bytes,
+                                                    int length,
+                                                    const ByteSet& set,
+                                                    std::uint64_t* marks) {
+  __m128i wanted[kCount];
+  for (int k = 0; k < kCount; ++k) wanted[k] = _mm_set1_epi8(set.bytes[k]);
+  const int whole = length / kBlock;
+  for (int w = 0; w < whole; ++w) {
+    marks[w] = MarkBlockSse2<kCount>(bytes + kBlock * w, wanted);
+  }
+  const int rest = length - kBlock * whole;
+  if (rest == 0) return;
+  alignas(kBlock) char last[kBlock] = {};
+  std::memcpy(last, bytes + kBlock * whole, static_cast<size_t>(rest));
+  marks[whole] =
+      MarkBlockSse2<kCount>(last, wanted) & ((std::uint64_t{1} << rest) - 1);
+}
+
+template <int kCount>
+__attribute__((target("avx2"), always_inline)) inline std::uint64_t
+MarkBlockAvx2(const char* block, const __m256i* wanted) {
+  __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
+  __m256i high =
+      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32));
+  __m256i lowHits = _mm256_cmpeq_epi8(low, wanted[0]);
+  __m256i highHits = _mm256_cmpeq_epi8(high, wanted[0]);
+  for (int k = 1; k < kCount; ++k) {
+    lowHits = _mm256_or_si256(lowHits, _mm256_cmpeq_epi8(low, wanted[k]));
+    highHits = _mm256_or_si256(highHits, _mm256_cmpeq_epi8(high, wanted[k]));
+  }
+  return static_cast<std::uint64_t>(
+             static_cast<std::uint32_t>(_mm256_movemask_epi8(lowHits))) |
+         static_cast<std::uint64_t>(
+             static_cast<std::uint32_t>(_mm256_movemask_epi8(highHits)))
+             << 32;
+}
+
+template <int kCount>
+__attribute__((target("avx2"))) void MarkBytesAvx2(const char* bytes,
+                                                    int length,
+                                                    const ByteSet& set,
+                                                    std::uint64_t* marks) {
+  __m256i wanted[kCount];
+  for (int k = 0; k < kCount; ++k) wanted[k] = _mm256_set1_epi8(set.bytes[k]);
+  const int whole = length / kBlock;
+  for (int w = 0; w < whole; ++w) {
+    marks[w] = MarkBlockAvx2<kCount>(bytes + kBlock * w, wanted);
+  }
+  const int rest = length - kBlock * whole;
+  if (rest == 0) return;
+  alignas(kBlock) char last[kBlock] = {};
+  std::memcpy(last, bytes + kBlock * whole, static_cast<size_t>(rest));
+  marks[whole] =
+      MarkBlockAvx2<kCount>(last, wanted) & ((std::uint64_t{1} << rest) - 1);
+}
+
+using MarkFunction = void (*)(const char*, int, const ByteSet&,
+                              std::uint64_t*);
+
+// The search for a set of count bytes, count from 1 to 8.
+template <template <int> class Choose, int... kCounts>
+MarkFunction ForCount(int count, std::integer_sequence<int, kCounts...>) {
+  MarkFunction functions[] = {Choose<kCounts + 1>::kFunction...};
+  return functions[count - 1];
+}
+
+template <int kCount>
+struct Sse2 {
+  static constexpr MarkFunction kFunction = MarkBytesSse2<kCount>;
+};
+template <int kCount>
+struct Avx2 {
+  static constexpr MarkFunction kFunction = MarkBytesAvx2<kCount>;
+};
+
+__attribute__((target("sse2"))) int FindFirstOfFiveSse2(const char* bytes,
+                                                         int length, char a,
+                                                         char b, char c,
+                                                         char d, char e) {
   int i = 0;
-#ifdef VELLOMAR_HAVE_SSE2
-  // Sixteen bytes at a time: lines are short, and a library search per
-  // special byte costs more in calls than it saves.
   const __m128i va = _mm_set1_epi8(a);
   const __m128i vb = _mm_set1_epi8(b);
   const __m128i vc = _mm_set1_epi8(c);
@@ -29,10 +156,102 @@ int FindFirstOfFive(const char* bytes, int length, char a, char b, char c,
     int mask = _mm_movemask_epi8(hits);
     if (mask != 0) return i + std::countr_zero(static_cast<unsigned>(mask));
   }
-#endif
-  for (; i < length; ++i) {
-    char x = bytes[i];
-    if (x == a || x == b || x == c || x == d || x == e) return i;
+  return i + FindFirstOfFivePlain(bytes + i, length - i, a, b, c, d, e);
+}
+
+__attribute__((target("sse2"))) int FindLineBreakSse2(const char* bytes,
+                                                       int length) {
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  int i = 0;
+  for (; i + 16 <= length; i += 16) {
+    __m128i chunk =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    int mask = _mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr)));
+    if (mask != 0) return i + std::countr_zero(static_cast<unsigned>(mask));
   }
-  return length;
+  return i + FindFirstOfFivePlain(bytes + i, length - i, '\n', '\r', '\n',
+                                  '\n', '\n');
+}
+
+__attribute__((target("avx2"))) int FindLineBreakAvx2(const char* bytes,
+                                                       int length) {
+  const __m256i lf = _mm256_set1_epi8('\n');
+  const __m256i cr = _mm256_set1_epi8('\r');
+  int i = 0;
+  for (; i + 32 <= length; i += 32) {
+    __m256i chunk =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i));
+    unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(
+        _mm256_or_si256(_mm256_cmpeq_epi8(chunk, lf),
+                        _mm256_cmpeq_epi8(chunk, cr))));
+    if (mask != 0) return i + std::countr_zero(mask);
+  }
+  return i + FindLineBreakSse2(bytes + i, length - i);
+}
+
+#endif  // VELLOMAR_X86
+
+ScanWidth DetectScanWidth() {
+#ifdef VELLOMAR_X86
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return ScanWidth::kAvx2;
+  if (__builtin_cpu_supports("sse2")) return ScanWidth::kSse2;
+#endif
+  return ScanWidth::kPlain;
+}
+
+}  // namespace
+
+ScanWidth BestScanWidth() {
+  static const ScanWidth best = DetectScanWidth();
+  return best;
+}
+
+bool CanScan(ScanWidth width) {
+  return static_cast<int>(width) <= static_cast<int>(BestScanWidth());
+}
+
+int FindFirstOfFive(const char* bytes, int length, char a, char b, char c,
+                    char d, char e) {
+#ifdef VELLOMAR_X86
+  if (BestScanWidth() != ScanWidth::kPlain) {
+    return FindFirstOfFiveSse2(bytes, length, a, b, c, d, e);
+  }
+#endif
+  return FindFirstOfFivePlain(bytes, length, a, b, c, d, e);
+}
+
+int FindLineBreak(const char* bytes, int length, ScanWidth width) {
+#ifdef VELLOMAR_X86
+  if (width == ScanWidth::kAvx2) return FindLineBreakAvx2(bytes, length);
+  if (width == ScanWidth::kSse2) return FindLineBreakSse2(bytes, length);
+#endif
+  return FindFirstOfFivePlain(bytes, length, '\n', '\r', '\n', '\n', '\n');
+}
+
+int FindLineBreak(const char* bytes, int length) {
+  return FindLineBreak(bytes, length, BestScanWidth());
+}
+
+void AddToSet(ByteSet& set, char c) {
+  for (int k = 0; k < set.count; ++k) {
+    if (set.bytes[k] == c) return;
+  }
+  if (set.count < kByteSetCapacity) set.bytes[set.count++] = c;
+}
+
+void MarkBytes(const char* bytes, int length, const ByteSet& set,
+               std::uint64_t* marks, ScanWidth width) {
+#ifdef VELLOMAR_X86
+  if (set.count > 0 && width != ScanWidth::kPlain) {
+    const auto counts = std::make_integer_sequence<int, kByteSetCapacity>();
+    MarkFunction mark = width == ScanWidth::kAvx2
+                            ? ForCount<Avx2>(set.count, counts)
+                            : ForCount<Sse2>(set.count, counts);
+    return mark(bytes, length, set, marks);
+  }
+#endif
+  MarkBytesPlain(bytes, length, set, marks);
 }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -58,6 +60,100 @@ TEST(FindFirstOfFiveTest, EdgeCases) {
     EXPECT_EQ(FindFirstOfFive(c.bytes.data(), static_cast<int>(c.bytes.size()),
                               '~', '#', '\r', '~', '~'),
               c.expected);
+  }
+}
+
+const ScanWidth kWidths[] = {ScanWidth::kPlain, ScanWidth::kSse2,
+                              ScanWidth::kAvx2};
+
+std::vector<int> MarkedNaively(const std::string& bytes, const std::string& set) {
+  std::vector<int> marked;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (set.find(bytes[i]) != std::string::npos) {
+      marked.push_back(static_cast<int>(i));
+    }
+  }
+  return marked;
+}
+
+std::vector<int> MarkedBy(const std::string& bytes, const std::string& set,
+                          ScanWidth width) {
+  ByteSet byteSet;
+  for (char c : set) AddToSet(byteSet, c);
+  const int length = static_cast<int>(bytes.size());
+  // One word more than needed, to see that nothing is written past them.
+  std::vector<std::uint64_t> marks(MarkWords(length) + 1, 0xA5A5A5A5A5A5A5A5u);
+  MarkBytes(bytes.data(), length, byteSet, marks.data(), width);
+  EXPECT_EQ(marks.back(), 0xA5A5A5A5A5A5A5A5u);
+  std::vector<int> marked;
+  for (int i = NextMarked(marks.data(), 0, length); i < length;
+       i = NextMarked(marks.data(), i + 1, length)) {
+    marked.push_back(i);
+  }
+  return marked;
+}
+
+// Every width marks exactly the bytes of the set, on random lines of every
+// length around the 16-, 32- and 64-byte steps, with sets of one to eight
+// bytes, NUL and bytes above 127 among them.
+TEST(MarkBytesTest, EveryWidthAgreesWithAPlainSearch) {
+  std::mt19937 random(20261222);
+  const std::string alphabet("~#@\\<>\";ab\0\x80\xFF\n\r", 15);
+  for (int round = 0; round < 3000; ++round) {
+    const int length = static_cast<int>(random() % 200);
+    std::string bytes(static_cast<size_t>(length), 'x');
+    for (char& c : bytes) {
+      if (random() % 3 == 0) c = alphabet[random() % alphabet.size()];
+    }
+    std::string set;
+    const int size = 1 + static_cast<int>(random() % 8);
+    while (static_cast<int>(set.size()) < size) {
+      char c = alphabet[random() % alphabet.size()];
+      if (set.find(c) == std::string::npos) set += c;
+    }
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    const std::vector<int> expected = MarkedNaively(bytes, set);
+    for (ScanWidth width : kWidths) {
+      if (!CanScan(width)) continue;
+      EXPECT_EQ(MarkedBy(bytes, set, width), expected)
+          << static_cast<int>(width);
+    }
+  }
+}
+
+TEST(MarkBytesTest, AnEmptySetMarksNothing) {
+  for (ScanWidth width : kWidths) {
+    if (!CanScan(width)) continue;
+    EXPECT_EQ(MarkedBy(std::string(100, '~'), "", width), std::vector<int>{});
+  }
+}
+
+TEST(NextMarkedTest, StopsAtTheBoundEvenWhereMarksRunOn) {
+  const std::uint64_t marks[3] = {0, std::uint64_t{1} << 10, 1};
+  EXPECT_EQ(NextMarked(marks, 0, 192), 74);
+  EXPECT_EQ(NextMarked(marks, 0, 70), 70);  // the mark at 74 lies beyond
+  EXPECT_EQ(NextMarked(marks, 75, 192), 128);
+  EXPECT_EQ(NextMarked(marks, 75, 100), 100);
+  EXPECT_EQ(NextMarked(marks, 192, 192), 192);
+  EXPECT_TRUE(IsMarked(marks, 74));
+  EXPECT_FALSE(IsMarked(marks, 73));
+}
+
+TEST(FindLineBreakTest, EveryWidthAgreesWithAPlainSearch) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes(static_cast<size_t>(random() % 150), 'a');
+    if (!bytes.empty() && random() % 4 != 0) {
+      bytes[random() % bytes.size()] = random() % 2 ? '\n' : '\r';
+    }
+    const int from = bytes.empty() ? 0 : static_cast<int>(random() % bytes.size());
+    const int length = static_cast<int>(bytes.size()) - from;
+    const int expected =
+        FirstOfNaively(bytes, from, length, std::string("\n\r"));
+    for (ScanWidth width : kWidths) {
+      if (!CanScan(width)) continue;
+      EXPECT_EQ(FindLineBreak(bytes.data() + from, length, width), expected);
+    }
   }
 }
 

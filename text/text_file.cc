@@ -17,6 +17,7 @@ void ResetBuffers(TextFile& file) {
   file.endOfData = false;
   file.utf8Check = nullptr;
   file.fedUpTo = 0;
+  file.watching = false;
 }
 
 void CloseIfOpen(TextFile& file) {
@@ -39,6 +40,22 @@ void Feed(TextFile& file) {
   FeedUtf8(*file.utf8Check, file.readBuffer + file.fedUpTo,
            file.firstEndOfFile - file.fedUpTo);
   file.fedUpTo = file.firstEndOfFile;
+}
+
+// Marks the line breaks and the watched bytes of the whole buffer.
+void Mark(TextFile& file) {
+  static const ByteSet kBreaks = [] {
+    ByteSet breaks;
+    AddToSet(breaks, kLineFeed);
+    AddToSet(breaks, kCarriageReturn);
+    return breaks;
+  }();
+  MarkBytes(file.readBuffer, file.readEnd, kBreaks, file.breakMarks,
+            file.scanWidth);
+  if (file.watching) {
+    MarkBytes(file.readBuffer, file.readEnd, file.watched, file.watchMarks,
+              file.scanWidth);
+  }
 }
 
 // Reads more bytes behind those not yet consumed, which move to the front.
@@ -71,6 +88,7 @@ void Fill(TextFile& file) {
                                           file.readBuffer);
   }
   Feed(file);
+  Mark(file);
 }
 
 // The next byte, or -1 at the end of the data; consumes nothing.
@@ -82,9 +100,11 @@ inline int Peek(TextFile& file) {
 
 // The number of bytes before the first LF or CR among the first limit bytes
 // of run.
-int LengthBeforeLineBreak(const char* run, int limit) {
-  return FindFirstOfFive(run, limit, kLineFeed, kCarriageReturn, kLineFeed,
-                         kLineFeed, kLineFeed);
+// The number of bytes before the first LF or CR among the limit bytes from
+// the read position.
+int LengthBeforeLineBreak(const TextFile& file, int limit) {
+  const int from = file.readPosition;
+  return NextMarked(file.breakMarks, from, from + limit) - from;
 }
 
 void RequireReading(TextFile& file, const char* operation) {
@@ -109,8 +129,7 @@ bool SkipRestOfLine(TextFile& file) {
     // The bytes up to the next line break, the SUB or the buffer's end go
     // in one step.
     int limit = file.firstEndOfFile - file.readPosition;
-    int length = LengthBeforeLineBreak(file.readBuffer + file.readPosition,
-                                       limit);
+    int length = LengthBeforeLineBreak(file, limit);
     if (length > 0) dropped = true;
     file.readPosition += length;
     if (length == limit) {
@@ -219,7 +238,7 @@ int ReadLine(TextFile& file, char* cells, int maxLength, bool* dropped) {
     const char* run = file.readBuffer + file.readPosition;
     int limit = file.firstEndOfFile - file.readPosition;
     if (limit > maxLength - count) limit = maxLength - count;
-    int length = LengthBeforeLineBreak(run, limit);
+    int length = LengthBeforeLineBreak(file, limit);
     std::memcpy(cells + stored, run, static_cast<size_t>(length));
     stored += length;
     count += length;
@@ -245,6 +264,42 @@ int ReadLine(TextFile& file, char* cells, int maxLength, bool* dropped) {
     }
   }
   return stored;
+}
+
+std::string_view ReadLineView(TextFile& file, char* storage, int maxLength,
+                              bool* dropped) {
+  RequireReading(file, "ReadLine");
+  // The common line: its end, LF or CR LF, stands in the buffer before any
+  // SUB, no other CR is in it, and it is no longer than the maximum (a CR
+  // LF right after the maximum is skipped as the line's end all the same).
+  // At least one byte must stay in the buffer behind it, so that AtEnd
+  // need not refill the buffer under the view.
+  const char* start = file.readBuffer + file.readPosition;
+  const int available = file.firstEndOfFile - file.readPosition;
+  const int end = LengthBeforeLineBreak(file, available);
+  if (end < available && end <= maxLength) {
+    int next = end + 1;
+    bool whole = start[end] == kLineFeed;
+    if (!whole && next < available && start[next] == kLineFeed) {
+      whole = true;
+      ++next;
+    }
+    if (whole && next < available) {
+      file.readPosition += next;
+      if (dropped != nullptr) *dropped = false;
+      return std::string_view(start, static_cast<size_t>(end));
+    }
+  }
+  int length = ReadLine(file, storage, maxLength, dropped);
+  return std::string_view(storage, static_cast<size_t>(length));
+}
+
+void WatchNewBytes(TextFile& file, const ByteSet& set) {
+  RequireReading(file, "ReadLine");
+  file.watching = true;
+  file.watched = set;
+  MarkBytes(file.readBuffer, file.readEnd, file.watched, file.watchMarks,
+            file.scanWidth);
 }
 
 void ReadLine(TextFile& file, TextLine& line, int maxLength) {

@@ -3,9 +3,11 @@
 #ifndef VELLOMAR_TEXT_TEXT_FILE_H_
 #define VELLOMAR_TEXT_TEXT_FILE_H_
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
+#include "text/byte_scan.h"
 #include "text/byte_stream.h"
 #include "text/text_line.h"
 #include "text/utf8.h"
@@ -50,6 +52,14 @@ struct TextFile {
   // (fedUpTo: the bytes of the buffer fed so far).
   Utf8Check* utf8Check = nullptr;
   int fedUpTo = 0;
+  // Found once for each buffer read, so that a line costs no search of its
+  // own: the line breaks (LF and CR) and, when a reader asks for them, the
+  // bytes it watches (bit i of each stands for readBuffer[i]).
+  ScanWidth scanWidth = BestScanWidth();
+  std::uint64_t breakMarks[MarkWords(kReadBufferSize)];
+  bool watching = false;
+  ByteSet watched;
+  std::uint64_t watchMarks[MarkWords(kReadBufferSize)];
 };
 
 // Binds the file to its bytes, for reading or for writing; a file that is
@@ -72,12 +82,39 @@ void WatchUtf8(TextFile& file, Utf8Check* check);
 // Consumes the byte order marks at the file's current position, one after
 // another; returns how many there were.
 int SkipByteOrderMarks(TextFile& file);
+// Marks the bytes of set in what is read, from the bytes already in the
+// buffer on; a line that ReadLineView leaves in the buffer then comes with
+// its marks (MarksOf). Costs nothing when the set is the one watched.
+void WatchNewBytes(TextFile& file, const ByteSet& set);
+inline void WatchBytes(TextFile& file, const ByteSet& set) {
+  if (!file.watching || !(file.watched == set)) WatchNewBytes(file, set);
+}
+// The marks of a line that ReadLineView returned: bit offset + i of marks
+// stands for the line's byte i. False for a line that is not in the read
+// buffer, or when nothing is watched.
+inline bool MarksOf(const TextFile& file, std::string_view line,
+                    const std::uint64_t** marks, int* offset) {
+  const auto at = reinterpret_cast<std::uintptr_t>(line.data());
+  const auto buffer = reinterpret_cast<std::uintptr_t>(file.readBuffer);
+  if (!file.watching || line.empty() || at < buffer ||
+      at + line.size() > buffer + static_cast<std::uintptr_t>(file.readEnd)) {
+    return false;
+  }
+  *marks = file.watchMarks;
+  *offset = static_cast<int>(at - buffer);
+  return true;
+}
 // Reads one line by the reading rules, at most maxLength bytes of it, into
 // cells, which hold at least maxLength bytes; returns its length. When
 // dropped is given, it tells whether the skipping of the line's rest
 // dropped a byte other than its line end.
 int ReadLine(TextFile& file, char* cells, int maxLength,
              bool* dropped = nullptr);
+// The same, without a copy where the line lies whole in the read buffer:
+// the view then points into it and is good until the next ReadLine (AtEnd
+// leaves it as it is). Any other line is read into storage as above.
+std::string_view ReadLineView(TextFile& file, char* storage, int maxLength,
+                              bool* dropped = nullptr);
 // The same into a TextLine; a maximum above 255 counts as 255.
 void ReadLine(TextFile& file, TextLine& line, int maxLength);
 
@@ -112,6 +149,20 @@ inline void Write(TextFile& file, char c) {
   WriteCharacterSlowly(file, c);
 }
 void WriteLineEnd(TextFile& file);
+// Room for size bytes in the write buffer, for a writer that fills it
+// itself and then calls Commit with where it ended; null when the text must
+// go the long way (a console, a buffer nearly full, a wrong state), since
+// only Write fills a buffer to its end and writes it out whole.
+inline char* RoomFor(TextFile& file, int size) {
+  if (file.state == FileState::kWriting && !file.passesOn &&
+      size < file.bufferSize - file.used) {
+    return file.buffer + file.used;
+  }
+  return nullptr;
+}
+inline void Commit(TextFile& file, const char* end) {
+  file.used = static_cast<int>(end - file.buffer);
+}
 // A file being written gets the rest of its buffer first. The file is
 // closed also when that fails; the failure is reported afterwards.
 void Close(TextFile& file);

@@ -338,6 +338,27 @@ TEST(TextFileTest, WatchUtf8SeesEveryByteUpToTheSub) {
   }
 }
 
+// A line read without a copy stays as it was until the next read, AtEnd
+// included, also where it ends just where a read ended.
+TEST(TextFileTest, ReadLineViewSurvivesAtEnd) {
+  for (int step : {0, 5, 6, 7, 12}) {
+    SCOPED_TRACE(step);
+    ScriptedSource source("abcd\nefgh\r\nij\rkl\nlast", step);
+    TextFile in;
+    BindReading(in, source, Line("help"));
+    char storage[16];
+    std::vector<std::string> lines;
+    while (!AtEnd(in)) {
+      std::string_view line = ReadLineView(in, storage, 16);
+      bool atEnd = AtEnd(in);
+      lines.emplace_back(line);
+      lines.back() += atEnd ? "|end" : "";
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"abcd", "efgh", "ijkl",
+                                               "last|end"}));
+  }
+}
+
 TEST(TextFileTest, ReopenRewindsToTheFirstByte) {
   ScriptedSource source("one\r\ntwo\r\n", 0);
   TextFile in;
