@@ -35,14 +35,25 @@ void FeedUtf8(Utf8Check& check, const char* bytes, int size) {
   const unsigned char* end = at + size;
   while (check.valid && at < end) {
     if (check.needed == 0) {
-      // Most of a help file is ASCII: eight bytes at a time.
-      while (end - at >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, at, 8);
-        if ((word & 0x8080808080808080ull) != 0) break;
-        at += 8;
+      // Most of a help file is ASCII: thirty-two bytes at a time.
+      while (end - at >= 32) {
+        std::uint64_t words[4];
+        std::memcpy(words, at, 32);
+        if (((words[0] | words[1] | words[2] | words[3]) &
+             0x8080808080808080ull) != 0) {
+          break;
+        }
+        at += 32;
       }
-      if (at == end) break;
+      while (at < end && *at < 0x80) ++at;
+      // Cyrillic and most other letters are two bytes: taken whole.
+      while (end - at >= 2 && at[0] >= 0xC2 && at[0] <= 0xDF &&
+             (at[1] & 0xC0) == 0x80) {
+        check.multiByte = true;
+        at += 2;
+        while (at < end && *at < 0x80) ++at;
+      }
+      if (at == end || *at < 0x80) continue;
       unsigned char lead = *at++;
       int needed = Announced(lead, &check.low, &check.high);
       if (needed < 0) {

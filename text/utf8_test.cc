@@ -36,6 +36,12 @@ TEST(Utf8CheckTest, Table) {
       {"a sequence cut short", "\xD0", false, true},
       {"a sequence broken by ASCII", "\xD0" "a", false, true},
       {"code page 866 Cyrillic", "\x91\xAF\xE0\xA0\xA2\xAA\xA0", false, false},
+      {"Cyrillic words among ASCII", "Жук и жаба: Ёж.", true, true},
+      {"Cyrillic, then a sequence cut short", "Жук\xD0", false, true},
+      {"Cyrillic, then an overlong form", "Жук\xC0\x80", false, true},
+      {"Cyrillic, then a three-byte character", "Жук №", true, true},
+      {"a long ASCII run, then Cyrillic", std::string(100, 'a') + "Ж", true,
+       true},
       {"ASCII longer than eight bytes, then a bad byte",
        "0123456789abcdef\xFF", false, false},
   };
