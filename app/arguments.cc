@@ -1,5 +1,7 @@
 #include "app/arguments.h"
 
+#include "text/console_text.h"
+
 namespace {
 
 bool IsSeparator(char c) {
@@ -60,7 +62,14 @@ Arguments SplitCommandLine(std::string_view commandLine) {
 
 Arguments TakeArguments(const std::vector<std::string>& split) {
   Arguments arguments;
-  for (const std::string& argument : split) Add(arguments, argument);
+  std::string cp866;
+  for (const std::string& argument : split) {
+    if (ConvertsExactlyToCp866(argument, &cp866)) {
+      Add(arguments, cp866);
+    } else {
+      Add(arguments, argument);
+    }
+  }
   return arguments;
 }
 

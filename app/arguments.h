@@ -23,7 +23,11 @@ struct Arguments {
 // double quote or the end, its quotes dropped; no escape character. The
 // first piece is the program's own name.
 Arguments SplitCommandLine(std::string_view commandLine);
-// Takes arguments already split: empty ones are dropped and take no place.
+// Takes arguments already split, as POSIX hands them over: empty ones are
+// dropped and take no place. A terminal types UTF-8, so an argument that is
+// UTF-8 beyond ASCII and whose every character code page 866 has is
+// converted to it; any other is taken as code page 866 bytes. Each is cut
+// to 255 bytes after that.
 Arguments TakeArguments(const std::vector<std::string>& split);
 Arguments ArgumentsOf(const PlatformCommandLine& commandLine);
 

@@ -7,6 +7,12 @@
 
 namespace {
 
+std::string Repeat(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
 std::vector<std::string> Values(const Arguments& arguments) {
   std::vector<std::string> values;
   for (int i = 0; i < arguments.count; ++i) {
@@ -64,6 +70,14 @@ TEST(TakeArgumentsTest, DropsEmptyOnesAndKeepsTwo) {
       {{"a", "", "b", "c"}, {"a", "b"}},
       {{"with space"}, {"with space"}},
       {{std::string(256, 'y')}, {std::string(255, 'y')}},
+      // A terminal types UTF-8: converted to code page 866 when every
+      // character is there, taken as code page 866 bytes otherwise.
+      {{"Справка.hlf", "Вывод.htm"},
+       {"\x91\xAF\xE0\xA0\xA2\xAA\xA0.hlf", "\x82\xEB\xA2\xAE\xA4.htm"}},
+      {{"\x91\xAF\xE0\xA0\xA2\xAA\xA0.hlf"}, {"\x91\xAF\xE0\xA0\xA2\xAA\xA0.hlf"}},
+      {{"Spr€.hlf"}, {"Spr€.hlf"}},
+      // Cut after the conversion: 300 letters are 600 bytes of UTF-8.
+      {{Repeat("Ж", 300)}, {std::string(255, '\x86')}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.split.size());

@@ -1,18 +1,35 @@
 // The console streams of a run: standard input for the answers, standard
-// output for the usage screen and the messages, standard error for the
-// failure line.
+// output for the usage screen, the messages and a page sent there, standard
+// error for the warnings and the completion message of such a page.
 #ifndef VELLOMAR_APP_CONSOLE_H_
 #define VELLOMAR_APP_CONSOLE_H_
 
 #include "platform/platform.h"
 #include "text/byte_stream.h"
 #include "text/text_file.h"
+#include "text/utf8.h"
+
+// Bytes converted at a time for an interactive console, so that the
+// conversion's buffers stay small on the stack whatever a write's size.
+constexpr int kConsolePiece = 1024;
 
 // One standard stream through the platform. Closing it leaves the stream
 // itself open, so the console stays usable to the end of the run.
+//
+// Bound to an interactive console that shows characters, it shows the code
+// page 866 text written to it as those characters (UTF-8 on a terminal,
+// UTF-16 on the Windows console), and a UTF-8 page as its own characters;
+// what is typed there comes out as code page 866. Bound to anything else
+// it carries the bytes as they are, both ways.
 class ConsoleStream final : public ByteSource, public ByteSink {
  public:
-  ConsoleStream(Platform& os, StandardStream stream);
+  // Asks the platform, once, what the stream is bound to. A stream that
+  // passes text on at every write lets a prompt be seen before its answer
+  // is read; a page's stream does not, so it goes out in whole buffers.
+  ConsoleStream(Platform& os, StandardStream stream, bool passesOn = true);
+  // Told what the stream is bound to.
+  ConsoleStream(Platform& os, StandardStream stream, ConsoleKind kind,
+                bool passesOn);
   ConsoleStream(const ConsoleStream&) = delete;
   ConsoleStream& operator=(const ConsoleStream&) = delete;
 
@@ -20,14 +37,35 @@ class ConsoleStream final : public ByteSource, public ByteSink {
   // Standard input cannot be read again from its start.
   int Rewind() override;
   int Write(const char* bytes, int size) override;
-  int Close() override { return 0; }
-  // Text for the console is passed on at every write, whatever the stream
-  // is bound to, so a prompt is seen before its answer is read.
-  bool PassesOn() const override { return true; }
+  // Shows what a UTF-8 page left incomplete, and the text written next is
+  // code page 866 again.
+  int Close() override;
+  bool PassesOn() const override { return passesOn_; }
+  void SetTextEncoding(TextEncoding encoding) override;
+
+  ConsoleKind Kind() const { return kind_; }
+  const FileIdentity& Identity() const { return file_.identity; }
 
  private:
+  int WriteToTerminal(const char* bytes, int size);
+  int WriteToWideConsole(const char* bytes, int size);
+  // Reads and converts typed text until some is ready or the input ends.
+  int ReadTyped();
+
   Platform& os_;
   OpenedFile file_;
+  ConsoleKind kind_;
+  bool passesOn_;
+  TextEncoding encoding_ = TextEncoding::kCp866;
+  // A UTF-8 character cut between two reads, or between two writes of a
+  // page for the Windows console.
+  Utf8Decoder decoder_;
+  // The first half of a surrogate pair cut between two reads.
+  char16_t high_ = 0;
+  // Typed text converted to code page 866 and not yet taken.
+  char typed_[kConsolePiece + 1];
+  int typedAt_ = 0;
+  int typedEnd_ = 0;
 };
 
 struct Console {
@@ -38,8 +76,10 @@ struct Console {
   ConsoleStream input;
   ConsoleStream output;
   ConsoleStream error;  // warnings; the failure line goes out directly
+  ConsoleStream page;   // standard output for a page, in whole buffers
   TextFile in;   // reading standard input, for the whole run
   TextFile out;  // writing standard output, for the whole run
+  TextFile err;  // writing standard error, for the whole run
 };
 
 #endif  // VELLOMAR_APP_CONSOLE_H_

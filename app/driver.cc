@@ -1,5 +1,7 @@
 #include "app/driver.h"
 
+#include <cstring>
+
 #include "app/usage.h"
 #include "convert/convert.h"
 #include "platform/file_stream.h"
@@ -12,13 +14,18 @@ namespace {
 // "Файл : " ... " не найден!"
 constexpr const char* kNotFoundStart = "\x94\xA0\xA9\xAB : ";
 constexpr const char* kNotFoundEnd = " \xAD\xA5 \xAD\xA0\xA9\xA4\xA5\xAD!";
-// "Предупреждение. Файл " "..." " уже существует! Перезаписать? (y/n) "
+// "Предупреждение. Файл " "..." " уже существует! Перезаписать? (y/n) ", and
+// the start of the refusal below.
 constexpr const char* kQuestionStart =
     "\x8F\xE0\xA5\xA4\xE3\xAF\xE0\xA5\xA6\xA4\xA5\xAD\xA8\xA5. \x94\xA0\xA9"
     "\xAB ";
 constexpr const char* kQuestionEnd =
     " \xE3\xA6\xA5 \xE1\xE3\xE9\xA5\xE1\xE2\xA2\xE3\xA5\xE2! \x8F\xA5\xE0\xA5"
     "\xA7\xA0\xAF\xA8\xE1\xA0\xE2\xEC? (y/n) ";
+// "Предупреждение. Файл " "..." " - файл помощи (.hlf), ничего не записано."
+constexpr const char* kHelpFileNameEnd =
+    " - \xE4\xA0\xA9\xAB \xAF\xAE\xAC\xAE\xE9\xA8 (.hlf), \xAD\xA8\xE7\xA5\xA3"
+    "\xAE \xAD\xA5 \xA7\xA0\xAF\xA8\xE1\xA0\xAD\xAE.";
 // "Введите другое имя файла: "
 constexpr const char* kNewNamePrompt =
     "\x82\xA2\xA5\xA4\xA8\xE2\xA5 \xA4\xE0\xE3\xA3\xAE\xA5 \xA8\xAC\xEF \xE4"
@@ -35,6 +42,10 @@ constexpr const char* kNoAnswer =
     "\x8E\xE2\xA2\xA5\xE2 \xAD\xA5 \xAF\xAE\xAB\xE3\xE7\xA5\xAD, \xAD\xA8\xE7"
     "\xA5\xA3\xAE \xAD\xA5 \xA7\xA0\xAF\xA8\xE1\xA0\xAD\xAE.";
 
+// The system's message for an error number is cut to this length; a
+// message is one short sentence.
+constexpr int kFailureReasonCapacity = 256;
+
 enum class Answer { kYes, kNo, kNone };
 
 // Standard input has ended while a question waits: without this the
@@ -46,10 +57,24 @@ int NoAnswer(TextFile& out) {
   return kExitNoAnswer;
 }
 
-// Asks until one of the four answers comes, or the input ends.
+// A page name ending in ".hlf" is refused before anything is opened for
+// writing.
+int RefuseHelpFileName(TextFile& out, const TextLine& htmName) {
+  Write(out, kQuestionStart);
+  Write(out, '"');
+  Write(out, htmName);
+  Write(out, '"');
+  Write(out, kHelpFileNameEnd);
+  WriteLineEnd(out);
+  return kExitHelpFileName;
+}
+
+// Asks until one of the answers comes, or the input ends. In the Russian
+// keyboard layout the keys marked Y and N type "н" and "т" (code page 866
+// AD and E2, capitals 8D and 92), so those count too.
 Answer AskOverwrite(Console& console, const TextLine& htmName) {
-  static const TextLine kYes[] = {"Y", "y"};
-  static const TextLine kNo[] = {"N", "n"};
+  static const TextLine kYes[] = {"Y", "y", "\x8D", "\xAD"};
+  static const TextLine kNo[] = {"N", "n", "\x92", "\xE2"};
   TextLine answer;
   for (;;) {
     Write(console.out, kQuestionStart);
@@ -86,6 +111,24 @@ void MakeFileNames(TextLine& htmName, TextLine& hlfName) {
   }
 }
 
+bool AsksForUsage(const TextLine& argument) {
+  static const TextLine kOptions[] = {"-h", "--help", "-?", "/?"};
+  for (const TextLine& option : kOptions) {
+    if (argument == option) return true;
+  }
+  return false;
+}
+
+bool NamesHelpFile(const TextLine& name) {
+  static const char kExtension[] = ".HLF";
+  const int length = Length(name);
+  if (length < 4) return false;
+  for (int i = 0; i < 4; ++i) {
+    if (UpperLatin(CharAt(name, length - 3 + i)) != kExtension[i]) return false;
+  }
+  return true;
+}
+
 bool FileExists(Platform& os, const TextLine& name) {
   if (Length(name) == 0) return false;
   OpenedFile file;
@@ -94,22 +137,13 @@ bool FileExists(Platform& os, const TextLine& name) {
   return true;
 }
 
-void RemovePage(Platform& os, const TextLine& name,
-                const FileIdentity& helpFile) {
-  FileIdentity identities[2];
-  int found = 0;
-  if (int error = os.NameIdentities(name, identities, &found)) {
-    FailRun(error, "RemoveFile", name);
-  }
-  for (int i = 0; i < found; ++i) {
-    if (identities[i] == helpFile) FailRun(kErrorBusy, "RemoveFile", name);
-  }
-  if (int error = os.Remove(name)) FailRun(error, "RemoveFile", name);
-}
-
 int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
-  if (arguments.count == 0) {
+  if (arguments.count == 0 || AsksForUsage(arguments.values[0])) {
     PrintUsage(console.out);
+    return 0;
+  }
+  if (arguments.values[0] == "--version") {
+    PrintVersion(console.out);
     return 0;
   }
   TextLine hlfName = arguments.values[0];
@@ -119,6 +153,10 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
     htmName = arguments.values[1];
   } else {
     MakeFileNames(htmName, hlfName);
+  }
+  bool toStandardOutput = htmName == kStandardOutputName;
+  if (!toStandardOutput && NamesHelpFile(htmName)) {
+    return RefuseHelpFileName(console.out, htmName);
   }
   FileStream helpStream(os);
   TextFile hlfFile;
@@ -130,27 +168,37 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
     // A script must be able to tell that nothing was converted.
     return error;
   }
-  while (FileExists(os, htmName)) {
+  while (!toStandardOutput && FileExists(os, htmName)) {
     Answer answer = AskOverwrite(console, htmName);
     if (answer == Answer::kNone) return NoAnswer(console.out);
-    if (answer == Answer::kYes) {
-      RemovePage(os, htmName, helpStream.Identity());
-      continue;
-    }
+    if (answer == Answer::kYes) break;
     Write(console.out, kNewNamePrompt);
     if (AtEnd(console.in)) return NoAnswer(console.out);
     ReadLine(console.in, htmName, kTextLineCapacity);
+    toStandardOutput = htmName == kStandardOutputName;
+    if (!toStandardOutput && NamesHelpFile(htmName)) {
+      return RefuseHelpFileName(console.out, htmName);
+    }
   }
   FileStream pageStream(os);
   TextFile htmFile;
-  if (Length(htmName) == 0) {
-    // An empty name is standard output.
-    BindWriting(htmFile, console.output, htmName);
+  if (toStandardOutput || Length(htmName) == 0) {
+    // Standard output may be the help file itself: "vellomar h.hlf - >>h.hlf"
+    // would read its own page without end.
+    if (SameFile(console.page.Identity(), helpStream.Identity())) {
+      FailRunOwnCode(kErrorBusy, "Create", htmName);
+    }
+    BindWriting(htmFile, console.page, htmName);
   } else {
-    Create(htmFile, pageStream, htmName);
+    // Replaced in place, never deleted first; refused when it is the help
+    // file under another name.
+    Create(htmFile, pageStream, htmName, helpStream.Identity());
   }
   char* buffer = nullptr;
   if (int error = os.Allocate(kOutputBufferSize, &buffer)) {
+    if (error == kErrorNoMemory) {
+      FailRunOwnCode(error, "taking the page buffer for", htmName);
+    }
     FailRun(error, "taking the page buffer for", htmName);
   }
   SetBuffer(htmFile, buffer, kOutputBufferSize);
@@ -158,11 +206,14 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
   Close(hlfFile);
   Close(htmFile);
   os.Release(buffer);
-  Write(console.out, kDoneStart);
-  Write(console.out, hlfName);
-  Write(console.out, kDoneMiddle);
-  Write(console.out, htmName);
-  WriteLineEnd(console.out);
+  // With the page alone on standard output, the message goes to standard
+  // error.
+  TextFile& report = toStandardOutput ? console.err : console.out;
+  Write(report, kDoneStart);
+  Write(report, hlfName);
+  Write(report, kDoneMiddle);
+  Write(report, htmName);
+  WriteLineEnd(report);
   return 0;
 }
 
@@ -171,8 +222,15 @@ int RunProgram(Platform& os, const Arguments& arguments) {
     Console console(os);
     return RunConversion(os, console, arguments);
   } catch (const RunFailure& failure) {
+    char reason[kFailureReasonCapacity] = "";
+    if (failure.ownCode) {
+      const char* own = OwnErrorText(failure.code);
+      std::strncat(reason, own, sizeof reason - 1);
+    } else {
+      PlatformErrorText(failure.code, reason, sizeof reason);
+    }
     char line[kFailureLineCapacity];
-    int length = FormatFailureLine(failure, "", line);
+    int length = FormatFailureLine(failure, reason, line);
     PlatformWriteError(line, length);
     return failure.code;
   }

@@ -11,6 +11,10 @@
 constexpr int kAnswerMaxLength = 10;
 // The exit status when standard input ends while a question waits.
 constexpr int kExitNoAnswer = 1;
+// The exit status when the page's name is a help file's (".hlf").
+constexpr int kExitHelpFileName = 1;
+// The page name that stands for standard output.
+constexpr const char* kStandardOutputName = "-";
 
 // The page's name from the help file's name; ".hlf" is added to a help file
 // name without any ".".
@@ -18,16 +22,16 @@ void MakeFileNames(TextLine& htmName, TextLine& hlfName);
 // True when the named file can be opened for reading and writing; the file
 // is never created. Failures are answers, not reported.
 bool FileExists(Platform& os, const TextLine& name);
-// Deletes the page that the user agreed to replace. Refuses, with
-// kErrorBusy, a name of the open help file (its path, another path, a hard
-// or a symbolic link): on POSIX the system would unlink it without
-// complaint and the page would take the help file's place.
-void RemovePage(Platform& os, const TextLine& name,
-                const FileIdentity& helpFile);
+// The first arguments that ask for the usage screen: -h, --help, -?, /?.
+bool AsksForUsage(const TextLine& argument);
+// A name ending in ".hlf", in any letter case: a page must never get it,
+// or "vellomar *.hlf" would write a page over the second help file.
+bool NamesHelpFile(const TextLine& name);
 
-// Runs one conversion and returns the exit status: 0 after the usage screen
-// or a completed conversion, the error number of the failed open when the
-// help file cannot be opened, kExitNoAnswer when the dialogue gets no answer.
+// Runs one conversion and returns the exit status: 0 after the usage
+// screen, the version or a completed conversion, the error number of the
+// failed open when the help file cannot be opened, kExitNoAnswer when the
+// dialogue gets no answer, kExitHelpFileName for a page name of a help file.
 // Any other failure ends the run by FailRun.
 int RunConversion(Platform& os, Console& console, const Arguments& arguments);
 

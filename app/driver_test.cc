@@ -5,18 +5,11 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <vector>
 
-#include "platform/file_stream.h"
 #include "tests/test_support.h"
-#include "text/failure.h"
 
 namespace {
-
-using namespace std::string_literals;
-namespace fs = std::filesystem;
 
 
 TEST(MakeFileNamesTest, Table) {
@@ -61,63 +54,38 @@ TEST(FileExistsTest, OnlyFilesThatOpenForReadingAndWriting) {
   EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
-struct RefusedRemoveCase {
-  const char* what;
-  // May make a link, and gives the name to delete.
-  std::function<std::string(const ScratchFolder&)> name;
-};
-
-TEST(RemovePageTest, RefusesTheHelpFileUnderAnyName) {
-  const std::vector<RefusedRemoveCase> cases = {
-      {"the same path",
-       [](const ScratchFolder& d) { return d / "help.hlf"; }},
-      {"a ./ name",
-       [](const ScratchFolder& d) { return d.path + "/./././help.hlf"; }},
-      {"a /./ inside the path",
-       [](const ScratchFolder& d) { return d / "./help.hlf"; }},
-      {"a hard link",
-       [](const ScratchFolder& d) {
-         fs::create_hard_link(d / "help.hlf", d / "hard");
-         return d / "hard";
-       }},
-      {"a symbolic link",
-       [](const ScratchFolder& d) {
-         fs::create_symlink(d / "help.hlf", d / "soft");
-         return d / "soft";
-       }},
+TEST(AsksForUsageTest, OnlyTheFourOptionsExactly) {
+  struct Case {
+    std::string argument;
+    bool usage;
   };
-  for (const RefusedRemoveCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    ScratchFolder folder;
-    const std::string path = folder / "help.hlf";
-    WriteBytes(path, "@Contents\r\ntext\r\n");
-    FileStream help(SystemPlatform());
-    ASSERT_EQ(help.Open(Line(path), OpenMode::kRead), 0);
-    const std::string name = c.name(folder);
-    EXPECT_EQ(FailureCode([&] {
-                RemovePage(SystemPlatform(), Line(name), help.Identity());
-              }),
-              kErrorBusy);
-    EXPECT_EQ(ReadBytes(path), "@Contents\r\ntext\r\n");
-    help.Close();
+  const Case cases[] = {
+      {"-h", true},        {"--help", true},      {"-?", true},
+      {"/?", true},        {"--help.hlf", false}, {"-H", false},
+      {"--HELP", false},   {"-help", false},      {"/h", false},
+      {"--version", false}, {"-", false},         {"h", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    EXPECT_EQ(AsksForUsage(Line(c.argument)), c.usage);
   }
 }
 
-TEST(RemovePageTest, DeletesAnyOtherFileAndReportsAMissingOne) {
-  ScratchFolder folder;
-  const std::string help = folder / "help.hlf";
-  const std::string page = folder / "page.htm";
-  WriteBytes(help, "h");
-  WriteBytes(page, "p");
-  FileStream stream(SystemPlatform());
-  ASSERT_EQ(stream.Open(Line(help), OpenMode::kRead), 0);
-  RemovePage(SystemPlatform(), Line(page), stream.Identity());
-  EXPECT_FALSE(fs::exists(page));
-  EXPECT_EQ(FailureCode([&] {
-              RemovePage(SystemPlatform(), Line(page), stream.Identity());
-            }),
-            ENOENT);
-  stream.Close();
+TEST(NamesHelpFileTest, EndsInDotHlfInAnyLetterCase) {
+  struct Case {
+    std::string name;
+    bool helpFile;
+  };
+  const Case cases[] = {
+      {"b.hlf", true},        {"b.HLF", true},         {"B.HlF", true},
+      {".hlf", true},         {"dir/Sample.hlf", true}, {"b.htm", false},
+      {"b.hlf.htm", false},   {"hlf", false},          {"b.hlf ", false},
+      {"bhlf", false},        {"b.hl", false},         {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(NamesHelpFile(Line(c.name)), c.helpFile);
+  }
 }
 
 }  // namespace

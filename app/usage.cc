@@ -90,3 +90,10 @@ void PrintUsage(TextFile& out) {
     }
   }
 }
+
+void PrintVersion(TextFile& out) {
+  Write(out, kProgramTitle);
+  Write(out, ' ');
+  Write(out, kVersionText);
+  WriteLineEnd(out);
+}

@@ -1,4 +1,5 @@
-// The usage screen shown when the program is started without arguments.
+// The usage screen shown when the program is started without arguments or
+// asked for it, and the version line.
 #ifndef VELLOMAR_APP_USAGE_H_
 #define VELLOMAR_APP_USAGE_H_
 
@@ -10,5 +11,7 @@ constexpr const char* kProjectAddress = "https://github.com/vellomar/vellomar";
 
 // Writes the 22 lines of the screen to out, the console's standard output.
 void PrintUsage(TextFile& out);
+// Writes the one line of --version: the program's name and version.
+void PrintVersion(TextFile& out);
 
 #endif  // VELLOMAR_APP_USAGE_H_

@@ -13,7 +13,8 @@ int FaultPlatform::Strike(const char* operation) {
 
 int FaultPlatform::Open(const TextLine& name, OpenMode mode, OpenedFile* file) {
   static const char* const kNames[] = {"open for reading",
-                                       "open for reading and writing", "create"};
+                                       "open for reading and writing",
+                                       "open for writing"};
   if (int code = Strike(kNames[static_cast<int>(mode)])) return code;
   return real_.Open(name, mode, file);
 }
@@ -36,15 +37,21 @@ int FaultPlatform::Close(PlatformHandle handle) {
   return code != 0 ? code : error;
 }
 
-int FaultPlatform::Remove(const TextLine& name) {
-  if (int code = Strike("remove")) return code;
-  return real_.Remove(name);
+int FaultPlatform::Truncate(PlatformHandle handle) {
+  if (int code = Strike("truncate")) return code;
+  return real_.Truncate(handle);
 }
 
-int FaultPlatform::NameIdentities(const TextLine& name,
-                                  FileIdentity identities[2], int* found) {
-  if (int code = Strike("stat")) return code;
-  return real_.NameIdentities(name, identities, found);
+int FaultPlatform::WriteWide(PlatformHandle handle, const char16_t* units,
+                             int count) {
+  if (int code = Strike("write wide")) return code;
+  return real_.WriteWide(handle, units, count);
+}
+
+int FaultPlatform::ReadWide(PlatformHandle handle, char16_t* units,
+                            int capacity, int* count) {
+  if (int code = Strike("read wide")) return code;
+  return real_.ReadWide(handle, units, capacity, count);
 }
 
 int FaultPlatform::Allocate(int size, char** memory) {

@@ -13,8 +13,8 @@ class FaultPlatform final : public Platform {
  public:
   explicit FaultPlatform(Platform& real) : real_(real) {}
 
-  // k counts from 1 over every call (open, read, write, close, remove,
-  // stat, allocate); k = 0 disarms.
+  // k counts from 1 over every call (open, read, write, close, truncate,
+  // the console's wide reads and writes, allocate); k = 0 disarms.
   void Arm(long k, int code) {
     armed_ = k;
     code_ = code;
@@ -27,9 +27,11 @@ class FaultPlatform final : public Platform {
   int Read(PlatformHandle handle, char* buffer, int size, int* count) override;
   int Write(PlatformHandle handle, const char* buffer, int size) override;
   int Close(PlatformHandle handle) override;
-  int Remove(const TextLine& name) override;
-  int NameIdentities(const TextLine& name, FileIdentity identities[2],
-                     int* found) override;
+  int Truncate(PlatformHandle handle) override;
+  int WriteWide(PlatformHandle handle, const char16_t* units,
+                int count) override;
+  int ReadWide(PlatformHandle handle, char16_t* units, int capacity,
+               int* count) override;
   int Allocate(int size, char** memory) override;
   void Release(char* memory) override { real_.Release(memory); }
 

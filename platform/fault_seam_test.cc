@@ -104,6 +104,14 @@ TEST(FaultSeamTest, EachFileOperationCanBeMadeToFail) {
          Create(s.file, s.stream, Line(p + "-new"));
        },
        "Create"},
+      // An existing page keeps its bytes until the truncation succeeds.
+      {"the open of Create over an existing file",
+       [](Seam&, const std::string&) {}, 1,
+       [](Seam& s, const std::string& p) { Create(s.file, s.stream, Line(p)); },
+       "Create"},
+      {"the truncation of Create", [](Seam&, const std::string&) {}, 2,
+       [](Seam& s, const std::string& p) { Create(s.file, s.stream, Line(p)); },
+       "Truncate"},
       {"the read behind ReadLine",
        [](Seam& s, const std::string& p) { OpenRead(s.file, s.stream, Line(p)); },
        1,

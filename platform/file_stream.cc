@@ -27,6 +27,8 @@ int FileStream::Write(const char* bytes, int size) {
   return os_.Write(file_.handle, bytes, size);
 }
 
+int FileStream::Truncate() { return os_.Truncate(file_.handle); }
+
 int FileStream::Close() {
   if (!open_) return 0;
   open_ = false;
@@ -49,11 +51,22 @@ void OpenRead(TextFile& file, FileStream& stream, const TextLine& name) {
   }
 }
 
-void Create(TextFile& file, FileStream& stream, const TextLine& name) {
+void Create(TextFile& file, FileStream& stream, const TextLine& name,
+            const FileIdentity& kept) {
   if (file.state != FileState::kClosed) Close(file);
-  if (int error = stream.Open(name, OpenMode::kCreate)) {
+  if (int error = stream.Open(name, OpenMode::kWrite)) {
     file.name = name;
     FailRun(error, "Create", name);
+  }
+  if (SameFile(stream.Identity(), kept)) {
+    // Nothing was changed; a failing close cannot change that either.
+    stream.Close();
+    file.name = name;
+    FailRunOwnCode(kErrorBusy, "Create", name);
+  }
+  if (int error = stream.Truncate()) {
+    file.name = name;
+    FailRun(error, "Truncate", name);
   }
   BindWriting(file, stream, name);
 }

@@ -18,6 +18,8 @@ class FileStream final : public ByteSource, public ByteSink {
   int Open(const TextLine& name, OpenMode mode);
   bool IsOpen() const { return open_; }
   const FileIdentity& Identity() const { return file_.identity; }
+  // Empties the open file, when it is a regular one.
+  int Truncate();
 
   int Read(char* buffer, int size, int* count) override;
   // Closes the file and opens it again by the same name.
@@ -39,7 +41,13 @@ class FileStream final : public ByteSource, public ByteSink {
 int TryOpenRead(TextFile& file, FileStream& stream, const TextLine& name);
 // The same, where a failure ends the run.
 void OpenRead(TextFile& file, FileStream& stream, const TextLine& name);
-// Creates the named file, or truncates it, and binds it for writing.
-void Create(TextFile& file, FileStream& stream, const TextLine& name);
+// Opens the named file for writing, created when missing, and binds it. An
+// existing file is emptied through the open handle only once its identity
+// is known, so no other file can take its name in between: when it is the
+// kept file (the help file the run reads, under whatever name) it is closed
+// unchanged and the run fails with kErrorBusy. A symbolic link is followed,
+// and a device or a pipe is written to as it is.
+void Create(TextFile& file, FileStream& stream, const TextLine& name,
+            const FileIdentity& kept = FileIdentity());
 
 #endif  // VELLOMAR_PLATFORM_FILE_STREAM_H_

@@ -43,6 +43,97 @@ TEST(FileStreamTest, CreateTruncatesAnExistingFile) {
   EXPECT_EQ(ReadBytes(path), "new");
 }
 
+// The help file the run reads, under every name it may have: the page is
+// never emptied, and the run fails with the program's own 16.
+TEST(FileStreamTest, CreateRefusesTheKeptFileUnderAnyName) {
+  struct Case {
+    const char* what;
+    // May make a link, and gives the page's name.
+    std::function<std::string(const ScratchFolder&)> name;
+  };
+  const std::vector<Case> cases = {
+      {"the same path", [](const ScratchFolder& d) { return d / "help.hlf"; }},
+      {"a ./ name",
+       [](const ScratchFolder& d) { return d.path + "/./././help.hlf"; }},
+      {"a /./ inside the path",
+       [](const ScratchFolder& d) { return d / "./help.hlf"; }},
+      {"a hard link",
+       [](const ScratchFolder& d) {
+         fs::create_hard_link(d / "help.hlf", d / "hard");
+         return d / "hard";
+       }},
+      {"a symbolic link",
+       [](const ScratchFolder& d) {
+         fs::create_symlink(d / "help.hlf", d / "soft");
+         return d / "soft";
+       }},
+      {"a link to a link",
+       [](const ScratchFolder& d) {
+         fs::create_symlink(d / "help.hlf", d / "soft");
+         fs::create_symlink(d / "soft", d / "softer");
+         return d / "softer";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder folder;
+    const std::string path = folder / "help.hlf";
+    WriteBytes(path, "@Contents\r\ntext\r\n");
+    NamedFile help;
+    OpenRead(help.file, help.stream, Line(path));
+    const std::string name = c.name(folder);
+    NamedFile page;
+    try {
+      Create(page.file, page.stream, Line(name), help.stream.Identity());
+      ADD_FAILURE() << "not refused";
+    } catch (const RunFailure& failure) {
+      EXPECT_EQ(failure.code, kErrorBusy);
+      EXPECT_TRUE(failure.ownCode);
+      EXPECT_STREQ(failure.operation, "Create");
+    }
+    EXPECT_FALSE(page.stream.IsOpen());
+    EXPECT_EQ(page.file.state, FileState::kClosed);
+    EXPECT_EQ(ReadBytes(path), "@Contents\r\ntext\r\n");
+  }
+}
+
+// The page is written into, never deleted and made anew: a link stays a
+// link and its target gets the page, a device stays a device.
+TEST(FileStreamTest, CreateWritesIntoWhatTheNameIs) {
+  ScratchFolder folder;
+  const std::string help = folder / "help.hlf";
+  const std::string target = folder / "target.htm";
+  const std::string link = folder / "link.htm";
+  WriteBytes(help, "@T\r\n");
+  WriteBytes(target, "an old and longer page\r\n");
+  fs::create_symlink("target.htm", link);
+  NamedFile helpFile;
+  OpenRead(helpFile.file, helpFile.stream, Line(help));
+  NamedFile page;
+  Create(page.file, page.stream, Line(link), helpFile.stream.Identity());
+  EXPECT_EQ(fs::file_size(target), 0u);
+  Write(page.file, "new");
+  Close(page.file);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadBytes(target), "new");
+
+  // A dangling link gets its target made.
+  const std::string dangling = folder / "dangling.htm";
+  fs::create_symlink("made.htm", dangling);
+  Create(page.file, page.stream, Line(dangling));
+  Write(page.file, "made");
+  Close(page.file);
+  EXPECT_TRUE(fs::is_symlink(dangling));
+  EXPECT_EQ(ReadBytes(folder / "made.htm"), "made");
+
+  if (fs::is_character_file("/dev/null")) {
+    Create(page.file, page.stream, Line("/dev/null"), helpFile.stream.Identity());
+    Write(page.file, "into the device");
+    Close(page.file);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  }
+}
+
 // On disk a page grows in whole buffers until it is closed.
 TEST(FileStreamTest, APageGrowsOnDiskInWholeBuffers) {
   std::string path = TempPath("grow");

@@ -17,19 +17,23 @@
 using PlatformHandle = std::intptr_t;
 
 // What makes two names the same file: device and inode, or on Windows the
-// volume serial number and the file index.
+// volume serial number and the file index. A Windows device such as NUL or
+// CON has none.
 struct FileIdentity {
+  bool known = false;
   std::uint64_t device = 0;
   std::uint64_t file = 0;
 };
-inline bool operator==(const FileIdentity& a, const FileIdentity& b) {
-  return a.device == b.device && a.file == b.file;
+inline bool SameFile(const FileIdentity& a, const FileIdentity& b) {
+  return a.known && b.known && a.device == b.device && a.file == b.file;
 }
 
 enum class OpenMode {
   kRead,       // an existing file, reading only
   kReadWrite,  // an existing file, never created (the existence test)
-  kCreate,     // created or truncated, reading and writing
+  // Reading and writing, created when missing and never truncated by the
+  // open: Truncate does that once the caller knows which file it holds.
+  kWrite,
 };
 
 // What an open hands back: the handle, the file's identity, and whether it
@@ -43,6 +47,11 @@ struct OpenedFile {
 
 enum class StandardStream { kInput, kOutput, kError };
 
+// What a standard stream is bound to, as far as the text for it goes: raw
+// bytes (a file, a pipe, a terminal of another character set), a terminal
+// that shows UTF-8, or the Windows console, which shows UTF-16.
+enum class ConsoleKind { kBytes, kUtf8Terminal, kWideConsole };
+
 class Platform {
  public:
   // Names are code page 866 and are converted to the platform's encoding
@@ -54,11 +63,16 @@ class Platform {
   // Writes all size bytes or fails.
   virtual int Write(PlatformHandle handle, const char* buffer, int size) = 0;
   virtual int Close(PlatformHandle handle) = 0;
-  virtual int Remove(const TextLine& name) = 0;
-  // The identity of the named file and, when the name is a symbolic link,
-  // also of the link itself; *found is 0, 1 or 2 (0: no such file).
-  virtual int NameIdentities(const TextLine& name, FileIdentity identities[2],
-                             int* found) = 0;
+  // Empties an open regular file; a device, pipe or console is left as it
+  // is, to be written to.
+  virtual int Truncate(PlatformHandle handle) = 0;
+  // The Windows console's own text, UTF-16 units, to and from a console
+  // handle (ConsoleKind::kWideConsole); elsewhere they fail.
+  virtual int WriteWide(PlatformHandle handle, const char16_t* units,
+                        int count) = 0;
+  // *count 0 means the end of the input.
+  virtual int ReadWide(PlatformHandle handle, char16_t* units, int capacity,
+                       int* count) = 0;
   virtual int Allocate(int size, char** memory) = 0;
   virtual void Release(char* memory) = 0;
 
@@ -72,12 +86,22 @@ Platform& SystemPlatform();
 // The standard streams, already open; nothing here is counted by the fault
 // seam, since nothing here can fail.
 OpenedFile PlatformStandardStream(StandardStream stream);
+// On POSIX an interactive terminal (isatty) whose character set, by the
+// environment's LC_CTYPE, is UTF-8; on Windows a console handle
+// (GetConsoleMode succeeds). Only the character type is taken from the
+// environment, so the system's messages stay those of the C locale.
+ConsoleKind PlatformConsoleKind(StandardStream stream);
 // Makes the standard streams carry raw bytes and turns the signals of a
 // closed pipe and a file size limit into write errors. Called once, first.
 void PlatformPrepareConsole();
-// Writes to standard error directly; its own failure is ignored, since it
-// is the last thing a failing run does.
+// Writes code page 866 text to standard error directly, as characters when
+// standard error is an interactive console; its own failure is ignored,
+// since it is the last thing a failing run does.
 void PlatformWriteError(const char* text, int size);
+// The system's own English message for an error number, without a final
+// period or line end, into text (size bytes, NUL included); returns its
+// length, 0 when the system has none.
+int PlatformErrorText(int code, char* text, int size);
 // Ends the process at once: no destructor, exit handler or stream library
 // runs, so nothing still in a buffer reaches a file behind the failure rule.
 [[noreturn]] void PlatformExit(int code);

@@ -1,6 +1,8 @@
 // The platform layer on Linux and other POSIX systems.
 #include <errno.h>
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -32,6 +34,7 @@ bool PassesOn(const struct stat& status) {
 
 FileIdentity IdentityOf(const struct stat& status) {
   FileIdentity identity;
+  identity.known = true;
   identity.device = static_cast<std::uint64_t>(status.st_dev);
   identity.file = static_cast<std::uint64_t>(status.st_ino);
   return identity;
@@ -43,9 +46,11 @@ class PosixPlatform final : public Platform {
   int Read(PlatformHandle handle, char* buffer, int size, int* count) override;
   int Write(PlatformHandle handle, const char* buffer, int size) override;
   int Close(PlatformHandle handle) override;
-  int Remove(const TextLine& name) override;
-  int NameIdentities(const TextLine& name, FileIdentity identities[2],
-                     int* found) override;
+  int Truncate(PlatformHandle handle) override;
+  int WriteWide(PlatformHandle handle, const char16_t* units,
+                int count) override;
+  int ReadWide(PlatformHandle handle, char16_t* units, int capacity,
+               int* count) override;
   int Allocate(int size, char** memory) override;
   void Release(char* memory) override;
 };
@@ -59,7 +64,7 @@ int PosixPlatform::Open(const TextLine& name, OpenMode mode, OpenedFile* file) {
   switch (mode) {
     case OpenMode::kRead: flags |= O_RDONLY; break;
     case OpenMode::kReadWrite: flags |= O_RDWR; break;
-    case OpenMode::kCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case OpenMode::kWrite: flags |= O_RDWR | O_CREAT; break;
   }
   int fd;
   do {
@@ -124,26 +129,48 @@ int PosixPlatform::Close(PlatformHandle handle) {
   return 0;
 }
 
-int PosixPlatform::Remove(const TextLine& name) {
-  char native[kNativeNameCapacity];
-  if (int error = NativeName(name, native)) return error;
-  if (unlink(native) != 0) return errno;
-  return 0;
+int PosixPlatform::Truncate(PlatformHandle handle) {
+  int fd = static_cast<int>(handle);
+  struct stat status;
+  if (fstat(fd, &status) != 0) return errno;
+  // A terminal, a pipe or a device such as /dev/stdout cannot be emptied;
+  // it is simply written to.
+  if (!S_ISREG(status.st_mode)) return 0;
+  int result;
+  do {
+    result = ftruncate(fd, 0);
+  } while (result != 0 && errno == EINTR);
+  return result != 0 ? errno : 0;
 }
 
-int PosixPlatform::NameIdentities(const TextLine& name, FileIdentity identities[2],
-                           int* found) {
-  char native[kNativeNameCapacity];
-  *found = 0;
-  if (int error = NativeName(name, native)) return error;
-  struct stat status;
-  if (lstat(native, &status) != 0) return errno == ENOENT ? 0 : errno;
-  identities[(*found)++] = IdentityOf(status);
-  if (S_ISLNK(status.st_mode) && stat(native, &status) == 0) {
-    identities[(*found)++] = IdentityOf(status);
-  }
-  return 0;
+// There is no UTF-16 console here: a terminal takes UTF-8 bytes.
+int PosixPlatform::WriteWide(PlatformHandle, const char16_t*, int) {
+  return ENOTTY;
 }
+
+int PosixPlatform::ReadWide(PlatformHandle, char16_t*, int, int*) {
+  return ENOTTY;
+}
+
+namespace {
+
+int DescriptorOf(StandardStream stream) {
+  return stream == StandardStream::kInput    ? 0
+         : stream == StandardStream::kOutput ? 1
+                                             : 2;
+}
+
+// Only LC_CTYPE is set from the environment, once: LC_MESSAGES stays "C",
+// so strerror speaks English whatever the user's language.
+bool CharacterSetIsUtf8() {
+  static const bool utf8 = [] {
+    if (setlocale(LC_CTYPE, "") == nullptr) return false;
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  }();
+  return utf8;
+}
+
+}  // namespace
 
 Platform& SystemPlatform() {
   static PosixPlatform platform;
@@ -152,15 +179,19 @@ Platform& SystemPlatform() {
 
 OpenedFile PlatformStandardStream(StandardStream stream) {
   OpenedFile file;
-  file.handle = stream == StandardStream::kInput    ? 0
-                : stream == StandardStream::kOutput ? 1
-                                                    : 2;
+  file.handle = DescriptorOf(stream);
   struct stat status;
   if (fstat(static_cast<int>(file.handle), &status) == 0) {
     file.identity = IdentityOf(status);
     file.passesOn = PassesOn(status);
   }
   return file;
+}
+
+ConsoleKind PlatformConsoleKind(StandardStream stream) {
+  if (isatty(DescriptorOf(stream)) != 1) return ConsoleKind::kBytes;
+  return CharacterSetIsUtf8() ? ConsoleKind::kUtf8Terminal
+                              : ConsoleKind::kBytes;
 }
 
 int PosixPlatform::Allocate(int size, char** memory) {
@@ -179,6 +210,14 @@ void PlatformPrepareConsole() {
 }
 
 void PlatformWriteError(const char* text, int size) {
+  // The failure line is ASCII but for a file's name, and short.
+  char utf8[3 * kFailureLineCapacity + 1];
+  if (size <= kFailureLineCapacity &&
+      PlatformConsoleKind(StandardStream::kError) ==
+          ConsoleKind::kUtf8Terminal) {
+    size = Cp866ToUtf8(text, size, utf8);
+    text = utf8;
+  }
   while (size > 0) {
     ssize_t put = write(2, text, static_cast<size_t>(size));
     if (put < 0 && errno == EINTR) continue;
@@ -186,6 +225,16 @@ void PlatformWriteError(const char* text, int size) {
     text += put;
     size -= static_cast<int>(put);
   }
+}
+
+int PlatformErrorText(int code, char* text, int size) {
+  if (size <= 0) return 0;
+  const char* message = strerror(code);
+  int length = static_cast<int>(std::strlen(message));
+  if (length > size - 1) length = size - 1;
+  std::memcpy(text, message, static_cast<size_t>(length));
+  text[length] = '\0';
+  return length;
 }
 
 void PlatformExit(int code) { _exit(code); }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "text/console_text.h"
 #include "text/failure.h"
 
 namespace {
@@ -41,6 +42,7 @@ bool PassesOn(HANDLE handle) {
 bool IdentityOf(HANDLE handle, FileIdentity* identity) {
   BY_HANDLE_FILE_INFORMATION information;
   if (!GetFileInformationByHandle(handle, &information)) return false;
+  identity->known = true;
   identity->device = information.dwVolumeSerialNumber;
   identity->file = (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
                    information.nFileIndexLow;
@@ -53,9 +55,11 @@ class WindowsPlatform final : public Platform {
   int Read(PlatformHandle handle, char* buffer, int size, int* count) override;
   int Write(PlatformHandle handle, const char* buffer, int size) override;
   int Close(PlatformHandle handle) override;
-  int Remove(const TextLine& name) override;
-  int NameIdentities(const TextLine& name, FileIdentity identities[2],
-                     int* found) override;
+  int Truncate(PlatformHandle handle) override;
+  int WriteWide(PlatformHandle handle, const char16_t* units,
+                int count) override;
+  int ReadWide(PlatformHandle handle, char16_t* units, int capacity,
+               int* count) override;
   int Allocate(int size, char** memory) override;
   void Release(char* memory) override;
 };
@@ -68,9 +72,9 @@ int WindowsPlatform::Open(const TextLine& name, OpenMode mode, OpenedFile* file)
   DWORD access = GENERIC_READ;
   DWORD disposition = OPEN_EXISTING;
   if (mode == OpenMode::kReadWrite) access |= GENERIC_WRITE;
-  if (mode == OpenMode::kCreate) {
+  if (mode == OpenMode::kWrite) {
     access |= GENERIC_WRITE;
-    disposition = CREATE_ALWAYS;
+    disposition = OPEN_ALWAYS;  // never truncated here: see Truncate
   }
   // No FILE_SHARE_DELETE: Windows itself refuses to delete an open file.
   HANDLE handle = CreateFileW(wide, access, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -119,26 +123,57 @@ int WindowsPlatform::Close(PlatformHandle handle) {
   return 0;
 }
 
-int WindowsPlatform::Remove(const TextLine& name) {
-  wchar_t wide[kWideNameCapacity];
-  if (int error = NativeName(name, wide)) return error;
-  if (!DeleteFileW(wide)) return LastError();
+int WindowsPlatform::Truncate(PlatformHandle handle) {
+  HANDLE file = AsHandle(handle);
+  // A console, a pipe or a device such as NUL is simply written to.
+  if (GetFileType(file) != FILE_TYPE_DISK) return 0;
+  LARGE_INTEGER start;
+  start.QuadPart = 0;
+  if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN) ||
+      !SetEndOfFile(file)) {
+    return LastError();
+  }
   return 0;
 }
 
-int WindowsPlatform::NameIdentities(const TextLine& name, FileIdentity identities[2],
-                           int* found) {
-  *found = 0;
-  wchar_t wide[kWideNameCapacity];
-  if (int error = NativeName(name, wide)) return error;
-  // Opened for no access at all, so even a file locked by another program
-  // tells its identity; a link is followed to its target.
-  HANDLE handle = CreateFileW(
-      wide, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return 0;
-  if (IdentityOf(handle, &identities[0])) *found = 1;
-  CloseHandle(handle);
+// WriteConsoleW and ReadConsoleW take wchar_t, which is UTF-16 here; the
+// units go through a buffer of that type a piece at a time.
+constexpr int kWidePiece = 1024;
+
+int WindowsPlatform::WriteWide(PlatformHandle handle, const char16_t* units,
+                               int count) {
+  wchar_t piece[kWidePiece];
+  while (count > 0) {
+    int part = count < kWidePiece ? count : kWidePiece;
+    for (int i = 0; i < part; ++i) piece[i] = static_cast<wchar_t>(units[i]);
+    const wchar_t* at = piece;
+    int left = part;
+    while (left > 0) {
+      DWORD put = 0;
+      if (!WriteConsoleW(AsHandle(handle), at, static_cast<DWORD>(left), &put,
+                         nullptr)) {
+        return LastError();
+      }
+      if (put == 0) return ERROR_WRITE_FAULT;
+      at += put;
+      left -= static_cast<int>(put);
+    }
+    units += part;
+    count -= part;
+  }
+  return 0;
+}
+
+int WindowsPlatform::ReadWide(PlatformHandle handle, char16_t* units,
+                              int capacity, int* count) {
+  wchar_t piece[kWidePiece];
+  DWORD got = 0;
+  DWORD wanted = static_cast<DWORD>(capacity < kWidePiece ? capacity : kWidePiece);
+  if (!ReadConsoleW(AsHandle(handle), piece, wanted, &got, nullptr)) {
+    return LastError();
+  }
+  for (DWORD i = 0; i < got; ++i) units[i] = static_cast<char16_t>(piece[i]);
+  *count = static_cast<int>(got);
   return 0;
 }
 
@@ -147,12 +182,26 @@ Platform& SystemPlatform() {
   return platform;
 }
 
+namespace {
+
+HANDLE StandardHandle(StandardStream stream) {
+  return GetStdHandle(stream == StandardStream::kInput    ? STD_INPUT_HANDLE
+                      : stream == StandardStream::kOutput ? STD_OUTPUT_HANDLE
+                                                          : STD_ERROR_HANDLE);
+}
+
+}  // namespace
+
+ConsoleKind PlatformConsoleKind(StandardStream stream) {
+  DWORD mode = 0;
+  return GetConsoleMode(StandardHandle(stream), &mode)
+             ? ConsoleKind::kWideConsole
+             : ConsoleKind::kBytes;
+}
+
 OpenedFile PlatformStandardStream(StandardStream stream) {
   OpenedFile file;
-  HANDLE handle = GetStdHandle(stream == StandardStream::kInput ? STD_INPUT_HANDLE
-                               : stream == StandardStream::kOutput
-                                   ? STD_OUTPUT_HANDLE
-                                   : STD_ERROR_HANDLE);
+  HANDLE handle = StandardHandle(stream);
   file.handle = reinterpret_cast<PlatformHandle>(handle);
   file.passesOn = PassesOn(handle);
   IdentityOf(handle, &file.identity);
@@ -171,6 +220,15 @@ void PlatformPrepareConsole() {}
 
 void PlatformWriteError(const char* text, int size) {
   HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+  if (size <= kFailureLineCapacity &&
+      PlatformConsoleKind(StandardStream::kError) ==
+          ConsoleKind::kWideConsole) {
+    char16_t units[kFailureLineCapacity];
+    int count = Cp866ToUtf16(text, size, units);
+    SystemPlatform().WriteWide(reinterpret_cast<PlatformHandle>(handle), units,
+                               count);
+    return;
+  }
   while (size > 0) {
     DWORD put = 0;
     if (!WriteFile(handle, text, static_cast<DWORD>(size), &put, nullptr) ||
@@ -180,6 +238,35 @@ void PlatformWriteError(const char* text, int size) {
     text += put;
     size -= static_cast<int>(put);
   }
+}
+
+namespace {
+
+// FormatMessage in one language; the length of the text, 0 when none.
+DWORD SystemMessage(int code, DWORD language, char* text, int size) {
+  return FormatMessageA(
+      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      static_cast<DWORD>(code), language, text, static_cast<DWORD>(size),
+      nullptr);
+}
+
+}  // namespace
+
+int PlatformErrorText(int code, char* text, int size) {
+  if (size <= 0) return 0;
+  DWORD length =
+      SystemMessage(code, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), text, size);
+  if (length == 0) length = SystemMessage(code, 0, text, size);
+  int n = static_cast<int>(length);
+  if (n >= size) n = size - 1;
+  // One line: the message's own line breaks become spaces, and its final
+  // line end and period go.
+  for (int i = 0; i < n; ++i) {
+    if (text[i] == '\r' || text[i] == '\n') text[i] = ' ';
+  }
+  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '.')) --n;
+  text[n] = '\0';
+  return n;
 }
 
 void PlatformExit(int code) { ExitProcess(static_cast<UINT>(code)); }

@@ -1,12 +1,12 @@
 """The driver through the real binary: usage screen, file names, the
-not-found message, the overwrite dialogue and the protection of the help
-file."""
+not-found message and the overwrite dialogue. The protection of the help
+file and the options are in e2e_command_line.py."""
 
 import os
-import stat
 
 from e2e_support import (FolderTest, NEW_NAME_PROMPT, NO_ANSWER, cp866, done,
-                         main, not_found, question, read, run, write)
+                         help_file_name, main, not_found, question, read, run,
+                         write)
 
 HELP = b"@Contents\r\n$Title\r\nSome text.\r\n"
 
@@ -155,6 +155,28 @@ class DialogueTest(FolderTest):
         # A SUB ends the input as its end does.
         (b"\x1ay\n", question(b"h.htm") + b"\r\n" + NO_ANSWER,
          {"h.htm": "old"}, 1),
+        # The keys marked Y and N in the Russian layout: "н", "Н", "т", "Т"
+        # in code page 866, from any input.
+        (cp866("н\n"), question(b"h.htm") + done(b"h.hlf", b"h.htm"),
+         {"h.htm": "page"}, 0),
+        (cp866("Н\n"), question(b"h.htm") + done(b"h.hlf", b"h.htm"),
+         {"h.htm": "page"}, 0),
+        (cp866("т\nout\n"),
+         question(b"h.htm") + NEW_NAME_PROMPT + done(b"h.hlf", b"out"),
+         {"h.htm": "old", "out": "page"}, 0),
+        (cp866("Т\nout\n"),
+         question(b"h.htm") + NEW_NAME_PROMPT + done(b"h.hlf", b"out"),
+         {"h.htm": "old", "out": "page"}, 0),
+        # From a pipe the bytes are taken as they are: UTF-8 "н" is no
+        # answer there.
+        ("н\ny\n".encode("utf-8"),
+         question(b"h.htm") * 2 + done(b"h.hlf", b"h.htm"),
+         {"h.htm": "page"}, 0),
+        # A new name of a help file is refused before anything is opened
+        # for writing.
+        (b"n\nother.HLF\n",
+         question(b"h.htm") + NEW_NAME_PROMPT + help_file_name(b"other.HLF"),
+         {"h.htm": "old"}, 1),
     ]
 
     def test_dialogue(self):
@@ -177,6 +199,18 @@ class DialogueTest(FolderTest):
                     else:
                         self.assertTrue(looks_like_page(data), data[:100])
 
+    def test_new_name_dash_sends_the_page_alone_to_standard_output(self):
+        write(self.path("h.hlf"), HELP)
+        write(self.path("h.htm"), self.OLD_PAGE)
+        result = run(["h.hlf"], self.folder, stdin=b"n\n-\n")
+        self.assertEqual(result.status, 0, result)
+        prefix = question(b"h.htm") + NEW_NAME_PROMPT
+        self.assertTrue(result.stdout.startswith(prefix), result)
+        self.assertTrue(looks_like_page(result.stdout[len(prefix):]), result)
+        self.assertEqual(result.stderr, done(b"h.hlf", b"-"))
+        self.assertEqual(read(self.path("h.htm")), self.OLD_PAGE)
+        self.assertEqual(self.files(), ["h.hlf", "h.htm"])
+
     def test_empty_new_name_sends_the_page_to_standard_output(self):
         write(self.path("h.hlf"), HELP)
         write(self.path("h.htm"), self.OLD_PAGE)
@@ -190,47 +224,6 @@ class DialogueTest(FolderTest):
         self.assertTrue(looks_like_page(page), page[:100])
         self.assertEqual(read(self.path("h.htm")), self.OLD_PAGE)
         self.assertEqual(self.files(), ["h.hlf", "h.htm"])
-
-
-class HelpFileProtectionTest(FolderTest):
-    """Answering "y" for a page that is the help file itself, under any of
-    its names, must not cost the help file a byte."""
-
-    def make(self, kind):
-        write(self.path("h.hlf"), HELP)
-        if kind == "hard link":
-            os.link(self.path("h.hlf"), self.path("link.htm"))
-            return "link.htm"
-        if kind == "symbolic link":
-            os.symlink("h.hlf", self.path("link.htm"))
-            return "link.htm"
-        if kind == "dot path":
-            return "./h.hlf"
-        return "h.hlf"
-
-    def test_refused(self):
-        for kind in ("same name", "dot path", "hard link", "symbolic link"):
-            with self.subTest(kind=kind):
-                self.tearDown()
-                self.setUp()
-                page = self.make(kind)
-                before = self.files()
-                result = run(["h.hlf", page], self.folder, stdin=b"y\n")
-                self.assertEqual(result.status, 16, result)
-                self.assertEqual(result.stdout, question(page.encode()))
-                self.assertTrue(result.stderr.startswith(b"Runtime error 16 "),
-                                result)
-                self.assertTrue(result.stderr.endswith(b"\r\n"))
-                self.assertEqual(result.stderr.count(b"\n"), 1)
-                self.assertEqual(read(self.path("h.hlf")), HELP)
-                self.assertEqual(self.files(), before)
-
-    def test_no_then_another_name_still_converts(self):
-        self.make("same name")
-        result = run(["h.hlf", "h.hlf"], self.folder, stdin=b"n\nh.htm\n")
-        self.assertEqual(result.status, 0, result)
-        self.assertEqual(read(self.path("h.hlf")), HELP)
-        self.assertTrue(looks_like_page(read(self.path("h.htm"))))
 
 
 if __name__ == "__main__":

@@ -205,7 +205,8 @@ class OutputLimitTest(FolderTest):
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=300)
         self.assertEqual(completed.returncode, 27, completed)  # EFBIG
         self.assertEqual(completed.stderr,
-                         b'Runtime error 27 at Write "h.htm"\r\n')
+                         b'Runtime error 27 at Write "h.htm": File too large'
+                         b'\r\n')
         page = read(self.path("h.htm"))
         self.assertEqual(len(page), PAGE_BUFFER)
         self.assertTrue(page.startswith(b"<HTML>\r\n"))

@@ -24,6 +24,7 @@ NEW_NAME_PROMPT = cp866("Введите другое имя файла: ")
 DONE_START = cp866("Конвертирование файла: ")
 DONE_MIDDLE = cp866(" завершено. Записан файл: ")
 NO_ANSWER = cp866("Ответ не получен, ничего не записано.") + b"\r\n"
+VERSION_LINE = b"Vellomar Version 1.0 (25.10.02)\r\n"
 
 PAGE_BUFFER = 65528
 
@@ -43,6 +44,12 @@ def done(hlf, htm):
 
 def not_found(hlf):
     return NOT_FOUND_START + hlf + NOT_FOUND_END
+
+
+def help_file_name(htm):
+    """The refusal of a page name ending in ".hlf"."""
+    return (cp866("Предупреждение. Файл ") + b'"' + htm + b'"' +
+            cp866(" - файл помощи (.hlf), ничего не записано.") + b"\r\n")
 
 
 class Run:

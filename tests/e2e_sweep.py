@@ -6,11 +6,15 @@ help file byte-identical.
 
 The two operations whose failure is an answer rather than a failure are
 checked for their own outcome: the opening of the help file brings the
-not-found message, and the existence test's open finds the page absent."""
+not-found message, and the existence test's open finds the page absent.
+
+A page that exists is replaced in place: opened for writing without being
+emptied, then truncated through the open handle, so a failure of either
+leaves the old page as it was. Nothing is ever removed."""
 
 import os
 
-from e2e_support import (FolderTest, PAGE_BUFFER, big_help_file, main,
+from e2e_support import (FolderTest, PAGE_BUFFER, big_help_file, done, main,
                          not_found, read, run_faulty, sample_path, write)
 
 CODE = 77  # an error number no real operation of the run gives
@@ -38,6 +42,14 @@ class SweepTest(FolderTest):
             len(operations),
             ", ".join("%s %d" % (name, operations.count(name))
                       for name in sorted(set(operations)))))
+        # The page is opened once for writing and emptied once, whether it
+        # existed or not; no name is looked up or removed.
+        self.assertEqual(operations.count("open for writing"), 1)
+        self.assertEqual(operations.count("truncate"), 1)
+        self.assertEqual(operations.index("truncate"),
+                         operations.index("open for writing") + 1)
+        self.assertEqual([name for name in operations
+                          if name in ("remove", "stat", "create")], [])
 
         for k in range(1, len(operations) + 1):
             name = operations[k - 1]
@@ -76,6 +88,14 @@ class SweepTest(FolderTest):
                 # start of what a whole run writes there.
                 self.assertTrue(normal.stdout.startswith(result.stdout),
                                 result)
+                if name in ("open for writing", "truncate"):
+                    # Before the truncation the old page keeps every byte;
+                    # a new page is at most an empty file.
+                    expected = old_page if page_exists else b""
+                    if os.path.exists(self.path("h.htm")):
+                        self.assertEqual(read(self.path("h.htm")), expected)
+                    self.assertTrue(page_exists or name == "truncate" or
+                                    not os.path.exists(self.path("h.htm")))
                 if os.path.exists(self.path("h.htm")):
                     left = read(self.path("h.htm"))
                     if left != old_page and left != page:
@@ -92,8 +112,52 @@ class SweepTest(FolderTest):
         with open(sample_path(), "rb") as f:
             sample = f.read()
         # Two answers that do not count, then "y": the dialogue's reads,
-        # the existence tests and the deletion are swept too.
+        # the existence test and the replacing in place are swept too.
         self.sweep(sample, b"maybe\n\ny\n", page_exists=True)
+
+    def test_big_help_file_to_standard_output(self):
+        """With "-" the page alone goes to standard output, in whole
+        buffers up to a failure, and the completion message to standard
+        error."""
+        help_bytes = big_help_file()
+        write(self.path("h.hlf"), help_bytes)
+        arguments = ["h.hlf", "-"]
+        normal = run_faulty(arguments, self.folder, trace=True)
+        self.assertEqual(normal.status, 0, normal)
+        page = normal.stdout
+        self.assertTrue(page.startswith(b"<HTML>\r\n"), page[:100])
+        self.assertTrue(page.endswith(b"</HTML>\r\n"), page[-100:])
+        self.assertGreater(len(page), 3 * PAGE_BUFFER)
+        trace = normal.stderr.splitlines()
+        self.assertEqual(normal.stderr[:len(done(b"h.hlf", b"-"))],
+                         done(b"h.hlf", b"-"))
+        operations = [line.split(b" ", 1)[1].decode()
+                      for line in trace[1:]]
+        self.assertNotIn("open for reading and writing", operations)
+        self.assertNotIn("open for writing", operations)
+        for k in range(1, len(operations) + 1):
+            name = operations[k - 1]
+            with self.subTest(k=k, operation=name):
+                result = run_faulty(arguments, self.folder, fail=(k, CODE))
+                self.assertEqual(read(self.path("h.hlf")), help_bytes)
+                self.assertEqual(self.files(), ["h.hlf"])
+                if k == 1:
+                    self.assertEqual(result.status, CODE, result)
+                    self.assertEqual(result.stdout, not_found(b"h.hlf"))
+                    continue
+                self.assertEqual(result.status, CODE, result)
+                # Standard error: the start of the completion message, when
+                # its writing failed, then the failure line.
+                line_at = result.stderr.find(b"Runtime error %d at " % CODE)
+                self.assertGreaterEqual(line_at, 0, result)
+                self.assertTrue(done(b"h.hlf", b"-").startswith(
+                    result.stderr[:line_at]), result)
+                self.assertTrue(result.stderr.endswith(b"\r\n"), result)
+                self.assertEqual(result.stderr.count(b"\n"), 1, result)
+                self.assertTrue(page.startswith(result.stdout), result)
+                if result.stdout != page:
+                    self.assertEqual(len(result.stdout) % PAGE_BUFFER, 0,
+                                     len(result.stdout))
 
 
 if __name__ == "__main__":

@@ -1,20 +1,27 @@
-"""The Windows program, cross-built with MinGW-w64, run under Wine: the same
-usage screen, the same page, the same dialogue and the same protection of
-the help file as on Linux. Run by CI when Wine is installed:
+"""The Windows program, cross-built with MinGW-w64, run under Wine: through
+pipes the same usage screen, the same page, the same dialogue, options and
+protection of the help file as on Linux, byte for byte; at Wine's console
+(a pseudo-terminal, where Wine gives one) the same texts as characters.
+Run by CI when Wine is installed:
 
     python3 tests/windows_e2e.py --exe build-win/vellomar.exe --source .
 """
 
 import argparse
 import os
+import pty
+import re
+import select
 import shutil
 import subprocess
 import sys
+import time
 import unittest
 
 from e2e_driver import HELP, looks_like_page, usage_screen
-from e2e_support import (NEW_NAME_PROMPT, NO_ANSWER, FolderTest, done,
-                         not_found, question, read, write)
+from e2e_support import (NEW_NAME_PROMPT, NO_ANSWER, VERSION_LINE, FolderTest,
+                         cp866, done, help_file_name, not_found, question,
+                         read, write)
 
 OPTIONS = None
 
@@ -82,13 +89,144 @@ class WindowsTest(FolderTest):
                 self.assertEqual(stdout, expected)
                 self.assertEqual(read(self.path("h.hlf")), HELP)
 
-    def test_the_help_file_is_never_deleted(self):
+    def test_the_help_file_is_never_replaced(self):
+        write(self.path("help"), HELP)
+        os.link(self.path("help"), self.path("hard.htm"))
+        for page in ("help", "./help", "hard.htm"):
+            with self.subTest(page=page):
+                status, stdout, stderr = self.run_exe(["help", page],
+                                                      b"y\r\n")
+                self.assertEqual(status, 16, stderr)
+                self.assertEqual(stdout, question(page.encode()))
+                self.assertEqual(stderr, b'Runtime error 16 at Create "' +
+                                 page.encode() +
+                                 b'": the page is the help file itself\r\n')
+                self.assertEqual(read(self.path("help")), HELP)
+
+    def test_options(self):
+        for option in ("-h", "--help", "-?", "/?"):
+            with self.subTest(option=option):
+                self.assertEqual(self.run_exe([option])[:2],
+                                 (0, usage_screen()))
+        self.assertEqual(self.run_exe(["--version"])[:2], (0, VERSION_LINE))
+
+    def test_page_names(self):
         write(self.path("h.hlf"), HELP)
-        status, stdout, stderr = self.run_exe(["h.hlf", "h.hlf"], b"y\r\n")
-        self.assertEqual(status, 16, stderr)
-        self.assertEqual(stdout, question(b"h.hlf"))
-        self.assertTrue(stderr.startswith(b"Runtime error 16 at "), stderr)
-        self.assertEqual(read(self.path("h.hlf")), HELP)
+        status, stdout, stderr = self.run_exe(["h.hlf", "-"])
+        self.assertEqual(status, 0, stderr)
+        self.assertTrue(looks_like_page(stdout), stdout[:100])
+        self.assertEqual(stderr, done(b"h.hlf", b"-"))
+        self.assertEqual(self.run_exe(["h.hlf", "b.HLF"])[:2],
+                         (1, help_file_name(b"b.HLF")))
+        self.assertEqual(self.files(), ["h.hlf"])
+        # The Russian yes replaces the page in place, through a pipe too.
+        write(self.path("h.htm"), b"an old page, longer than none\r\n")
+        status, stdout, _ = self.run_exe(["h.hlf"], cp866("н\r\n"))
+        self.assertEqual((status, stdout),
+                         (0, question(b"h.htm") + done(b"h.hlf", b"h.htm")))
+        self.assertTrue(looks_like_page(read(self.path("h.htm"))))
+
+    def test_the_failure_line_says_why(self):
+        write(self.path("h.hlf"), HELP)
+        status, stdout, stderr = self.run_exe(["h.hlf", "none/page.htm"])
+        self.assertEqual((status, stdout), (3, b""))  # ERROR_PATH_NOT_FOUND
+        prefix = b'Runtime error 3 at Create "none/page.htm": '
+        self.assertTrue(stderr.startswith(prefix), stderr)
+        reason = stderr[len(prefix):]
+        self.assertTrue(reason.endswith(b"\r\n") and len(reason) > 4, stderr)
+        self.assertNotIn(b"\r\n", reason[:-2])
+        self.assertFalse(reason[:-2].endswith(b"."), stderr)
+
+
+# The control sequences Wine's console writes to the terminal around its
+# text: moving the cursor forward stands for spaces, the rest is dropped.
+CURSOR_FORWARD = re.compile(rb"\x1b\[(\d*)C")
+CONTROL = re.compile(rb"\x1b\[[?0-9;]*[A-Za-z]")
+
+
+def screen_text(output):
+    text = CURSOR_FORWARD.sub(lambda m: b" " * int(m.group(1) or b"1"),
+                              output)
+    return CONTROL.sub(b"", text).replace(b"\r", b"")
+
+
+class WineConsoleTest(FolderTest):
+    """Wine gives a program started on a terminal its own console, which
+    shows what WriteConsoleW writes in the terminal's character set and
+    hands ReadConsoleW what is typed there."""
+
+    def run_at_console(self, arguments, answers=()):
+        """Runs the program on a pseudo-terminal whose character set is
+        UTF-8. answers are pairs of a prompt's end and the text typed once
+        the screen shows it (Wine's console reads the terminal itself, so
+        nothing can be typed ahead). Returns the status and the screen's
+        text."""
+        environment = {k: v for k, v in os.environ.items()
+                       if not k.startswith("LC_")}
+        environment.update(LANG="C.UTF-8", WINEDEBUG="-all")
+        master, slave = pty.openpty()
+        process = subprocess.Popen([wine(), OPTIONS.exe] + arguments,
+                                   cwd=self.folder, stdin=slave, stdout=slave,
+                                   stderr=slave, env=environment)
+        os.close(slave)
+        output = b""
+        answers = list(answers)
+        seen = 0  # where the next wait_for is looked for
+        deadline = time.monotonic() + 300  # against a hang only
+        while time.monotonic() < deadline:
+            ready, _, _ = select.select([master], [], [], 1)
+            if ready:
+                try:
+                    chunk = os.read(master, 65536)
+                except OSError:
+                    chunk = b""
+                if not chunk:
+                    break
+                output += chunk
+                continue
+            # A second without output: the program waits. Text typed while
+            # Wine's console is still busy writing may be lost.
+            text = screen_text(output)
+            if answers and text.find(answers[0][0], seen) >= 0:
+                wait_for, typed = answers.pop(0)
+                seen = text.find(wait_for, seen) + len(wait_for)
+                os.write(master, typed.encode("utf-8") + b"\r")
+        os.close(master)
+        if process.poll() is None:
+            process.kill()
+        status = process.wait(timeout=60)
+        if b"\x1b[" not in output:
+            self.skipTest("Wine gave the program no console on the terminal")
+        return status, screen_text(output)
+
+    def test_messages_and_answers(self):
+        write(self.path("h.hlf"), HELP)
+        write(self.path("h.htm"), b"old")
+        status, text = self.run_at_console(
+            ["h.hlf"], [(b"(y/n)", "maybe"), (b"(y/n)", "т"),
+                        (b":", "Вывод.htm")])
+        self.assertEqual(status, 0, text)
+        question_text = ('Предупреждение. Файл "h.htm" уже существует! '
+                         'Перезаписать? (y/n)').encode("utf-8")
+        self.assertEqual(text.count(question_text), 2, text)
+        self.assertIn("Введите другое имя файла:".encode("utf-8"), text)
+        self.assertIn(("Конвертирование файла: h.hlf завершено. Записан "
+                       "файл: Вывод.htm").encode("utf-8"), text)
+        self.assertEqual(read(self.path("h.htm")), b"old")
+        self.assertTrue(looks_like_page(read(self.path("Вывод.htm"))))
+
+    def test_the_russian_yes(self):
+        write(self.path("h.hlf"), HELP)
+        write(self.path("h.htm"), b"old")
+        status, text = self.run_at_console(["h.hlf"], [(b"(y/n)", "н")])
+        self.assertEqual(status, 0, text)
+        self.assertIn("Записан файл: h.htm".encode("utf-8"), text)
+        self.assertTrue(looks_like_page(read(self.path("h.htm"))))
+
+    def test_not_found(self):
+        status, text = self.run_at_console(["Справка"])
+        self.assertEqual(status, 2, text)
+        self.assertIn("Файл : Справка.hlf не найден!".encode("utf-8"), text)
 
 
 if __name__ == "__main__":

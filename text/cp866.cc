@@ -46,3 +46,11 @@ int Cp866ToUtf8(const char* text, int size, char* out) {
   out[n] = '\0';
   return n;
 }
+
+int Cp866ByteOf(unsigned codePoint) {
+  if (codePoint < 128) return static_cast<int>(codePoint);
+  for (int i = 0; i < 128; ++i) {
+    if (kUpperHalf[i] == codePoint) return 128 + i;
+  }
+  return -1;
+}

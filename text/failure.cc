@@ -19,7 +19,22 @@ void Append(char* line, int* n, const char* text) {
 }  // namespace
 
 void FailRun(int code, const char* operation, const TextLine& where) {
-  throw RunFailure{code, operation, where};
+  throw RunFailure{code, operation, where, false};
+}
+
+void FailRunOwnCode(int code, const char* operation, const TextLine& where) {
+  throw RunFailure{code, operation, where, true};
+}
+
+const char* OwnErrorText(int code) {
+  switch (code) {
+    case kErrorNotOpen: return "file not open";
+    case kErrorNotOpenForReading: return "file not open for reading";
+    case kErrorNotOpenForWriting: return "file not open for writing";
+    case kErrorNoMemory: return "out of memory";
+    case kErrorBusy: return "the page is the help file itself";
+    default: return "";
+  }
 }
 
 int FormatFailureLine(const RunFailure& failure, const char* reason,

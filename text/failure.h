@@ -15,11 +15,14 @@ constexpr int kErrorNoMemory = 203;
 constexpr int kErrorBusy = 16;
 
 // What ended the run: the error code, the operation and the file's name
-// (empty for a console stream).
+// (empty for a console stream). ownCode tells a code of the program's own
+// from a system error number of the same value (on Linux 104 is also
+// ECONNRESET), so the failure line gives the right reason.
 struct RunFailure {
   int code;
   const char* operation;
   TextLine where;
+  bool ownCode = false;
 };
 
 // Ends the run by throwing RunFailure. Only the program's entry catches it:
@@ -27,6 +30,12 @@ struct RunFailure {
 // read or written and no buffer still held is written out.
 [[noreturn]] void FailRun(int code, const char* operation,
                           const TextLine& where);
+// The same for a code of the program's own, listed above.
+[[noreturn]] void FailRunOwnCode(int code, const char* operation,
+                                 const TextLine& where);
+// What a code of the program's own means, for the failure line; empty for
+// any other code.
+const char* OwnErrorText(int code);
 
 // "Runtime error <code> at <operation> "<where>"" and, when reason is not
 // empty, ": " and the reason; then CR LF. Written into line, which holds

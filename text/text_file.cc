@@ -109,13 +109,13 @@ int LengthBeforeLineBreak(const TextFile& file, int limit) {
 
 void RequireReading(TextFile& file, const char* operation) {
   if (file.state != FileState::kReading) {
-    FailRun(kErrorNotOpenForReading, operation, file.name);
+    FailRunOwnCode(kErrorNotOpenForReading, operation, file.name);
   }
 }
 
 void RequireWriting(TextFile& file, const char* operation) {
   if (file.state != FileState::kWriting) {
-    FailRun(kErrorNotOpenForWriting, operation, file.name);
+    FailRunOwnCode(kErrorNotOpenForWriting, operation, file.name);
   }
 }
 
@@ -334,7 +334,7 @@ void WriteLineEnd(TextFile& file) { Write(file, std::string_view("\r\n", 2)); }
 
 void Close(TextFile& file) {
   if (file.state == FileState::kClosed) {
-    FailRun(kErrorNotOpen, "Close", file.name);
+    FailRunOwnCode(kErrorNotOpen, "Close", file.name);
   }
   int error = 0;
   if (file.state == FileState::kWriting) {

@@ -28,6 +28,10 @@ int Announced(unsigned char lead, unsigned char* low, unsigned char* high) {
   return -1;
 }
 
+// The bits of a lead byte that belong to the character, by the number of
+// continuation bytes it announces.
+constexpr unsigned kLeadMask[] = {0x7F, 0x1F, 0x0F, 0x07};
+
 }  // namespace
 
 void FeedUtf8(Utf8Check& check, const char* bytes, int size) {
@@ -96,7 +100,6 @@ int DecodeUtf8(const char* bytes, int size, unsigned* codePoint) {
   unsigned char high;
   int needed = Announced(at[0], &low, &high);
   if (needed < 0 || needed >= size) return 0;
-  static const unsigned kLeadMask[] = {0x7F, 0x1F, 0x0F, 0x07};
   unsigned value = at[0] & kLeadMask[needed];
   for (int i = 1; i <= needed; ++i) {
     if (at[i] < low || at[i] > high) return 0;
@@ -106,4 +109,41 @@ int DecodeUtf8(const char* bytes, int size, unsigned* codePoint) {
   }
   *codePoint = value;
   return needed + 1;
+}
+
+int FeedUtf8Byte(Utf8Decoder& decoder, unsigned char byte, unsigned out[2]) {
+  int n = 0;
+  if (decoder.needed > 0) {
+    if (byte >= decoder.low && byte <= decoder.high) {
+      decoder.value = decoder.value << 6 | (byte & 0x3F);
+      decoder.low = 0x80;
+      decoder.high = 0xBF;
+      if (--decoder.needed == 0) out[n++] = decoder.value;
+      return n;
+    }
+    out[n++] = kReplacementCharacter;
+    decoder = Utf8Decoder();
+  }
+  unsigned char low;
+  unsigned char high;
+  int needed = Announced(byte, &low, &high);
+  if (needed < 0) {
+    out[n++] = kReplacementCharacter;
+  } else if (needed == 0) {
+    out[n++] = byte;
+  } else {
+    decoder.needed = needed;
+    decoder.value = byte & kLeadMask[needed];
+    decoder.low = low;
+    decoder.high = high;
+  }
+  return n;
+}
+
+int FinishUtf8(Utf8Decoder& decoder, unsigned* out) {
+  bool incomplete = decoder.needed > 0;
+  decoder = Utf8Decoder();
+  if (!incomplete) return 0;
+  *out = kReplacementCharacter;
+  return 1;
 }
