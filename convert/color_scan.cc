@@ -4,6 +4,41 @@
 
 #include "convert/color_codes.h"
 
+namespace {
+
+// Flags the pair of every colour code in text, which is one line or a
+// stretch of whole lines: a code cannot reach across a line's end, since
+// neither LF nor CR is a digit. The digits are not skipped: in "\\1F" the
+// second marker still counts.
+void FlagPairs(Conversion& conversion, std::string_view text) {
+  const char marker = conversion.colorMarker;
+  if (text.size() < 3) return;
+  const std::uint64_t* marks = nullptr;
+  int offset = 0;
+  const bool marked = MarksOf(conversion.help, text, &marks, &offset);
+  const int last = static_cast<int>(text.size()) - 2;  // the last place a
+                                                        // code can start
+  for (int p = 0; p < last; ++p) {
+    if (marked) {
+      p = NextMarked(marks, offset + p, offset + last) - offset;
+    } else {
+      const void* next =
+          std::memchr(text.data() + p, marker, static_cast<size_t>(last - p));
+      p = next == nullptr ? last
+                          : static_cast<int>(static_cast<const char*>(next) -
+                                             text.data());
+    }
+    if (p >= last) break;
+    int background = ColorDigitValue(text[p + 1]);
+    int foreground = ColorDigitValue(text[p + 2]);
+    if (background >= 0 && foreground >= 0) {
+      conversion.colorPairs.flags[foreground][background] = true;
+    }
+  }
+}
+
+}  // namespace
+
 void ScanColors(Conversion& conversion) {
   TextFile& help = conversion.help;
   // The encoding is decided from every byte up to the file's end: a file
@@ -15,42 +50,29 @@ void ScanColors(Conversion& conversion) {
   const bool startsMarked = SkipByteOrderMarks(help) > 0;
   if (startsMarked) conversion.encoding = TextEncoding::kUtf8;
   while (!AtEnd(help)) {
+    if (conversion.colorMarker != '\0') {
+      // Once the marker is known no line matters as a line any more: the
+      // whole lines of a buffer are taken as one stretch.
+      const std::string_view lines = ReadWholeLines(help, kHelpLineCapacity);
+      if (!lines.empty()) {
+        FlagPairs(conversion, lines);
+        continue;
+      }
+    }
     ReadHelpLine(conversion);
     const std::string_view line = CurrentLine(conversion);
     // The first option line of the whole file wins here, wherever it
     // stands; its marker already counts for the pairs of its own line.
     if (conversion.colorMarker == '\0' && IsOptionLine(line)) {
       conversion.colorMarker = MarkerOfOptionLine(line);
-    }
-    const char marker = conversion.colorMarker;
-    if (marker == '\0' || line.size() < 3) continue;
-    // The marker is marked in every buffer read from now on.
-    ByteSet markerOnly;
-    AddToSet(markerOnly, marker);
-    WatchBytes(help, markerOnly);
-    const std::uint64_t* marks = nullptr;
-    int offset = 0;
-    const bool marked = MarksOf(help, line, &marks, &offset);
-    // The digits are not skipped: in "\\1F" the second marker still counts.
-    const int last = static_cast<int>(line.size()) - 2;  // the last place a
-                                                          // code can start
-    for (int p = 0; p < last; ++p) {
-      if (marked) {
-        p = NextMarked(marks, offset + p, offset + last) - offset;
-      } else {
-        const void* next = std::memchr(line.data() + p, marker,
-                                       static_cast<size_t>(last - p));
-        p = next == nullptr ? last
-                            : static_cast<int>(static_cast<const char*>(next) -
-                                               line.data());
-      }
-      if (p >= last) break;
-      int background = ColorDigitValue(line[p + 1]);
-      int foreground = ColorDigitValue(line[p + 2]);
-      if (background >= 0 && foreground >= 0) {
-        conversion.colorPairs.flags[foreground][background] = true;
+      if (conversion.colorMarker != '\0') {
+        // The marker is marked in every buffer read from now on.
+        ByteSet markerOnly;
+        AddToSet(markerOnly, conversion.colorMarker);
+        WatchBytes(help, markerOnly);
       }
     }
+    if (conversion.colorMarker != '\0') FlagPairs(conversion, line);
   }
   WatchUtf8(help, nullptr);
   if (startsMarked || (IsWellFormed(check) && check.multiByte)) {

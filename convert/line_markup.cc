@@ -114,6 +114,17 @@ void WriteCollapsed(TextFile& page, const ScanLine& s, int from, int to) {
 // than a prefix never equals it.
 bool IsOutsideAddress(std::string_view remainder, const ScanLine& s, int from,
                       int to) {
+  // Every prefix begins with one of five letters; most targets, topic
+  // names, begin with none of them, and so are decided at once. A first
+  // character that a reference or a doubled special stands in for is none
+  // of them either.
+  const char first = !remainder.empty() ? remainder[0]
+                     : from < to        ? s.cells[from]
+                                        : '\0';
+  if (first != 'f' && first != 'h' && first != 'm' && first != 'n' &&
+      first != 't') {
+    return false;
+  }
   char start[kLinkPrefixLength];
   int k = 0;
   auto take = [&](std::string_view bytes) {

@@ -294,6 +294,29 @@ std::string_view ReadLineView(TextFile& file, char* storage, int maxLength,
   return std::string_view(storage, static_cast<size_t>(length));
 }
 
+std::string_view ReadWholeLines(TextFile& file, int maxLength) {
+  RequireReading(file, "ReadLine");
+  const int start = file.readPosition;
+  // The stretch may not reach the last byte before a SUB or the buffer's
+  // end: AtEnd would refill the buffer under it.
+  const int limit = file.firstEndOfFile - 1;
+  int lineStart = start;
+  int end = start;
+  for (int at = NextMarked(file.breakMarks, start, limit); at < limit;
+       at = NextMarked(file.breakMarks, at + 1, limit)) {
+    int lineEnd = at;
+    if (file.readBuffer[at] == kCarriageReturn) {
+      if (file.readBuffer[at + 1] != kLineFeed) break;  // a lone CR
+      ++at;
+    }
+    if (lineEnd - lineStart > maxLength || at >= limit) break;
+    lineStart = end = at + 1;
+  }
+  file.readPosition = end;
+  return std::string_view(file.readBuffer + start,
+                          static_cast<size_t>(end - start));
+}
+
 void WatchNewBytes(TextFile& file, const ByteSet& set) {
   RequireReading(file, "ReadLine");
   file.watching = true;

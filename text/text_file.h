@@ -115,8 +115,41 @@ int ReadLine(TextFile& file, char* cells, int maxLength,
 // leaves it as it is). Any other line is read into storage as above.
 std::string_view ReadLineView(TextFile& file, char* storage, int maxLength,
                               bool* dropped = nullptr);
+// Every whole line that stands in the read buffer from the read position
+// on, as one stretch, consumed: each ended by LF or CR LF, with no other CR,
+// none longer than maxLength; at least one byte stays in the buffer behind
+// them. A reader to whom only the bytes of lines matter (not where each
+// line begins) takes a buffer in one step this way. Empty when the next
+// line is not such a line: it is then to be read with ReadLine. The view is
+// good until the next read, and has its marks (MarksOf).
+std::string_view ReadWholeLines(TextFile& file, int maxLength);
 // The same into a TextLine; a maximum above 255 counts as 255.
 void ReadLine(TextFile& file, TextLine& line, int maxLength);
+
+// Copies n bytes: a short text, the most common one on a page (a word, a
+// tag, a link's target), in a few moves of fixed size rather than a call.
+// Reads and writes nothing outside the n bytes.
+inline void CopyBytes(char* to, const char* from, size_t n) {
+  if (n >= 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
 
 // A text that fits the buffer with room to spare, the common case, is
 // copied inline; the rest (a full buffer, the console, a wrong state) goes
@@ -125,8 +158,7 @@ void WriteTextSlowly(TextFile& file, std::string_view text);
 inline void Write(TextFile& file, std::string_view text) {
   if (file.state == FileState::kWriting && !file.passesOn &&
       text.size() < static_cast<size_t>(file.bufferSize - file.used)) {
-    // An empty view may have no data at all, which memcpy must not see.
-    if (!text.empty()) std::memcpy(file.buffer + file.used, text.data(), text.size());
+    CopyBytes(file.buffer + file.used, text.data(), text.size());
     file.used += static_cast<int>(text.size());
     return;
   }

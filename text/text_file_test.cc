@@ -359,6 +359,50 @@ TEST(TextFileTest, ReadLineViewSurvivesAtEnd) {
   }
 }
 
+// A stretch of whole lines: what it takes, where it stops, and that the
+// lines after it read as ever.
+TEST(TextFileTest, ReadWholeLinesTakesOnlyCleanWholeLines) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int maxLength;
+    std::string stretch;
+    std::vector<std::string> after;  // the lines ReadLine gives then
+  };
+  const std::vector<Case> cases = {
+      {"LF and CR LF lines, the last one left", "ab\ncd\r\nef\nlast", 10,
+       "ab\ncd\r\nef\n", {"last"}},
+      {"a lone CR stops the stretch before its line", "ab\nc\rd\nef\nx", 10,
+       "ab\n", {"cd", "ef", "x"}},
+      {"a lone CR in the first line: nothing", "c\rd\nef\nx", 10, "",
+       {"cd", "ef", "x"}},
+      {"a line over the maximum stops it", "ab\nabcdef\nx\ny", 5, "ab\n",
+       {"abcde", "x", "y"}},
+      {"a line of the maximum is whole", "abcde\r\nx\ny", 5, "abcde\r\nx\n",
+       {"y"}},
+      {"the byte before a SUB stays", "ab\ncd\n\x1A", 10, "ab\n", {"cd"}},
+      {"a line end as the last byte stays", "ab\ncd\n", 10, "ab\n", {"cd"}},
+      {"CR LF as the last bytes stays", "ab\ncd\r\n", 10, "ab\n", {"cd"}},
+      {"no line end at all", "abc", 10, "", {"abc"}},
+      {"empty", "", 10, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedSource source(c.bytes, 0);
+    TextFile in;
+    BindReading(in, source, Line("help"));
+    AtEnd(in);  // the first read
+    EXPECT_EQ(std::string(ReadWholeLines(in, c.maxLength)), c.stretch);
+    std::vector<std::string> after;
+    while (!AtEnd(in)) {
+      TextLine line;
+      ReadLine(in, line, c.maxLength);
+      after.emplace_back(View(line));
+    }
+    EXPECT_EQ(after, c.after);
+  }
+}
+
 TEST(TextFileTest, ReopenRewindsToTheFirstByte) {
   ScriptedSource source("one\r\ntwo\r\n", 0);
   TextFile in;
@@ -444,6 +488,17 @@ TEST(TextFileTest, AFileGrowsInWholeBuffers) {
     Close(out);
     EXPECT_EQ(sink.All(), bytes);
     EXPECT_TRUE(sink.closed);
+  }
+}
+
+// Every length the short copy treats apart, and nothing touched around it.
+TEST(CopyBytesTest, CopiesExactlyTheBytesAsked) {
+  for (size_t n = 0; n <= 40; ++n) {
+    SCOPED_TRACE(n);
+    const std::string from = Pattern(n + 2).substr(1, n);
+    std::string to(n + 4, '#');
+    CopyBytes(&to[2], from.data(), n);
+    EXPECT_EQ(to, "##" + from + "##");
   }
 }
 
