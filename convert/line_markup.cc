@@ -1,7 +1,6 @@
 #include "convert/line_markup.h"
 
 #include <climits>
-#include <cstring>
 
 #include "convert/color_codes.h"
 #include "html/html_writer.h"
@@ -29,10 +28,6 @@ struct ScanLine {
     return NextMarked(marks, offset + q, offset + n) - offset;
   }
 };
-
-bool IsSpecial(char c) {
-  return c == '~' || c == '#' || c == '@' || c == '\\';
-}
 
 // The position of the next special character ("~", "#", "@" or "\") at or
 // after q, or n.
@@ -79,8 +74,6 @@ int FindClosing(const ScanLine& s, int q, ClosingSearch& search) {
   return -1;
 }
 
-// The characters from `from` up to `to`, each doubled special once,
-// escaped. No pair straddles `to`: it was found by FindClosing's own steps.
 // The end of the stretch from q on that holds nothing but plain text and
 // characters that escaping changes, up to `to`.
 int EndOfEscapedStretch(const ScanLine& s, int q, int to) {
@@ -88,6 +81,8 @@ int EndOfEscapedStretch(const ScanLine& s, int q, int to) {
   return q < to ? q : to;
 }
 
+// The characters from `from` up to `to`, each doubled special once,
+// escaped. No pair straddles `to`: it was found by FindClosing's own steps.
 void WriteCollapsed(TextFile& page, const ScanLine& s, int from, int to) {
   int run = from;
   for (int q = s.NextMark(from); q < to; q = s.NextMark(q)) {
@@ -199,10 +194,7 @@ void WriteColorMarkup(TextFile& page, const ScanLine& s, int q, int length,
 }  // namespace
 
 bool IsDoubledSpecial(char c1, char c2) {
-  // Asked at every position of the scan: the rare equal pair is tested
-  // first. NUL is no special character, and the search below never finds
-  // the terminator because c1 is tested against NUL first.
-  return c1 == c2 && c1 != '\0' && std::strchr(kSpecialChars, c1) != nullptr;
+  return c1 == c2 && IsSpecial(c1);
 }
 
 const ByteSet& MakeRuleStarts(Conversion& conversion) {

@@ -7,8 +7,11 @@
 
 #include "convert/conversion.h"
 
-// Characters whose doubling stands for the character itself.
-constexpr const char* kSpecialChars = "~#@\\";
+// The special characters, "~", "#", "@" and "\\": doubled, each stands for
+// itself.
+inline bool IsSpecial(char c) {
+  return c == '~' || c == '#' || c == '@' || c == '\\';
+}
 // A link target beginning with one of these five-character texts is an
 // outside address; any other target names a topic. "https" is ours: the
 // help files of today link to https addresses.

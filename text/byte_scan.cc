@@ -1,7 +1,6 @@
 #include "text/byte_scan.h"
 
 #include <cstring>
-#include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
 #define VELLOMAR_X86 1
@@ -119,21 +118,13 @@ __attribute__((target("avx2"))) void MarkBytesAvx2(const char* bytes,
 using MarkFunction = void (*)(const char*, int, const ByteSet&,
                               std::uint64_t*);
 
-// The search for a set of count bytes, count from 1 to 8.
-template <template <int> class Choose, int... kCounts>
-MarkFunction ForCount(int count, std::integer_sequence<int, kCounts...>) {
-  MarkFunction functions[] = {Choose<kCounts + 1>::kFunction...};
-  return functions[count - 1];
-}
-
-template <int kCount>
-struct Sse2 {
-  static constexpr MarkFunction kFunction = MarkBytesSse2<kCount>;
-};
-template <int kCount>
-struct Avx2 {
-  static constexpr MarkFunction kFunction = MarkBytesAvx2<kCount>;
-};
+// The searches for sets of one to eight bytes, by the set's size less one.
+constexpr MarkFunction kMarkBytesSse2[kByteSetCapacity] = {
+    MarkBytesSse2<1>, MarkBytesSse2<2>, MarkBytesSse2<3>, MarkBytesSse2<4>,
+    MarkBytesSse2<5>, MarkBytesSse2<6>, MarkBytesSse2<7>, MarkBytesSse2<8>};
+constexpr MarkFunction kMarkBytesAvx2[kByteSetCapacity] = {
+    MarkBytesAvx2<1>, MarkBytesAvx2<2>, MarkBytesAvx2<3>, MarkBytesAvx2<4>,
+    MarkBytesAvx2<5>, MarkBytesAvx2<6>, MarkBytesAvx2<7>, MarkBytesAvx2<8>};
 
 __attribute__((target("sse2"))) int FindFirstOfFiveSse2(const char* bytes,
                                                          int length, char a,
@@ -157,38 +148,6 @@ __attribute__((target("sse2"))) int FindFirstOfFiveSse2(const char* bytes,
     if (mask != 0) return i + std::countr_zero(static_cast<unsigned>(mask));
   }
   return i + FindFirstOfFivePlain(bytes + i, length - i, a, b, c, d, e);
-}
-
-__attribute__((target("sse2"))) int FindLineBreakSse2(const char* bytes,
-                                                       int length) {
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i cr = _mm_set1_epi8('\r');
-  int i = 0;
-  for (; i + 16 <= length; i += 16) {
-    __m128i chunk =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-    int mask = _mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr)));
-    if (mask != 0) return i + std::countr_zero(static_cast<unsigned>(mask));
-  }
-  return i + FindFirstOfFivePlain(bytes + i, length - i, '\n', '\r', '\n',
-                                  '\n', '\n');
-}
-
-__attribute__((target("avx2"))) int FindLineBreakAvx2(const char* bytes,
-                                                       int length) {
-  const __m256i lf = _mm256_set1_epi8('\n');
-  const __m256i cr = _mm256_set1_epi8('\r');
-  int i = 0;
-  for (; i + 32 <= length; i += 32) {
-    __m256i chunk =
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i));
-    unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(
-        _mm256_or_si256(_mm256_cmpeq_epi8(chunk, lf),
-                        _mm256_cmpeq_epi8(chunk, cr))));
-    if (mask != 0) return i + std::countr_zero(mask);
-  }
-  return i + FindLineBreakSse2(bytes + i, length - i);
 }
 
 #endif  // VELLOMAR_X86
@@ -223,18 +182,6 @@ int FindFirstOfFive(const char* bytes, int length, char a, char b, char c,
   return FindFirstOfFivePlain(bytes, length, a, b, c, d, e);
 }
 
-int FindLineBreak(const char* bytes, int length, ScanWidth width) {
-#ifdef VELLOMAR_X86
-  if (width == ScanWidth::kAvx2) return FindLineBreakAvx2(bytes, length);
-  if (width == ScanWidth::kSse2) return FindLineBreakSse2(bytes, length);
-#endif
-  return FindFirstOfFivePlain(bytes, length, '\n', '\r', '\n', '\n', '\n');
-}
-
-int FindLineBreak(const char* bytes, int length) {
-  return FindLineBreak(bytes, length, BestScanWidth());
-}
-
 void AddToSet(ByteSet& set, char c) {
   for (int k = 0; k < set.count; ++k) {
     if (set.bytes[k] == c) return;
@@ -246,11 +193,9 @@ void MarkBytes(const char* bytes, int length, const ByteSet& set,
                std::uint64_t* marks, ScanWidth width) {
 #ifdef VELLOMAR_X86
   if (set.count > 0 && width != ScanWidth::kPlain) {
-    const auto counts = std::make_integer_sequence<int, kByteSetCapacity>();
-    MarkFunction mark = width == ScanWidth::kAvx2
-                            ? ForCount<Avx2>(set.count, counts)
-                            : ForCount<Sse2>(set.count, counts);
-    return mark(bytes, length, set, marks);
+    const MarkFunction* forWidth =
+        width == ScanWidth::kAvx2 ? kMarkBytesAvx2 : kMarkBytesSse2;
+    return forWidth[set.count - 1](bytes, length, set, marks);
   }
 #endif
   MarkBytesPlain(bytes, length, set, marks);

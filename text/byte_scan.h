@@ -22,10 +22,6 @@ bool CanScan(ScanWidth width);
 int FindFirstOfFive(const char* bytes, int length, char a, char b, char c,
                     char d, char e);
 
-// The position of the first LF or CR in bytes[0 .. length), or length.
-int FindLineBreak(const char* bytes, int length);
-int FindLineBreak(const char* bytes, int length, ScanWidth width);
-
 // Up to eight bytes to look for; a set of fewer repeats its first byte.
 constexpr int kByteSetCapacity = 8;
 struct ByteSet {

@@ -139,22 +139,4 @@ TEST(NextMarkedTest, StopsAtTheBoundEvenWhereMarksRunOn) {
   EXPECT_FALSE(IsMarked(marks, 73));
 }
 
-TEST(FindLineBreakTest, EveryWidthAgreesWithAPlainSearch) {
-  std::mt19937 random(7);
-  for (int round = 0; round < 2000; ++round) {
-    std::string bytes(static_cast<size_t>(random() % 150), 'a');
-    if (!bytes.empty() && random() % 4 != 0) {
-      bytes[random() % bytes.size()] = random() % 2 ? '\n' : '\r';
-    }
-    const int from = bytes.empty() ? 0 : static_cast<int>(random() % bytes.size());
-    const int length = static_cast<int>(bytes.size()) - from;
-    const int expected =
-        FirstOfNaively(bytes, from, length, std::string("\n\r"));
-    for (ScanWidth width : kWidths) {
-      if (!CanScan(width)) continue;
-      EXPECT_EQ(FindLineBreak(bytes.data() + from, length, width), expected);
-    }
-  }
-}
-
 }  // namespace

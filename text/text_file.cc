@@ -98,8 +98,6 @@ inline int Peek(TextFile& file) {
   return static_cast<unsigned char>(file.readBuffer[file.readPosition]);
 }
 
-// The number of bytes before the first LF or CR among the first limit bytes
-// of run.
 // The number of bytes before the first LF or CR among the limit bytes from
 // the read position.
 int LengthBeforeLineBreak(const TextFile& file, int limit) {

@@ -85,7 +85,7 @@ int SkipByteOrderMarks(TextFile& file);
 // Marks the bytes of set in what is read, from the bytes already in the
 // buffer on; a line that ReadLineView leaves in the buffer then comes with
 // its marks (MarksOf). Costs nothing when the set is the one watched.
-void WatchNewBytes(TextFile& file, const ByteSet& set);
+void WatchNewBytes(TextFile& file, const ByteSet& set);  // the set changes
 inline void WatchBytes(TextFile& file, const ByteSet& set) {
   if (!file.watching || !(file.watched == set)) WatchNewBytes(file, set);
 }

@@ -93,24 +93,6 @@ int LengthOfWholeCharacters(const char* bytes, int size) {
   return size;
 }
 
-int DecodeUtf8(const char* bytes, int size, unsigned* codePoint) {
-  if (size <= 0) return 0;
-  const unsigned char* at = reinterpret_cast<const unsigned char*>(bytes);
-  unsigned char low;
-  unsigned char high;
-  int needed = Announced(at[0], &low, &high);
-  if (needed < 0 || needed >= size) return 0;
-  unsigned value = at[0] & kLeadMask[needed];
-  for (int i = 1; i <= needed; ++i) {
-    if (at[i] < low || at[i] > high) return 0;
-    low = 0x80;
-    high = 0xBF;
-    value = value << 6 | (at[i] & 0x3F);
-  }
-  *codePoint = value;
-  return needed + 1;
-}
-
 int FeedUtf8Byte(Utf8Decoder& decoder, unsigned char byte, unsigned out[2]) {
   int n = 0;
   if (decoder.needed > 0) {

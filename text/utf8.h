@@ -30,10 +30,6 @@ inline bool IsWellFormed(const Utf8Check& check) {
 // continuation bytes that did come.
 int LengthOfWholeCharacters(const char* bytes, int size);
 
-// The character at the start of bytes: its length (1 to 4) and its code
-// point, or 0 when the bytes there are not a well-formed character.
-int DecodeUtf8(const char* bytes, int size, unsigned* codePoint);
-
 // The character that stands for an ill-formed part of UTF-8.
 constexpr unsigned kReplacementCharacter = 0xFFFD;
 

@@ -86,33 +86,4 @@ TEST(LengthOfWholeCharactersTest, DropsOnlyAnIncompleteLastCharacter) {
   }
 }
 
-TEST(DecodeUtf8Test, Table) {
-  struct Case {
-    std::string bytes;
-    int length;
-    unsigned codePoint;
-  };
-  const std::vector<Case> cases = {
-      {"A", 1, 0x41},
-      {"Ж", 2, 0x416},
-      {"н", 2, 0x43D},
-      {"№", 3, 0x2116},
-      {"\xF0\x9F\x98\x80", 4, 0x1F600},
-      {"\xC0\xAF", 0, 0},
-      {"\xD0", 0, 0},
-      {"\xED\xA0\x80", 0, 0},
-      {"\x80", 0, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.bytes);
-    unsigned codePoint = 0;
-    EXPECT_EQ(DecodeUtf8(c.bytes.data(), static_cast<int>(c.bytes.size()),
-                         &codePoint),
-              c.length);
-    if (c.length > 0) {
-      EXPECT_EQ(codePoint, c.codePoint);
-    }
-  }
-}
-
 }  // namespace
