@@ -78,5 +78,6 @@ void ScanColors(Conversion& conversion) {
   if (startsMarked || (IsWellFormed(check) && check.multiByte)) {
     conversion.encoding = TextEncoding::kUtf8;
   }
+  conversion.helpBytes = help.bytesRead;
   Reopen(help);
 }

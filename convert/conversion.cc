@@ -14,10 +14,19 @@ constexpr std::string_view kOverlongEnd =
     "\xE6 \xAF\xE0\xAE\xAF\xE3\xE9\xA5\xAD.\r\n";
 
 void ReportOverlongLine(Conversion& conversion) {
-  if (conversion.warnings == nullptr) return;
+  if (conversion.overlongLines != nullptr) {
+    conversion.overlongLines->push_back(conversion.lineNumber);
+  } else {
+    WriteOverlongWarning(conversion.warnings, conversion.lineNumber);
+  }
+}
+
+}  // namespace
+
+void WriteOverlongWarning(ByteSink* warnings, long lineNumber) {
+  if (warnings == nullptr) return;
   char number[24];
-  int digits = std::snprintf(number, sizeof number, "%ld",
-                             conversion.lineNumber);
+  int digits = std::snprintf(number, sizeof number, "%ld", lineNumber);
   std::string_view parts[] = {kOverlongStart,
                               std::string_view(number, static_cast<size_t>(digits)),
                               kOverlongEnd};
@@ -29,10 +38,8 @@ void ReportOverlongLine(Conversion& conversion) {
     part.copy(text + length, part.size());
     length += part.size();
   }
-  conversion.warnings->Write(text, static_cast<int>(length));
+  warnings->Write(text, static_cast<int>(length));
 }
-
-}  // namespace
 
 void ReadHelpLine(Conversion& conversion) {
   bool dropped = false;

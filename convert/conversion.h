@@ -6,6 +6,7 @@
 #define VELLOMAR_CONVERT_CONVERSION_H_
 
 #include <string_view>
+#include <vector>
 
 #include <cstdint>
 
@@ -44,6 +45,15 @@ struct Conversion {
   // reports each overlong one.
   bool reportOverlongLines = false;
   long lineNumber = 0;
+  // When set, the numbers of the overlong lines go here instead of to
+  // warnings: a segment of the body converted apart from the rest knows
+  // its lines' numbers only from its own start.
+  std::vector<long>* overlongLines = nullptr;
+  // The bytes of the help file, as the colour scan read them.
+  std::int64_t helpBytes = 0;
+  // Set when the topic converter stopped after a body line for the rest to
+  // be converted elsewhere (BodyEnd::kHandOver).
+  bool handedOver = false;
   // Set while the line being converted began with the centring mark.
   bool lineCentered = false;
   // The line last read from the help file: in the help file's read buffer,
@@ -65,6 +75,9 @@ struct Conversion {
 // at kHelpLineCapacity in a UTF-8 help file, an incomplete character at the
 // cut goes as well.
 void ReadHelpLine(Conversion& conversion);
+// The warning line for the overlong line of that number, to warnings if
+// given; its failure is ignored.
+void WriteOverlongWarning(ByteSink* warnings, long lineNumber);
 inline std::string_view CurrentLine(const Conversion& conversion) {
   return conversion.current;
 }

@@ -5,20 +5,27 @@
 
 #include "convert/color_scan.h"
 #include "convert/conversion.h"
+#include "convert/parallel_body.h"
 #include "convert/topics.h"
 #include "text/byte_stream.h"
 
 void ConvertHelpFile(TextFile& help, TextFile& page, const TextLine& title,
-                     ByteSink* warnings) {
+                     ByteSink* warnings, const ParallelSettings& parallel) {
   Conversion conversion(help, page, title);
   conversion.warnings = warnings;
   ScanColors(conversion);
   SetTextEncoding(page, conversion.encoding);
-  ConvertTopics(conversion);
+  if (!WorthParallel(conversion, parallel)) {
+    ConvertTopics(conversion);
+    return;
+  }
+  ConvertTopics(conversion, BodyEnd::kHandOver);
+  if (conversion.handedOver) ConvertBodyInParallel(conversion, parallel);
 }
 
 std::string ConvertHelpText(std::string_view help, const TextLine& title,
-                            std::string* warnings) {
+                            std::string* warnings,
+                            const ParallelSettings& parallel) {
   // The files and the conversion hold their buffers inline; on the heap they
   // keep a caller's stack small.
   struct Files {
@@ -36,7 +43,7 @@ std::string ConvertHelpText(std::string_view help, const TextLine& title,
   SetBuffer(files->page, buffer.data(), kOutputBufferSize);
   std::string ignored;
   StringSink warningSink(warnings != nullptr ? warnings : &ignored);
-  ConvertHelpFile(files->help, files->page, title, &warningSink);
+  ConvertHelpFile(files->help, files->page, title, &warningSink, parallel);
   Close(files->help);
   Close(files->page);
   return pageBytes;

@@ -58,21 +58,27 @@ void ConvertCurrentLine(Conversion& conversion) {
 
 }  // namespace
 
-void ConvertTopics(Conversion& conversion) {
+namespace {
+
+// Reads the next line, unless a segment has ended: a segment ends only
+// after a body line (where the reader cuts it), so a state that wants
+// another line there has none and stops.
+bool NextLine(Conversion& conversion, BodyEnd end) {
+  if (end == BodyEnd::kSegment && AtEnd(conversion.help)) return false;
+  ReadHelpLine(conversion);
+  return true;
+}
+
+// The states from `state` on, with the current line read (none is read
+// before the header's first).
+void RunStates(Conversion& conversion, State state, BodyEnd end) {
   TextFile& help = conversion.help;
   TextFile& page = conversion.page;
-  WriteHtmlHeader(page, conversion.title, conversion.colorPairs,
-                  conversion.encoding);
-  // The marks at the start of a UTF-8 file are not text; the first line
-  // starts after them.
-  if (conversion.encoding == TextEncoding::kUtf8) SkipByteOrderMarks(help);
-  conversion.current = {};
-  conversion.lineNumber = 0;
-  conversion.reportOverlongLines = true;
   bool firstTitle = false;
-  State state = State::kHeader;
   while (state != State::kClosing) {
-    bool atEnd = AtEnd(help);
+    // A segment's end is not the help file's: its last line is classified
+    // as any other.
+    bool atEnd = end != BodyEnd::kSegment && AtEnd(help);
     std::string_view line = CurrentLine(conversion);
     switch (state) {
       case State::kHeader:
@@ -95,7 +101,7 @@ void ConvertTopics(Conversion& conversion) {
           break;
         }
         WriteAnchor(page, line.substr(1));
-        ReadHelpLine(conversion);
+        if (!NextLine(conversion, end)) return;
         WriteTitleSpanStart(page);
         firstTitle = true;
         state = State::kTitle;
@@ -109,7 +115,7 @@ void ConvertTopics(Conversion& conversion) {
         if (!firstTitle) WriteLineEnd(page);
         ConvertLine(conversion, CurrentLine(conversion));
         firstTitle = false;
-        ReadHelpLine(conversion);
+        if (!NextLine(conversion, end)) return;
         break;
       case State::kTitleEnd:
         WriteSpanEnd(page);
@@ -122,7 +128,7 @@ void ConvertTopics(Conversion& conversion) {
           state = State::kBody;
           break;
         }
-        ReadHelpLine(conversion);
+        if (!NextLine(conversion, end)) return;
         break;
       case State::kBody:
         if (atEnd || IsTopicLine(line)) {
@@ -133,7 +139,13 @@ void ConvertTopics(Conversion& conversion) {
           ConvertCurrentLine(conversion);
           WriteLineEnd(page);
         }
-        ReadHelpLine(conversion);
+        // Here every line read so far is on the page: the rest of the body
+        // may go to other hands.
+        if (end == BodyEnd::kHandOver) {
+          conversion.handedOver = true;
+          return;
+        }
+        if (!NextLine(conversion, end)) return;
         break;
       case State::kClosing:
         break;
@@ -143,4 +155,26 @@ void ConvertTopics(Conversion& conversion) {
   // which "</PRE>" then shares.
   ConvertCurrentLine(conversion);
   WriteHtmlFooter(page);
+}
+
+}  // namespace
+
+void ConvertTopics(Conversion& conversion, BodyEnd end) {
+  TextFile& help = conversion.help;
+  WriteHtmlHeader(conversion.page, conversion.title, conversion.colorPairs,
+                  conversion.encoding);
+  // The marks at the start of a UTF-8 file are not text; the first line
+  // starts after them.
+  if (conversion.encoding == TextEncoding::kUtf8) SkipByteOrderMarks(help);
+  conversion.current = {};
+  conversion.lineNumber = 0;
+  conversion.reportOverlongLines = true;
+  conversion.handedOver = false;
+  RunStates(conversion, State::kHeader, end);
+}
+
+void ConvertBody(Conversion& conversion, BodyEnd end) {
+  conversion.reportOverlongLines = true;
+  ReadHelpLine(conversion);
+  RunStates(conversion, State::kBody, end);
 }

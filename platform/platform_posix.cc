@@ -136,6 +136,10 @@ int PosixPlatform::Truncate(PlatformHandle handle) {
   // A terminal, a pipe or a device such as /dev/stdout cannot be emptied;
   // it is simply written to.
   if (!S_ISREG(status.st_mode)) return 0;
+  // A new page is empty already. Truncating it anyway would make ext4 treat
+  // the page as a file replaced in place and push it to disk at close,
+  // which costs more than writing the whole page to the page cache.
+  if (status.st_size == 0) return 0;
   int result;
   do {
     result = ftruncate(fd, 0);

@@ -15,9 +15,11 @@ void ResetBuffers(TextFile& file) {
   file.readEnd = 0;
   file.firstEndOfFile = 0;
   file.endOfData = false;
+  file.bytesRead = 0;
   file.utf8Check = nullptr;
   file.fedUpTo = 0;
   file.watching = false;
+  file.marking = true;
 }
 
 void CloseIfOpen(TextFile& file) {
@@ -78,6 +80,7 @@ void Fill(TextFile& file) {
     FailRun(error, "ReadLine", file.name);
   }
   if (count == 0) file.endOfData = true;
+  file.bytesRead += count;
   file.readEnd = kept + count;
   if (!subKept) {
     const void* sub = std::memchr(file.readBuffer + kept, kEndOfFile,
@@ -88,6 +91,14 @@ void Fill(TextFile& file) {
                                           file.readBuffer);
   }
   Feed(file);
+  if (file.marking) Mark(file);
+}
+
+// Before a line is read: the buffer's marks, if raw reading left it
+// without them.
+inline void RequireMarks(TextFile& file) {
+  if (file.marking) return;
+  file.marking = true;
   Mark(file);
 }
 
@@ -218,6 +229,7 @@ bool AtEnd(TextFile& file) {
 
 int ReadLine(TextFile& file, char* cells, int maxLength, bool* dropped) {
   RequireReading(file, "ReadLine");
+  RequireMarks(file);
   if (dropped != nullptr) *dropped = false;
   int count = 0;
   int stored = 0;
@@ -267,6 +279,7 @@ int ReadLine(TextFile& file, char* cells, int maxLength, bool* dropped) {
 std::string_view ReadLineView(TextFile& file, char* storage, int maxLength,
                               bool* dropped) {
   RequireReading(file, "ReadLine");
+  RequireMarks(file);
   // The common line: its end, LF or CR LF, stands in the buffer before any
   // SUB, no other CR is in it, and it is no longer than the maximum (a CR
   // LF right after the maximum is skipped as the line's end all the same).
@@ -294,6 +307,7 @@ std::string_view ReadLineView(TextFile& file, char* storage, int maxLength,
 
 std::string_view ReadWholeLines(TextFile& file, int maxLength) {
   RequireReading(file, "ReadLine");
+  RequireMarks(file);
   const int start = file.readPosition;
   // The stretch may not reach the last byte before a SUB or the buffer's
   // end: AtEnd would refill the buffer under it.
@@ -315,8 +329,23 @@ std::string_view ReadWholeLines(TextFile& file, int maxLength) {
                           static_cast<size_t>(end - start));
 }
 
+std::string_view TakeBufferedBytes(TextFile& file, int maxBytes) {
+  RequireReading(file, "ReadLine");
+  file.marking = false;
+  if (file.readPosition == file.readEnd) Fill(file);
+  const int start = file.readPosition;
+  if (file.firstEndOfFile > start) {
+    file.readPosition = file.firstEndOfFile - start > maxBytes
+                            ? start + maxBytes
+                            : file.firstEndOfFile;
+  }
+  return std::string_view(file.readBuffer + start,
+                          static_cast<size_t>(file.readPosition - start));
+}
+
 void WatchNewBytes(TextFile& file, const ByteSet& set) {
   RequireReading(file, "ReadLine");
+  RequireMarks(file);
   file.watching = true;
   file.watched = set;
   MarkBytes(file.readBuffer, file.readEnd, file.watched, file.watchMarks,

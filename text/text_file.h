@@ -48,6 +48,8 @@ struct TextFile {
   // reading a line need not look for it.
   int firstEndOfFile = 0;
   bool endOfData = false;  // a read returned nothing; none is tried again
+  // Every byte read since the file was opened or reopened.
+  std::int64_t bytesRead = 0;
   // When set, every byte read before the file's first SUB is fed to it
   // (fedUpTo: the bytes of the buffer fed so far).
   Utf8Check* utf8Check = nullptr;
@@ -58,6 +60,9 @@ struct TextFile {
   ScanWidth scanWidth = BestScanWidth();
   std::uint64_t breakMarks[MarkWords(kReadBufferSize)];
   bool watching = false;
+  // Cleared while only TakeBufferedBytes reads, which needs no marks; the
+  // next line read marks the buffer again.
+  bool marking = true;
   ByteSet watched;
   std::uint64_t watchMarks[MarkWords(kReadBufferSize)];
 };
@@ -123,6 +128,11 @@ std::string_view ReadLineView(TextFile& file, char* storage, int maxLength,
 // line is not such a line: it is then to be read with ReadLine. The view is
 // good until the next read, and has its marks (MarksOf).
 std::string_view ReadWholeLines(TextFile& file, int maxLength);
+// At most maxBytes of the bytes in the read buffer from the read position
+// up to the first SUB, consumed, as raw bytes that no reading rule has
+// touched; the buffer is refilled first when it is empty. Empty at the
+// file's end, which AtEnd tells. The view is good until the next read.
+std::string_view TakeBufferedBytes(TextFile& file, int maxBytes);
 // The same into a TextLine; a maximum above 255 counts as 255.
 void ReadLine(TextFile& file, TextLine& line, int maxLength);
 

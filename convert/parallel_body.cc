@@ -1,0 +1,363 @@
+#include "convert/parallel_body.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "convert/topics.h"
+#include "text/byte_stream.h"
+#include "text/text_file.h"
+
+namespace {
+
+// More workers would each need segments in flight, and so memory, for
+// little gain: the caller's thread, which reads and writes everything, is
+// then the slowest part.
+constexpr int kMostWorkers = 4;
+// A segment that finds no place to end within this many times its size
+// ends nowhere: the rest of the help file is converted on the caller's
+// thread. Only files of long lines (tens of kilobytes), or of little but
+// topic, title and empty lines, come here; it keeps the memory of the
+// segments in flight within a megabyte.
+constexpr size_t kLongestSegmentFactor = 2;
+// A worker's page goes to its segment's output through a small buffer.
+constexpr int kWorkerPageBufferSize = 4096;
+
+// A stretch of whole lines of the help file: each but the last segment
+// ends after a line that MayEndSegment, the last one at the file's end.
+struct Segment {
+  std::string input;
+  bool last = false;
+  // Made by a worker.
+  std::string output;
+  std::vector<long> overlongLines;  // numbered from the segment's start
+  long lines = 0;
+  std::atomic<bool> done{false};
+};
+
+// Whether a segment may end after this line (its bytes before its LF): a
+// line that the topic converter, in whatever state after a topic it meets
+// the line, reads as a body line and then reads on. So it is not empty,
+// no topic, title or dropped line, and begins with no CR, which reading
+// drops, so that the byte after it would count; and it is read whole,
+// since skipping the rest of a long line knows other line ends.
+bool MayEndSegment(std::string_view line) {
+  if (line.empty() || line.size() >= static_cast<size_t>(kHelpLineCapacity)) {
+    return false;
+  }
+  const char first = line[0];
+  return first != '@' && first != '$' && first != kCarriageReturn;
+}
+
+// Where the segment may end: just after the LF of the first line that may
+// end it, at or after `from` bytes; npos when it has none yet. Its lines
+// before *scanned were looked at already (*scanned is a line's start).
+size_t FindCut(std::string_view input, size_t from, size_t* scanned) {
+  if (input.size() < from) return std::string_view::npos;
+  size_t start = *scanned;
+  if (from >= 2 && start + 1 < from) {
+    // The lines wholly before `from` cannot end it: go straight to the
+    // line that holds byte from - 1.
+    const size_t before = input.substr(start, from - 1 - start).rfind('\n');
+    if (before != std::string_view::npos) start += before + 1;
+  }
+  for (;;) {
+    const size_t end = input.find('\n', start);
+    if (end == std::string_view::npos) {
+      *scanned = start;
+      return std::string_view::npos;
+    }
+    if (end + 1 >= from && MayEndSegment(input.substr(start, end - start))) {
+      return end + 1;
+    }
+    start = end + 1;
+  }
+}
+
+// A worker's files, each with its buffers inline.
+struct WorkerFiles {
+  TextFile help;
+  TextFile page;
+  char pageBuffer[kWorkerPageBufferSize];
+};
+
+// The body of one segment, as ConvertBody writes it, into the segment's
+// output.
+void ConvertSegment(Conversion& conversion, WorkerFiles& files,
+                    Segment& segment) {
+  segment.output.clear();
+  segment.overlongLines.clear();
+  MemorySource source(segment.input);
+  StringSink sink(&segment.output);
+  BindReading(files.help, source, files.help.name);
+  BindWriting(files.page, sink, files.page.name);
+  SetBuffer(files.page, files.pageBuffer, kWorkerPageBufferSize);
+  conversion.current = {};
+  conversion.lineNumber = 0;
+  conversion.overlongLines = &segment.overlongLines;
+  ConvertBody(conversion, segment.last ? BodyEnd::kFile : BodyEnd::kSegment);
+  segment.lines = conversion.lineNumber;
+  Close(files.page);
+  Close(files.help);
+}
+
+// How long a thread that waits for the other side looks again before it
+// sleeps: the caller's thread hands out a segment every few tens of
+// microseconds, and waking a sleeping thread each time would cost the
+// caller more than converting the segment costs a worker.
+constexpr auto kSpinTime = std::chrono::microseconds(200);
+
+template <typename Ready>
+bool SpinUntil(Ready ready) {
+  const auto until = std::chrono::steady_clock::now() + kSpinTime;
+  do {
+    if (ready()) return true;
+    std::this_thread::yield();
+  } while (std::chrono::steady_clock::now() < until);
+  return false;
+}
+
+// The worker threads and the segments queued for them. Stopping and
+// joining them on the way out holds also when the caller's thread leaves
+// by a failure.
+class Workers {
+ public:
+  explicit Workers(const Conversion& conversion)
+      : marker_(conversion.colorMarker),
+        encoding_(conversion.encoding),
+        title_(conversion.title) {}
+  Workers(const Workers&) = delete;
+  Workers& operator=(const Workers&) = delete;
+  ~Workers() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+
+  // Starts up to count threads; returns how many run. A system that gives
+  // none leaves the conversion to the caller's thread.
+  int Start(int count) {
+    for (int i = 0; i < count; ++i) {
+      try {
+        threads_.emplace_back([this] { Work(); });
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+    return static_cast<int>(threads_.size());
+  }
+
+  void Submit(Segment& segment) {
+    segment.done.store(false, std::memory_order_relaxed);
+    bool wake = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      queue_.push_back(&segment);
+      queued_.store(static_cast<int>(queue_.size()), std::memory_order_release);
+      wake = sleepers_ > 0;
+    }
+    if (wake) wake_.notify_one();
+  }
+
+  void Wait(Segment& segment) {
+    auto done = [&] { return segment.done.load(std::memory_order_acquire); };
+    if (SpinUntil(done)) return;
+    std::unique_lock<std::mutex> lock(mutex_);
+    callerWaits_ = true;
+    finished_.wait(lock, done);
+    callerWaits_ = false;
+  }
+
+ private:
+  // The next queued segment, or null when the workers stop.
+  Segment* Take() {
+    auto queued = [&] {
+      return queued_.load(std::memory_order_acquire) > 0 ||
+             stopping_.load(std::memory_order_acquire);
+    };
+    for (;;) {
+      const bool seen = SpinUntil(queued);
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (!seen) {
+        ++sleepers_;
+        wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        --sleepers_;
+      }
+      if (stopping_) return nullptr;
+      if (queue_.empty()) continue;  // another worker took it first
+      Segment* segment = queue_.front();
+      queue_.pop_front();
+      queued_.store(static_cast<int>(queue_.size()), std::memory_order_release);
+      return segment;
+    }
+  }
+
+  void Work() {
+    // Not value-initialised: only the parts of the buffers in use are ever
+    // touched, and so take memory.
+    std::unique_ptr<WorkerFiles> files(new WorkerFiles);
+    files->help.name = files->page.name = title_;
+    auto conversion =
+        std::make_unique<Conversion>(files->help, files->page, title_);
+    conversion->colorMarker = marker_;
+    conversion->encoding = encoding_;
+    while (Segment* segment = Take()) {
+      ConvertSegment(*conversion, *files, *segment);
+      bool wake = false;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        segment->done.store(true, std::memory_order_release);
+        wake = callerWaits_;
+      }
+      if (wake) finished_.notify_one();
+    }
+  }
+
+  const char marker_;
+  const TextEncoding encoding_;
+  const TextLine title_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable finished_;
+  std::deque<Segment*> queue_;
+  std::atomic<int> queued_{0};  // queue_.size(), to look at without the lock
+  std::atomic<bool> stopping_{false};
+  int sleepers_ = 0;
+  bool callerWaits_ = false;
+  std::vector<std::thread> threads_;
+};
+
+// The bytes taken from the help file already, then the rest of it as the
+// help file reads it, for converting on the caller's thread.
+class RestOfHelp final : public ByteSource {
+ public:
+  RestOfHelp(std::string_view taken, TextFile& help)
+      : taken_(taken), help_(help) {}
+  int Read(char* buffer, int size, int* count) override {
+    if (taken_.empty() && !AtEnd(help_)) {
+      taken_ = TakeBufferedBytes(help_, kReadBufferSize);
+    }
+    const size_t part = std::min(taken_.size(), static_cast<size_t>(size));
+    std::memcpy(buffer, taken_.data(), part);
+    taken_.remove_prefix(part);
+    *count = static_cast<int>(part);
+    return 0;
+  }
+  int Rewind() override { return 0; }
+  int Close() override { return 0; }
+
+ private:
+  std::string_view taken_;
+  TextFile& help_;
+};
+
+void ConvertRestHere(Conversion& conversion, std::string_view taken) {
+  std::unique_ptr<TextFile> help(new TextFile);
+  RestOfHelp rest(taken, conversion.help);
+  BindReading(*help, rest, conversion.help.name);
+  auto here =
+      std::make_unique<Conversion>(*help, conversion.page, conversion.title);
+  here->colorMarker = conversion.colorMarker;
+  here->encoding = conversion.encoding;
+  here->warnings = conversion.warnings;
+  here->lineNumber = conversion.lineNumber;
+  ConvertBody(*here, BodyEnd::kFile);
+  conversion.lineNumber = here->lineNumber;
+  Close(*help);
+}
+
+}  // namespace
+
+ParallelSettings MachineParallelSettings() {
+  ParallelSettings settings;
+  const int processors = static_cast<int>(std::thread::hardware_concurrency());
+  settings.workers = std::clamp(processors - 1, 0, kMostWorkers);
+  return settings;
+}
+
+bool WorthParallel(const Conversion& conversion,
+                   const ParallelSettings& settings) {
+  return settings.workers > 0 && conversion.helpBytes >= settings.smallestFile;
+}
+
+void ConvertBodyInParallel(Conversion& conversion,
+                           const ParallelSettings& settings) {
+  // Declared first so that it outlives the workers, which may still be
+  // converting one of its segments when a failure leaves here.
+  std::unique_ptr<Segment[]> segments;
+  Workers workers(conversion);
+  const int started = workers.Start(settings.workers);
+  if (started == 0) {
+    ConvertBody(conversion, BodyEnd::kFile);
+    return;
+  }
+  TextFile& help = conversion.help;
+  const size_t segmentBytes =
+      static_cast<size_t>(std::max(settings.segmentBytes, 1));
+  // One segment more than there are workers, so that one fills while each
+  // worker converts one; the oldest is written as soon as it is done.
+  const int count = started + 1;
+  segments.reset(new Segment[static_cast<size_t>(count)]);
+  int oldest = 0;
+  int filling = 0;
+  int pending = 0;
+  auto writeOldest = [&] {
+    Segment& segment = segments[static_cast<size_t>(oldest)];
+    workers.Wait(segment);
+    for (long number : segment.overlongLines) {
+      WriteOverlongWarning(conversion.warnings, conversion.lineNumber + number);
+    }
+    Write(conversion.page, segment.output);
+    conversion.lineNumber += segment.lines;
+    oldest = (oldest + 1) % count;
+    --pending;
+  };
+  size_t scanned = 0;
+  std::string tail;
+  while (!AtEnd(help)) {
+    // Taken a segment's size at a time, so that no segment holds more.
+    segments[static_cast<size_t>(filling)].input.append(
+        TakeBufferedBytes(help, static_cast<int>(segmentBytes)));
+    // What was read may hold several segments.
+    for (;;) {
+      Segment& segment = segments[static_cast<size_t>(filling)];
+      const size_t cut = FindCut(segment.input, segmentBytes, &scanned);
+      if (cut == std::string_view::npos) {
+        if (segment.input.size() < segmentBytes * kLongestSegmentFactor) break;
+        while (pending > 0) writeOldest();
+        ConvertRestHere(conversion, segment.input);
+        return;
+      }
+      // The segment goes to the workers first, then the oldest is written
+      // if its place is needed: so a worker has the next segment while the
+      // page is written.
+      tail.assign(segment.input, cut);
+      segment.input.resize(cut);
+      segment.last = false;
+      workers.Submit(segment);
+      ++pending;
+      if (pending == count) writeOldest();
+      filling = (filling + 1) % count;
+      segments[static_cast<size_t>(filling)].input.swap(tail);
+      scanned = 0;
+    }
+  }
+  Segment& last = segments[static_cast<size_t>(filling)];
+  last.last = true;
+  workers.Submit(last);
+  ++pending;
+  while (pending > 0) writeOldest();
+}

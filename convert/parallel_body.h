@@ -1,0 +1,38 @@
+// The body of a large help file converted on several threads. The caller's
+// thread alone reads the help file and writes the page, in the same order
+// and in the same whole buffers as one thread would; the workers convert
+// segments of the body in memory, and the page comes out byte for byte as
+// ConvertBody alone would write it.
+#ifndef VELLOMAR_CONVERT_PARALLEL_BODY_H_
+#define VELLOMAR_CONVERT_PARALLEL_BODY_H_
+
+#include <cstdint>
+
+#include "convert/conversion.h"
+
+struct ParallelSettings {
+  // Threads besides the caller's that convert segments; 0 for none.
+  int workers = 0;
+  // A segment is cut at the first place it may end after this many bytes.
+  int segmentBytes = 16 * 1024;
+  // Help files shorter than this are converted on one thread: starting
+  // threads costs more than they would save.
+  std::int64_t smallestFile = 512 * 1024;
+};
+
+// The settings for this machine: a worker for each processor beyond the
+// first, up to a few, so that the segments in flight keep the memory of a
+// conversion small.
+ParallelSettings MachineParallelSettings();
+
+// Whether a help file of the conversion's size is worth the threads.
+bool WorthParallel(const Conversion& conversion,
+                   const ParallelSettings& settings);
+
+// Goes on where ConvertTopics handed over (a body line is on the page, the
+// next line not yet read) to the help file's end and the page's foot, as
+// ConvertBody(conversion, BodyEnd::kFile) does.
+void ConvertBodyInParallel(Conversion& conversion,
+                           const ParallelSettings& settings);
+
+#endif  // VELLOMAR_CONVERT_PARALLEL_BODY_H_
