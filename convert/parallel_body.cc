@@ -60,7 +60,8 @@ bool MayEndSegment(std::string_view line) {
 }
 
 // Where the segment may end: just after the LF of the first line that may
-// end it, at or after `from` bytes; npos when it has none yet. Its lines
+// end it, at or after `from` bytes, with more bytes behind it; npos when it
+// has none yet. Its lines
 // before *scanned were looked at already (*scanned is a line's start).
 size_t FindCut(std::string_view input, size_t from, size_t* scanned) {
   if (input.size() < from) return std::string_view::npos;
@@ -73,7 +74,10 @@ size_t FindCut(std::string_view input, size_t from, size_t* scanned) {
   }
   for (;;) {
     const size_t end = input.find('\n', start);
-    if (end == std::string_view::npos) {
+    // A segment ends before another byte, never at the end of what was
+    // read: its last line must not be the help file's last, which is
+    // written without a line end.
+    if (end == std::string_view::npos || end + 1 == input.size()) {
       *scanned = start;
       return std::string_view::npos;
     }

@@ -1,0 +1,204 @@
+#include "convert/parallel_body.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "convert/convert.h"
+#include "text/byte_stream.h"
+#include "text/failure.h"
+#include "text/text_file.h"
+
+namespace {
+
+// Tiny segments, so that a small help file is cut in many places; every
+// help file is worth the threads.
+ParallelSettings Tiny(int workers, int segmentBytes) {
+  ParallelSettings settings;
+  settings.workers = workers;
+  settings.segmentBytes = segmentBytes;
+  settings.smallestFile = 0;
+  return settings;
+}
+
+// The last one takes overlong lines into its segments; with the others a
+// long line leaves the rest of the file to the caller's thread.
+const ParallelSettings kSettings[] = {Tiny(1, 1), Tiny(2, 7), Tiny(3, 40),
+                                      Tiny(4, 200), Tiny(2, 40000)};
+
+// The page and the warnings on worker threads equal those of one thread.
+void ExpectSameAsOneThread(const std::string& help, const std::string& what) {
+  std::string warnings;
+  const std::string page = ConvertHelpText(help, TextLine("t"), &warnings);
+  for (const ParallelSettings& settings : kSettings) {
+    std::string parallelWarnings;
+    const std::string parallelPage =
+        ConvertHelpText(help, TextLine("t"), &parallelWarnings, settings);
+    ASSERT_EQ(parallelPage, page)
+        << what << ", " << settings.workers << " workers, segments of "
+        << settings.segmentBytes;
+    ASSERT_EQ(parallelWarnings, warnings) << what;
+  }
+}
+
+// Where segments may or may not end: after each kind of line, in each
+// state the topic converter can meet it in.
+TEST(ParallelBodyTest, CasesGiveThePageOfOneThread) {
+  const std::string overlong(70000, 'x');
+  const struct {
+    const char* what;
+    std::string help;
+  } kCases[] = {
+      {"no topic", "just a header\r\nline two\r\n"},
+      {"one topic, no body", "@A\r\n$Title\r\n"},
+      {"bodies and topics",
+       "@A\r\n$T\r\n\r\nbody 1\r\nbody 2\r\n@B\r\n$U\r\nbody 3\r\n"},
+      {"title lines after a cut candidate",
+       "@A\r\n$T\r\nbody\r\n@B\r\n$x\r\n$y\r\n$z\r\n\r\n\r\nmore\r\n"},
+      {"blank lines then a body",
+       "@A\r\n$T\r\nb\r\n@B\r\n\r\n\r\n\r\nfirst body line\r\nsecond\r\n"},
+      {"a topic with no title",
+       "@A\r\n$T\r\nb\r\n@B\r\nnot a title\r\nbody\r\n"},
+      {"dropped lines", "@A\r\n$T\r\nb\r\n@+\r\nc\r\n@-x\r\nd\r\n"},
+      {"a lone @ after the header", "@A\r\n$T\r\nb\r\n@\r\nc\r\n"},
+      {"CR first", "@A\r\n$T\r\nb\r\n\r@B\r\n$U\r\nc\r\n\r\r\nd\r\n"},
+      {"lone CRs", "@A\r\n$T\r\nb\rc\r\n\r\r\r\nd\r@e\n"},
+      {"LF only", "@A\n$T\nbody\nmore\n@B\n$U\n\nx\n"},
+      {"no line end at the end", "@A\r\n$T\r\nbody\r\nlast"},
+      {"a SUB mid-line", "@A\r\n$T\r\nbody\r\nbe\x1A" "fore\r\n@B\r\nnever\r\n"},
+      {"a SUB after a body line", "@A\r\n$T\r\nbody\r\n\x1A@B\r\n"},
+      {"an overlong body line",
+       "@A\r\n$T\r\nb\r\n" + overlong + "\r\nafter\r\n@B\r\n$U\r\nx\r\n"},
+      {"an overlong line ended by a lone CR",
+       "@A\r\n$T\r\nb\r\n" + overlong + "\r@B\r\n$U\r\nx\r\n"},
+      {"a colour marker and codes",
+       ".Options CtrlColorChar=\\\r\n@A\r\n$T\r\nb \\1Fcol\\- ~l~@A@ #h#\r\n"
+       "\\2E\r\nnext\r\n"},
+      {"a marker changed in the header",
+       ".Options CtrlColorChar=\\\r\n.Options CtrlColorChar=;\r\n@A\r\n$T\r\n"
+       "a;1Fb\\1F <q> \"\r\nc\r\n"},
+      {"markup and escapes",
+       "@A\r\n$T\r\n<b> & \"q\" ~link~@A@ ~~ ## @@ \\\\\r\n^centred #line#\r\n"},
+  };
+  for (const auto& c : kCases) ExpectSameAsOneThread(c.help, c.what);
+}
+
+// Random help files built from the lines that matter to the cuts.
+TEST(ParallelBodyTest, RandomHelpFilesGiveThePageOfOneThread) {
+  const std::vector<std::string> kLines = {
+      "@Topic",   "@Other",    "@+",        "@-",       "@",
+      "$Title",   "$ #More#",  "",          "\r",       "\r@Topic",
+      "\r$x",     "body text", "^centred",  "a\rb",     "~link~@Topic@",
+      "#high#",   "\\1Fc\\-",  "<&\">",     "x\x1A" "y",   "\xEF\xBB\xBF@BOM",
+      "\xD0\x9F\xD1\x80",      ".Options CtrlColorChar=\\",
+      std::string(300, 'w'),   std::string(66000, 'o') + "\r~tail~@x@"};
+  const std::vector<std::string> kEnds = {"\r\n", "\n", "\r\n", "\r", ""};
+  std::mt19937 random(20261222);
+  for (int file = 0; file < 300; ++file) {
+    std::string help;
+    const int lines = static_cast<int>(random() % 40);
+    for (int i = 0; i < lines; ++i) {
+      // The long lines are rare, as they are in real files.
+      size_t pick = random() % kLines.size();
+      if (kLines[pick].size() > 1000 && random() % 8 != 0) pick = 0;
+      help += kLines[pick];
+      help += kEnds[random() % kEnds.size()];
+    }
+    ExpectSameAsOneThread(help, "random file " + std::to_string(file));
+  }
+}
+
+// A source that fails at its nth read: a disk error while the workers run.
+class FailingSource final : public ByteSource {
+ public:
+  FailingSource(std::string_view bytes, int failingRead)
+      : bytes_(bytes), failingRead_(failingRead) {}
+  int Read(char* buffer, int size, int* count) override {
+    if (++reads_ == failingRead_) return 5;
+    return bytes_.Read(buffer, size, count);
+  }
+  int Rewind() override { return bytes_.Rewind(); }
+  int Close() override { return 0; }
+  int reads() const { return reads_; }
+
+ private:
+  MemorySource bytes_;
+  int failingRead_;
+  int reads_ = 0;
+};
+
+// Converts help on worker threads, its nth read failing (none for 0);
+// returns the failure's code, 0 for none, and the page's bytes in *page and
+// the reads made in *reads.
+int ConvertFailingAt(const std::string& help, int failing, std::string* page,
+                     int* reads) {
+  struct Files {
+    TextFile help;
+    TextFile page;
+  };
+  std::unique_ptr<Files> files(new Files);
+  FailingSource source(help, failing);
+  StringSink sink(page);
+  BindReading(files->help, source, TextLine("help"));
+  BindWriting(files->page, sink, TextLine("page"));
+  std::vector<char> buffer(kOutputBufferSize);
+  SetBuffer(files->page, buffer.data(), kOutputBufferSize);
+  int code = 0;
+  try {
+    ConvertHelpFile(files->help, files->page, TextLine("t"), nullptr,
+                    Tiny(3, 100));
+    Close(files->page);
+  } catch (const RunFailure& failure) {
+    code = failure.code;
+  }
+  *reads = source.reads();
+  return code;
+}
+
+TEST(ParallelBodyTest, AReadFailureEndsTheRunWithWholeBuffersOnly) {
+  std::string help = "@A\r\n$T\r\n\r\n";
+  while (help.size() < 5 * kReadBufferSize) {
+    help += "a line with ~a link~@A@ and <text> to escape\r\n";
+  }
+  std::string whole;
+  int reads = 0;
+  ASSERT_EQ(ConvertFailingAt(help, 0, &whole, &reads), 0);
+  ASSERT_GT(whole.size(), 2u * kOutputBufferSize);
+  // Every read of both passes, those while the workers convert included.
+  for (int failing = 1; failing <= reads; ++failing) {
+    std::string page;
+    int made = 0;
+    EXPECT_EQ(ConvertFailingAt(help, failing, &page, &made), 5)
+        << "read " << failing;
+    EXPECT_EQ(made, failing) << "nothing is read after the failure";
+    EXPECT_EQ(page.size() % kOutputBufferSize, 0u) << "read " << failing;
+    EXPECT_EQ(page, whole.substr(0, page.size())) << "read " << failing;
+  }
+}
+
+TEST(ParallelBodyTest, SmallFilesAndOneProcessorStayOnOneThread) {
+  ParallelSettings settings;
+  settings.workers = 4;
+  struct {
+    std::int64_t bytes;
+    int workers;
+    bool worth;
+  } kCases[] = {{100 * 1024, 4, false},
+                {settings.smallestFile, 4, true},
+                {settings.smallestFile, 0, false},
+                {std::int64_t{1} << 30, 1, true}};
+  for (const auto& c : kCases) {
+    TextFile help;
+    TextFile page;
+    Conversion conversion(help, page, TextLine("t"));
+    conversion.helpBytes = c.bytes;
+    settings.workers = c.workers;
+    EXPECT_EQ(WorthParallel(conversion, settings), c.worth)
+        << c.bytes << " bytes, " << c.workers << " workers";
+  }
+}
+
+}  // namespace
