@@ -16,6 +16,7 @@
 #include "text/byte_stream.h"
 #include "text/text_file.h"
 #include "text/text_line.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -71,6 +72,16 @@ void ReadAll(const Input& input);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Input input = Parse(data, size);
   WithoutFailure([&] { ReadAll(input); });
+  // The UTF-8 check that reading feeds judges the bytes as its plain,
+  // byte-by-byte form does.
+  Utf8Check wide;
+  Utf8Check plain;
+  FeedUtf8(wide, input.bytes.data(), static_cast<int>(input.bytes.size()));
+  FeedUtf8Plainly(plain, input.bytes.data(),
+                  static_cast<int>(input.bytes.size()));
+  FUZZ_CHECK(wide.valid == plain.valid && wide.needed == plain.needed &&
+                 wide.multiByte == plain.multiByte,
+             input.bytes);
   return 0;
 }
 

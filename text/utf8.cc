@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The number of continuation bytes a lead byte announces, with the range
@@ -34,11 +38,70 @@ constexpr unsigned kLeadMask[] = {0x7F, 0x1F, 0x0F, 0x07};
 
 }  // namespace
 
-void FeedUtf8(Utf8Check& check, const char* bytes, int size) {
+namespace {
+
+// Sixteen bytes at a time while they hold nothing but ASCII and
+// well-formed two-byte characters, as most help files do, Russian ones
+// among them; stops before the first block with any other byte, or with a
+// sequence it does not accept, for the byte-by-byte check to judge.
+// *leadPending tells that the last byte taken leads a two-byte character.
+const unsigned char* SkipAsciiAndPairs(const unsigned char* at,
+                                       const unsigned char* end,
+                                       bool* multiByte, bool* leadPending) {
+  int carry = 0;  // the last byte taken leads a two-byte character
+#ifdef __SSE2__
+  const __m128i topThree = _mm_set1_epi8(static_cast<char>(0xE0));
+  const __m128i leadBits = _mm_set1_epi8(static_cast<char>(0xC0));
+  const __m128i topSeven = _mm_set1_epi8(static_cast<char>(0xFE));
+  const __m128i topTwo = _mm_set1_epi8(static_cast<char>(0xC0));
+  const __m128i continuationBits = _mm_set1_epi8(static_cast<char>(0x80));
+  while (end - at >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const int high = _mm_movemask_epi8(v);
+    if (high == 0 && carry == 0) {
+      at += 16;
+      continue;
+    }
+    // C2 to DF lead a two-byte character; C0 and C1 only overlong forms.
+    const int lead =
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, topThree), leadBits)) &
+        ~_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, topSeven), leadBits));
+    const int continuation = _mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_and_si128(v, topTwo), continuationBits));
+    // Any other byte above 7F, or a continuation byte that does not follow
+    // a lead, or a lead that no continuation byte follows.
+    if ((high & ~(lead | continuation)) != 0) break;
+    if (continuation != (((lead << 1) | carry) & 0xFFFF)) break;
+    if (lead != 0) *multiByte = true;
+    carry = (lead >> 15) & 1;
+    at += 16;
+  }
+#else
+  (void)end;
+  (void)multiByte;
+#endif
+  *leadPending = carry != 0;
+  return at;
+}
+
+// Byte by byte, with long ASCII runs and runs of two-byte characters
+// taken in one go; wide says whether sixteen-byte blocks of both go first.
+void Feed(Utf8Check& check, const char* bytes, int size, bool wide) {
   const unsigned char* at = reinterpret_cast<const unsigned char*>(bytes);
   const unsigned char* end = at + size;
   while (check.valid && at < end) {
     if (check.needed == 0) {
+      if (wide) {
+        bool leadPending = false;
+        at = SkipAsciiAndPairs(at, end, &check.multiByte, &leadPending);
+        if (leadPending) {
+          // A two-byte lead ended the blocks: its continuation comes next.
+          check.needed = 1;
+          check.low = 0x80;
+          check.high = 0xBF;
+          continue;
+        }
+      }
       // Most of a help file is ASCII: thirty-two bytes at a time.
       while (end - at >= 32) {
         std::uint64_t words[4];
@@ -77,6 +140,16 @@ void FeedUtf8(Utf8Check& check, const char* bytes, int size) {
     check.high = 0xBF;
     --check.needed;
   }
+}
+
+}  // namespace
+
+void FeedUtf8(Utf8Check& check, const char* bytes, int size) {
+  Feed(check, bytes, size, true);
+}
+
+void FeedUtf8Plainly(Utf8Check& check, const char* bytes, int size) {
+  Feed(check, bytes, size, false);
 }
 
 int LengthOfWholeCharacters(const char* bytes, int size) {

@@ -19,6 +19,8 @@ struct Utf8Check {
 };
 
 void FeedUtf8(Utf8Check& check, const char* bytes, int size);
+// The same without the sixteen-byte steps, which the tests compare it with.
+void FeedUtf8Plainly(Utf8Check& check, const char* bytes, int size);
 // The bytes fed so far are well-formed UTF-8 and end on a character's
 // boundary.
 inline bool IsWellFormed(const Utf8Check& check) {

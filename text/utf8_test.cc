@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,36 @@ TEST(Utf8CheckTest, Table) {
     Utf8Check pieces;
     for (char b : c.bytes) FeedUtf8(pieces, &b, 1);
     EXPECT_EQ(IsWellFormed(pieces), c.wellFormed);
+  }
+}
+
+// The sixteen-byte steps judge as the byte-by-byte check does, on text
+// made of the pieces that matter to them, fed whole and in pieces.
+TEST(Utf8CheckTest, TheWideStepsAgreeWithTheByteByByteCheck) {
+  const std::vector<std::string> kPieces = {
+      "a",  "word ", "\r\n", "\xD0\x96", "\xD1\x8F", "\xC2\x80", "\xDF\xBF",
+      "\xC0\xAF", "\xC1\xBF", "\x80", "\xBF", "\xD0", "\xE2\x94\x80",
+      "\xF0\x9F\x98\x80", "\xF5", "\xFF", "\xED\xA0\x80"};
+  std::mt19937 random(866);
+  for (int n = 0; n < 20000; ++n) {
+    std::string text;
+    const int pieces = static_cast<int>(random() % 40);
+    // Mostly valid text, so that the wide steps get far before a fault.
+    const size_t kinds = random() % 4 == 0 ? kPieces.size() : 7;
+    for (int i = 0; i < pieces; ++i) text += kPieces[random() % kinds];
+    Utf8Check wide;
+    Utf8Check plain;
+    size_t at = 0;
+    while (at < text.size()) {
+      const size_t part = random() % 2 == 0 ? text.size() - at
+                                            : 1 + random() % (text.size() - at);
+      FeedUtf8(wide, text.data() + at, static_cast<int>(part));
+      FeedUtf8Plainly(plain, text.data() + at, static_cast<int>(part));
+      at += part;
+    }
+    ASSERT_EQ(wide.valid, plain.valid) << text;
+    ASSERT_EQ(wide.needed, plain.needed) << text;
+    ASSERT_EQ(wide.multiByte, plain.multiByte) << text;
   }
 }
 
