@@ -1,8 +1,10 @@
 // The body of a large help file converted on several threads. The caller's
-// thread alone reads the help file and writes the page, in the same order
-// and in the same whole buffers as one thread would; the workers convert
-// segments of the body in memory, and the page comes out byte for byte as
-// ConvertBody alone would write it.
+// thread alone reads the help file, through its buffer, and writes the
+// page, in the same whole buffers as one thread would; the reading runs
+// ahead of the page by the segments in flight. A failure ends the run on
+// that thread as it would on one. The workers convert segments of the body in
+// memory, and the page comes out byte for byte as ConvertBody alone would
+// write it.
 #ifndef VELLOMAR_CONVERT_PARALLEL_BODY_H_
 #define VELLOMAR_CONVERT_PARALLEL_BODY_H_
 

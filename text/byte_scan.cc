@@ -32,6 +32,13 @@ void MarkBytesPlain(const char* bytes, int length, const ByteSet& set,
   }
 }
 
+int FindLoneCarriageReturnPlain(const char* bytes, int length) {
+  for (int i = 0; i < length; ++i) {
+    if (bytes[i] == '\r' && bytes[i + 1] != '\n') return i;
+  }
+  return length;
+}
+
 #ifdef VELLOMAR_X86
 
 // Each search below marks 64-byte blocks: the whole ones of the bytes
@@ -150,6 +157,24 @@ __attribute__((target("sse2"))) int FindFirstOfFiveSse2(const char* bytes,
   return i + FindFirstOfFivePlain(bytes + i, length - i, a, b, c, d, e);
 }
 
+// Each CR of a block against the byte after it, sixteen at a time.
+__attribute__((target("sse2"))) int FindLoneCarriageReturnSse2(
+    const char* bytes, int length) {
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  int i = 0;
+  for (; i + 16 <= length; i += 16) {
+    const __m128i here =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    const __m128i after =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + 1));
+    const int lone = _mm_movemask_epi8(_mm_andnot_si128(
+        _mm_cmpeq_epi8(after, lf), _mm_cmpeq_epi8(here, cr)));
+    if (lone != 0) return i + std::countr_zero(static_cast<unsigned>(lone));
+  }
+  return i + FindLoneCarriageReturnPlain(bytes + i, length - i);
+}
+
 #endif  // VELLOMAR_X86
 
 ScanWidth DetectScanWidth() {
@@ -180,6 +205,16 @@ int FindFirstOfFive(const char* bytes, int length, char a, char b, char c,
   }
 #endif
   return FindFirstOfFivePlain(bytes, length, a, b, c, d, e);
+}
+
+int FindLoneCarriageReturn(const char* bytes, int length, ScanWidth width) {
+#ifdef VELLOMAR_X86
+  if (width != ScanWidth::kPlain) {
+    return FindLoneCarriageReturnSse2(bytes, length);
+  }
+#endif
+  (void)width;
+  return FindLoneCarriageReturnPlain(bytes, length);
 }
 
 void AddToSet(ByteSet& set, char c) {

@@ -140,3 +140,33 @@ TEST(NextMarkedTest, StopsAtTheBoundEvenWhereMarksRunOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FindLoneCarriageReturnTest, EveryWidthAgreesWithAPlainSearch) {
+  std::mt19937 random(13);
+  const char kBytes[] = {'a', '\r', '\n', '\r'};
+  for (int n = 0; n < 5000; ++n) {
+    const int length = static_cast<int>(random() % 70);
+    std::string bytes;
+    // Mostly CR LF pairs, so that a lone CR stands far in.
+    for (int i = 0; i <= length; ++i) {
+      bytes += random() % 8 == 0 ? kBytes[random() % 4] : "a\r\n"[i % 3];
+    }
+    int expected = length;
+    for (int i = 0; i < length; ++i) {
+      if (bytes[i] == '\r' && bytes[i + 1] != '\n') {
+        expected = i;
+        break;
+      }
+    }
+    for (ScanWidth width :
+         {ScanWidth::kPlain, ScanWidth::kSse2, ScanWidth::kAvx2}) {
+      if (!CanScan(width)) continue;
+      ASSERT_EQ(FindLoneCarriageReturn(bytes.data(), length, width), expected)
+          << "width " << static_cast<int>(width) << ": " << bytes;
+    }
+  }
+}
+
+}  // namespace

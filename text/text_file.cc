@@ -312,6 +312,20 @@ std::string_view ReadWholeLines(TextFile& file, int maxLength) {
   // The stretch may not reach the last byte before a SUB or the buffer's
   // end: AtEnd would refill the buffer under it.
   const int limit = file.firstEndOfFile - 1;
+  if (maxLength >= kReadBufferSize) {
+    // No line in the buffer is longer than the maximum, so only a lone CR
+    // can stop the stretch before the last line end: one search for it
+    // instead of a step for each line.
+    int last = limit - 1;
+    while (last >= start && file.readBuffer[last] != kLineFeed) --last;
+    if (last < start) return {};
+    if (FindLoneCarriageReturn(file.readBuffer + start, last - start,
+                               file.scanWidth) == last - start) {
+      file.readPosition = last + 1;
+      return std::string_view(file.readBuffer + start,
+                              static_cast<size_t>(last + 1 - start));
+    }
+  }
   int lineStart = start;
   int end = start;
   for (int at = NextMarked(file.breakMarks, start, limit); at < limit;

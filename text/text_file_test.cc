@@ -384,6 +384,18 @@ TEST(TextFileTest, ReadWholeLinesTakesOnlyCleanWholeLines) {
       {"a line end as the last byte stays", "ab\ncd\n", 10, "ab\n", {"cd"}},
       {"CR LF as the last bytes stays", "ab\ncd\r\n", 10, "ab\n", {"cd"}},
       {"no line end at all", "abc", 10, "", {"abc"}},
+      // With a maximum no line in a buffer can pass, one search for a lone
+      // CR decides.
+      {"whole lines, the largest maximum", "ab\ncd\r\nef\r\nlast",
+       kReadBufferSize, "ab\ncd\r\nef\r\n", {"last"}},
+      {"a lone CR, the largest maximum", "ab\r\nc\rd\nef\nx",
+       kReadBufferSize, "ab\r\n", {"cd", "ef", "x"}},
+      {"a lone CR at the end of a line, the largest maximum",
+       "ab\nc\r\r\nef\nx", kReadBufferSize, "ab\n", {"c", "ef", "x"}},
+      {"CR LF as the last bytes, the largest maximum", "ab\r\ncd\r\n",
+       kReadBufferSize, "ab\r\n", {"cd"}},
+      {"no line end, the largest maximum", "abc", kReadBufferSize, "",
+       {"abc"}},
       {"empty", "", 10, "", {}},
   };
   for (const Case& c : cases) {
