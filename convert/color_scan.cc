@@ -39,43 +39,62 @@ void FlagPairs(Conversion& conversion, std::string_view text) {
 
 }  // namespace
 
-void ScanColors(Conversion& conversion) {
+void ScanColors(Conversion& conversion, std::int64_t handOverFrom) {
   TextFile& help = conversion.help;
   // The encoding is decided from every byte up to the file's end: a file
   // that begins with a byte order mark is UTF-8, and so is one that is
   // well-formed UTF-8 throughout with at least one character beyond ASCII.
   // Anything else, pure ASCII included, stays code page 866.
-  Utf8Check check;
-  WatchUtf8(help, &check);
-  const bool startsMarked = SkipByteOrderMarks(help) > 0;
-  if (startsMarked) conversion.encoding = TextEncoding::kUtf8;
+  conversion.utf8Check = Utf8Check();
+  conversion.handedOver = false;
+  WatchUtf8(help, &conversion.utf8Check);
+  conversion.startsMarked = SkipByteOrderMarks(help) > 0;
+  if (conversion.startsMarked) conversion.encoding = TextEncoding::kUtf8;
   while (!AtEnd(help)) {
     if (conversion.colorMarker != '\0') {
-      // Once the marker is known no line matters as a line any more: the
-      // whole lines of a buffer are taken as one stretch.
-      const std::string_view lines = ReadWholeLines(help, kHelpLineCapacity);
-      if (!lines.empty()) {
-        FlagPairs(conversion, lines);
-        continue;
+      if (handOverFrom >= 0 && help.bytesRead >= handOverFrom) {
+        conversion.handedOver = true;
+        return;
       }
+      ScanMarkedLines(conversion);
+      break;
     }
     ReadHelpLine(conversion);
     const std::string_view line = CurrentLine(conversion);
     // The first option line of the whole file wins here, wherever it
     // stands; its marker already counts for the pairs of its own line.
-    if (conversion.colorMarker == '\0' && IsOptionLine(line)) {
+    if (IsOptionLine(line)) {
       conversion.colorMarker = MarkerOfOptionLine(line);
-      if (conversion.colorMarker != '\0') {
-        // The marker is marked in every buffer read from now on.
-        ByteSet markerOnly;
-        AddToSet(markerOnly, conversion.colorMarker);
-        WatchBytes(help, markerOnly);
-      }
+      if (conversion.colorMarker != '\0') FlagPairs(conversion, line);
     }
-    if (conversion.colorMarker != '\0') FlagPairs(conversion, line);
   }
+  FinishColorScan(conversion);
+}
+
+void ScanMarkedLines(Conversion& conversion) {
+  TextFile& help = conversion.help;
+  // The marker is marked in every buffer read from now on.
+  ByteSet markerOnly;
+  AddToSet(markerOnly, conversion.colorMarker);
+  WatchBytes(help, markerOnly);
+  while (!AtEnd(help)) {
+    // No line matters as a line any more: the whole lines of a buffer are
+    // taken as one stretch.
+    const std::string_view lines = ReadWholeLines(help, kHelpLineCapacity);
+    if (!lines.empty()) {
+      FlagPairs(conversion, lines);
+      continue;
+    }
+    ReadHelpLine(conversion);
+    FlagPairs(conversion, CurrentLine(conversion));
+  }
+}
+
+void FinishColorScan(Conversion& conversion) {
+  TextFile& help = conversion.help;
   WatchUtf8(help, nullptr);
-  if (startsMarked || (IsWellFormed(check) && check.multiByte)) {
+  if (conversion.startsMarked || (IsWellFormed(conversion.utf8Check) &&
+                                  conversion.utf8Check.multiByte)) {
     conversion.encoding = TextEncoding::kUtf8;
   }
   conversion.helpBytes = help.bytesRead;

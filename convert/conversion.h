@@ -15,6 +15,7 @@
 #include "text/byte_stream.h"
 #include "text/text_file.h"
 #include "text/text_line.h"
+#include "text/utf8.h"
 
 // A line of the help file is kept whole up to this many bytes, its line end
 // not counted; the rest of a longer one is skipped by the reading rules and
@@ -39,8 +40,11 @@ struct Conversion {
   ColorPairTable colorPairs = {};
   // The character that introduces a colour code; NUL while none is known.
   char colorMarker = '\0';
-  // Decided by the colour scan from every byte of the help file.
+  // Decided by the colour scan from every byte of the help file, which the
+  // check is fed, and from whether the file begins with a byte order mark.
   TextEncoding encoding = TextEncoding::kCp866;
+  Utf8Check utf8Check;
+  bool startsMarked = false;
   // Set for the second pass, which numbers the lines it reads (from 1) and
   // reports each overlong one.
   bool reportOverlongLines = false;
@@ -51,8 +55,8 @@ struct Conversion {
   std::vector<long>* overlongLines = nullptr;
   // The bytes of the help file, as the colour scan read them.
   std::int64_t helpBytes = 0;
-  // Set when the topic converter stopped after a body line for the rest to
-  // be converted elsewhere (BodyEnd::kHandOver).
+  // Set when the colour scan or the topic converter stopped for the rest
+  // of the help file to be read elsewhere.
   bool handedOver = false;
   // Set while the line being converted began with the centring mark.
   bool lineCentered = false;

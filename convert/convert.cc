@@ -5,7 +5,7 @@
 
 #include "convert/color_scan.h"
 #include "convert/conversion.h"
-#include "convert/parallel_body.h"
+#include "convert/parallel.h"
 #include "convert/topics.h"
 #include "text/byte_stream.h"
 
@@ -13,7 +13,13 @@ void ConvertHelpFile(TextFile& help, TextFile& page, const TextLine& title,
                      ByteSink* warnings, const ParallelSettings& parallel) {
   Conversion conversion(help, page, title);
   conversion.warnings = warnings;
-  ScanColors(conversion);
+  // The scan hands over once it has read as much as makes the threads
+  // worth their start.
+  ScanColors(conversion, parallel.workers > 0 ? parallel.smallestFile : -1);
+  if (conversion.handedOver) {
+    ScanRestInParallel(conversion, parallel);
+    FinishColorScan(conversion);
+  }
   SetTextEncoding(page, conversion.encoding);
   if (!WorthParallel(conversion, parallel)) {
     ConvertTopics(conversion);

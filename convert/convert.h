@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "convert/parallel_body.h"
+#include "convert/parallel.h"
 #include "text/byte_stream.h"
 #include "text/text_file.h"
 #include "text/text_line.h"

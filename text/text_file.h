@@ -133,6 +133,11 @@ std::string_view ReadWholeLines(TextFile& file, int maxLength);
 // touched; the buffer is refilled first when it is empty. Empty at the
 // file's end, which AtEnd tells. The view is good until the next read.
 std::string_view TakeBufferedBytes(TextFile& file, int maxBytes);
+// The bytes in the read buffer not yet consumed, up to the first SUB: a
+// UTF-8 check watching the file has been fed them already.
+inline int BufferedBytes(const TextFile& file) {
+  return file.firstEndOfFile - file.readPosition;
+}
 // The same into a TextLine; a maximum above 255 counts as 255.
 void ReadLine(TextFile& file, TextLine& line, int maxLength);
 

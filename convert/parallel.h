@@ -5,8 +5,8 @@
 // that thread as it would on one. The workers convert segments of the body in
 // memory, and the page comes out byte for byte as ConvertBody alone would
 // write it.
-#ifndef VELLOMAR_CONVERT_PARALLEL_BODY_H_
-#define VELLOMAR_CONVERT_PARALLEL_BODY_H_
+#ifndef VELLOMAR_CONVERT_PARALLEL_H_
+#define VELLOMAR_CONVERT_PARALLEL_H_
 
 #include <cstdint>
 
@@ -31,10 +31,16 @@ ParallelSettings MachineParallelSettings();
 bool WorthParallel(const Conversion& conversion,
                    const ParallelSettings& settings);
 
+// Goes on where ScanColors handed over (at a line start, the marker known)
+// to the help file's end, as ScanMarkedLines would, the UTF-8 check fed
+// every byte; FinishColorScan then ends the scan.
+void ScanRestInParallel(Conversion& conversion,
+                        const ParallelSettings& settings);
+
 // Goes on where ConvertTopics handed over (a body line is on the page, the
 // next line not yet read) to the help file's end and the page's foot, as
 // ConvertBody(conversion, BodyEnd::kFile) does.
 void ConvertBodyInParallel(Conversion& conversion,
                            const ParallelSettings& settings);
 
-#endif  // VELLOMAR_CONVERT_PARALLEL_BODY_H_
+#endif  // VELLOMAR_CONVERT_PARALLEL_H_

@@ -1,4 +1,4 @@
-#include "convert/parallel_body.h"
+#include "convert/parallel.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "convert/color_scan.h"
 #include "convert/topics.h"
 #include "text/byte_stream.h"
 #include "text/text_file.h"
@@ -33,15 +34,27 @@ constexpr size_t kLongestSegmentFactor = 2;
 // A worker's page goes to its segment's output through a small buffer.
 constexpr int kWorkerPageBufferSize = 4096;
 
-// A stretch of whole lines of the help file: each but the last segment
-// ends after a line that MayEndSegment, the last one at the file's end.
+// What the workers do with a segment.
+enum class Job {
+  kScan,     // the colour scan's: flag the colour pairs, check the UTF-8
+  kConvert,  // the topic converter's: write the segment's page
+};
+
+// A stretch of whole lines of the help file. For the topic converter each
+// but the last segment ends after a line that MayEndSegment, the last one
+// at the file's end; for the colour scan any segment may end after any LF.
 struct Segment {
   std::string input;
   bool last = false;
-  // Made by a worker.
+  // Made by a worker converting.
   std::string output;
   std::vector<long> overlongLines;  // numbered from the segment's start
   long lines = 0;
+  // Made by a worker scanning: the pairs, and the check, fed the input
+  // from checkFrom on (the bytes before were fed on the caller's thread).
+  ColorPairTable pairs;
+  Utf8Check check;
+  size_t checkFrom = 0;
   std::atomic<bool> done{false};
 };
 
@@ -88,6 +101,16 @@ size_t FindCut(std::string_view input, size_t from, size_t* scanned) {
   }
 }
 
+// Room taken once for what a segment's strings usually grow to: grown bit
+// by bit on several threads, they would leave memory behind in the
+// allocator of each. Only what is written of the room takes memory.
+void Reserve(Segment* segments, int count, size_t segmentBytes) {
+  for (int i = 0; i < count; ++i) {
+    segments[i].input.reserve(2 * segmentBytes + 256);
+    segments[i].output.reserve(8 * segmentBytes);
+  }
+}
+
 // A worker's files, each with its buffers inline.
 struct WorkerFiles {
   TextFile help;
@@ -115,6 +138,20 @@ void ConvertSegment(Conversion& conversion, WorkerFiles& files,
   Close(files.help);
 }
 
+// The colour scan of one segment's lines, and its UTF-8 check.
+void ScanSegment(Conversion& conversion, WorkerFiles& files,
+                 Segment& segment) {
+  MemorySource source(segment.input);
+  BindReading(files.help, source, files.help.name);
+  conversion.current = {};
+  conversion.colorPairs = ColorPairTable();
+  ScanMarkedLines(conversion);
+  segment.pairs = conversion.colorPairs;
+  FeedUtf8(segment.check, segment.input.data() + segment.checkFrom,
+           static_cast<int>(segment.input.size() - segment.checkFrom));
+  Close(files.help);
+}
+
 // How long a thread that waits for the other side looks again before it
 // sleeps: the caller's thread hands out a segment every few tens of
 // microseconds, and waking a sleeping thread each time would cost the
@@ -136,8 +173,9 @@ bool SpinUntil(Ready ready) {
 // by a failure.
 class Workers {
  public:
-  explicit Workers(const Conversion& conversion)
-      : marker_(conversion.colorMarker),
+  Workers(const Conversion& conversion, Job job)
+      : job_(job),
+        marker_(conversion.colorMarker),
         encoding_(conversion.encoding),
         title_(conversion.title) {}
   Workers(const Workers&) = delete;
@@ -219,7 +257,11 @@ class Workers {
     conversion->colorMarker = marker_;
     conversion->encoding = encoding_;
     while (Segment* segment = Take()) {
-      ConvertSegment(*conversion, *files, *segment);
+      if (job_ == Job::kScan) {
+        ScanSegment(*conversion, *files, *segment);
+      } else {
+        ConvertSegment(*conversion, *files, *segment);
+      }
       bool wake = false;
       {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -230,6 +272,7 @@ class Workers {
     }
   }
 
+  const Job job_;
   const char marker_;
   const TextEncoding encoding_;
   const TextLine title_;
@@ -245,17 +288,26 @@ class Workers {
 };
 
 // The bytes taken from the help file already, then the rest of it as the
-// help file reads it, for converting on the caller's thread.
+// help file reads it, for reading on the caller's thread. When check is
+// given, every byte read goes through it but the first `fed`, which it has
+// been fed already.
 class RestOfHelp final : public ByteSource {
  public:
-  RestOfHelp(std::string_view taken, TextFile& help)
-      : taken_(taken), help_(help) {}
+  RestOfHelp(std::string_view taken, TextFile& help, Utf8Check* check,
+             size_t fed)
+      : taken_(taken), help_(help), check_(check), unfed_(fed) {}
   int Read(char* buffer, int size, int* count) override {
     if (taken_.empty() && !AtEnd(help_)) {
       taken_ = TakeBufferedBytes(help_, kReadBufferSize);
     }
     const size_t part = std::min(taken_.size(), static_cast<size_t>(size));
     std::memcpy(buffer, taken_.data(), part);
+    if (check_ != nullptr) {
+      const size_t skipped = std::min(unfed_, part);
+      unfed_ -= skipped;
+      FeedUtf8(*check_, taken_.data() + skipped,
+               static_cast<int>(part - skipped));
+    }
     taken_.remove_prefix(part);
     *count = static_cast<int>(part);
     return 0;
@@ -266,11 +318,18 @@ class RestOfHelp final : public ByteSource {
  private:
   std::string_view taken_;
   TextFile& help_;
+  Utf8Check* check_;
+  size_t unfed_;
 };
 
-void ConvertRestHere(Conversion& conversion, std::string_view taken) {
+// The rest of the help file, from the bytes taken on, by the caller's
+// thread alone: pass is ConvertBody's or ScanMarkedLines' work on the
+// conversion that reads it.
+template <typename Pass>
+void ReadRestHere(Conversion& conversion, std::string_view taken,
+                  Utf8Check* check, size_t fed, Pass pass) {
   std::unique_ptr<TextFile> help(new TextFile);
-  RestOfHelp rest(taken, conversion.help);
+  RestOfHelp rest(taken, conversion.help, check, fed);
   BindReading(*help, rest, conversion.help.name);
   auto here =
       std::make_unique<Conversion>(*help, conversion.page, conversion.title);
@@ -278,9 +337,20 @@ void ConvertRestHere(Conversion& conversion, std::string_view taken) {
   here->encoding = conversion.encoding;
   here->warnings = conversion.warnings;
   here->lineNumber = conversion.lineNumber;
-  ConvertBody(*here, BodyEnd::kFile);
+  here->colorPairs = conversion.colorPairs;
+  pass(*here);
   conversion.lineNumber = here->lineNumber;
+  conversion.colorPairs = here->colorPairs;
   Close(*help);
+}
+
+// The check of the bytes of a first part, then of a second that follows it
+// after a line end: the second was checked from a character's start.
+Utf8Check Joined(const Utf8Check& first, const Utf8Check& second) {
+  Utf8Check joined = second;
+  joined.valid = first.valid && first.needed == 0 && second.valid;
+  joined.multiByte = first.multiByte || second.multiByte;
+  return joined;
 }
 
 }  // namespace
@@ -302,7 +372,7 @@ void ConvertBodyInParallel(Conversion& conversion,
   // Declared first so that it outlives the workers, which may still be
   // converting one of its segments when a failure leaves here.
   std::unique_ptr<Segment[]> segments;
-  Workers workers(conversion);
+  Workers workers(conversion, Job::kConvert);
   const int started = workers.Start(settings.workers);
   if (started == 0) {
     ConvertBody(conversion, BodyEnd::kFile);
@@ -315,6 +385,7 @@ void ConvertBodyInParallel(Conversion& conversion,
   // worker converts one; the oldest is written as soon as it is done.
   const int count = started + 1;
   segments.reset(new Segment[static_cast<size_t>(count)]);
+  Reserve(segments.get(), count, segmentBytes);
   int oldest = 0;
   int filling = 0;
   int pending = 0;
@@ -342,7 +413,8 @@ void ConvertBodyInParallel(Conversion& conversion,
       if (cut == std::string_view::npos) {
         if (segment.input.size() < segmentBytes * kLongestSegmentFactor) break;
         while (pending > 0) writeOldest();
-        ConvertRestHere(conversion, segment.input);
+        ReadRestHere(conversion, segment.input, nullptr, 0,
+                     [](Conversion& here) { ConvertBody(here, BodyEnd::kFile); });
         return;
       }
       // The segment goes to the workers first, then the oldest is written
@@ -364,4 +436,82 @@ void ConvertBodyInParallel(Conversion& conversion,
   workers.Submit(last);
   ++pending;
   while (pending > 0) writeOldest();
+}
+
+void ScanRestInParallel(Conversion& conversion,
+                        const ParallelSettings& settings) {
+  TextFile& help = conversion.help;
+  // What the buffer still holds has been fed to the check; what is read
+  // from now on goes to the workers' checks.
+  size_t fedAhead = static_cast<size_t>(BufferedBytes(help));
+  WatchUtf8(help, nullptr);
+  Utf8Check& check = conversion.utf8Check;
+  std::unique_ptr<Segment[]> segments;
+  Workers workers(conversion, Job::kScan);
+  const int started = workers.Start(settings.workers);
+  if (started == 0) {
+    ReadRestHere(conversion, {}, &check, fedAhead, ScanMarkedLines);
+    return;
+  }
+  const size_t segmentBytes =
+      static_cast<size_t>(std::max(settings.segmentBytes, 1));
+  const int count = started + 1;
+  segments.reset(new Segment[static_cast<size_t>(count)]);
+  Reserve(segments.get(), count, segmentBytes);
+  int oldest = 0;
+  int filling = 0;
+  int pending = 0;
+  // Taken in order: the pairs add up, and the checks join.
+  auto takeOldest = [&] {
+    Segment& segment = segments[static_cast<size_t>(oldest)];
+    workers.Wait(segment);
+    for (int f = 0; f < kColorCount; ++f) {
+      for (int b = 0; b < kColorCount; ++b) {
+        conversion.colorPairs.flags[f][b] |= segment.pairs.flags[f][b];
+      }
+    }
+    if (segment.checkFrom == 0) {
+      check = Joined(check, segment.check);
+    } else if (segment.checkFrom < segment.input.size()) {
+      check = segment.check;  // it went on from the check itself
+    }
+    oldest = (oldest + 1) % count;
+    --pending;
+  };
+  // Hands the segment, up to cut, to the workers.
+  std::string tail;
+  auto submit = [&](size_t cut) {
+    Segment& segment = segments[static_cast<size_t>(filling)];
+    tail.assign(segment.input, cut);
+    segment.input.resize(cut);
+    segment.checkFrom = std::min(fedAhead, segment.input.size());
+    fedAhead -= segment.checkFrom;
+    const bool goesOn =
+        segment.checkFrom > 0 && segment.checkFrom < segment.input.size();
+    segment.check = goesOn ? check : Utf8Check();
+    workers.Submit(segment);
+    ++pending;
+    if (pending == count) takeOldest();
+    filling = (filling + 1) % count;
+    segments[static_cast<size_t>(filling)].input.swap(tail);
+  };
+  while (!AtEnd(help)) {
+    Segment& segment = segments[static_cast<size_t>(filling)];
+    segment.input.append(
+        TakeBufferedBytes(help, static_cast<int>(segmentBytes)));
+    if (segment.input.size() < segmentBytes) continue;
+    // Any line end may end a segment of the scan.
+    const size_t lineEnd = segment.input.rfind('\n');
+    if (lineEnd != std::string::npos) {
+      submit(lineEnd + 1);
+      continue;
+    }
+    if (segment.input.size() < segmentBytes * kLongestSegmentFactor) continue;
+    while (pending > 0) takeOldest();
+    ReadRestHere(conversion, segment.input, &check, fedAhead,
+                 ScanMarkedLines);
+    return;
+  }
+  submit(segments[static_cast<size_t>(filling)].input.size());
+  while (pending > 0) takeOldest();
 }

@@ -1,4 +1,4 @@
-#include "convert/parallel_body.h"
+#include "convert/parallel.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,12 @@ ParallelSettings Tiny(int workers, int segmentBytes) {
 const ParallelSettings kSettings[] = {Tiny(1, 1), Tiny(2, 7), Tiny(3, 40),
                                       Tiny(4, 200), Tiny(2, 40000)};
 
+std::string Repeated(const std::string& text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
 // The page and the warnings on worker threads equal those of one thread.
 void ExpectSameAsOneThread(const std::string& help, const std::string& what) {
   std::string warnings;
@@ -46,7 +52,7 @@ void ExpectSameAsOneThread(const std::string& help, const std::string& what) {
 
 // Where segments may or may not end: after each kind of line, in each
 // state the topic converter can meet it in.
-TEST(ParallelBodyTest, CasesGiveThePageOfOneThread) {
+TEST(ParallelTest, CasesGiveThePageOfOneThread) {
   const std::string overlong(70000, 'x');
   const struct {
     const char* what;
@@ -80,6 +86,20 @@ TEST(ParallelBodyTest, CasesGiveThePageOfOneThread) {
       {"a marker changed in the header",
        ".Options CtrlColorChar=\\\r\n.Options CtrlColorChar=;\r\n@A\r\n$T\r\n"
        "a;1Fb\\1F <q> \"\r\nc\r\n"},
+      // The scan hands over after the marker's line, the check fed the
+      // whole first read buffer, whose end (65,536 bytes) cuts a "я".
+      {"UTF-8 across the first read buffer's end",
+       ".Options CtrlColorChar=\\\r\nxxx\r\n" +
+           Repeated("\xD0\x96\xD1\x8F\r\n", 20000)},
+      {"UTF-8 with one bad byte far in",
+       ".Options CtrlColorChar=\\\r\n@A\r\n$T\r\n" + Repeated("\xD0\x96 x\r\n", 20000) +
+           "\xD0\r\n" + Repeated("\xD0\x96 x\r\n", 100)},
+      {"UTF-8 cut short at the end",
+       ".Options CtrlColorChar=\\\r\n@A\r\n$T\r\n" + Repeated("\xD0\x96 x\r\n", 20000) +
+           "\xD0"},
+      {"colour codes only far in",
+       ".Options CtrlColorChar=#\r\n@A\r\n$T\r\n" + Repeated("text\r\n", 30000) +
+           "#4E x #-\r\n" + Repeated("text\r\n", 3000) + "#1F\r\n"},
       {"markup and escapes",
        "@A\r\n$T\r\n<b> & \"q\" ~link~@A@ ~~ ## @@ \\\\\r\n^centred #line#\r\n"},
   };
@@ -87,7 +107,7 @@ TEST(ParallelBodyTest, CasesGiveThePageOfOneThread) {
 }
 
 // Random help files built from the lines that matter to the cuts.
-TEST(ParallelBodyTest, RandomHelpFilesGiveThePageOfOneThread) {
+TEST(ParallelTest, RandomHelpFilesGiveThePageOfOneThread) {
   const std::vector<std::string> kLines = {
       "@Topic",   "@Other",    "@+",        "@-",       "@",
       "$Title",   "$ #More#",  "",          "\r",       "\r@Topic",
@@ -158,7 +178,7 @@ int ConvertFailingAt(const std::string& help, int failing, std::string* page,
   return code;
 }
 
-TEST(ParallelBodyTest, AReadFailureEndsTheRunWithWholeBuffersOnly) {
+TEST(ParallelTest, AReadFailureEndsTheRunWithWholeBuffersOnly) {
   std::string help = "@A\r\n$T\r\n\r\n";
   while (help.size() < 5 * kReadBufferSize) {
     help += "a line with ~a link~@A@ and <text> to escape\r\n";
@@ -179,7 +199,7 @@ TEST(ParallelBodyTest, AReadFailureEndsTheRunWithWholeBuffersOnly) {
   }
 }
 
-TEST(ParallelBodyTest, SmallFilesAndOneProcessorStayOnOneThread) {
+TEST(ParallelTest, SmallFilesAndOneProcessorStayOnOneThread) {
   ParallelSettings settings;
   settings.workers = 4;
   struct {
