@@ -26,10 +26,10 @@ namespace {
 // then the slowest part.
 constexpr int kMostWorkers = 4;
 // A segment that finds no place to end within this many times its size
-// ends nowhere: the rest of the help file is converted on the caller's
-// thread. Only files of long lines (tens of kilobytes), or of little but
-// topic, title and empty lines, come here; it keeps the memory of the
-// segments in flight within a megabyte.
+// ends nowhere: the rest of the help file is scanned or converted on the
+// caller's thread. Only files of long lines (tens of kilobytes), or of
+// little but topic, title and empty lines, come here; it keeps the memory
+// of the segments in flight within a megabyte.
 constexpr size_t kLongestSegmentFactor = 2;
 // A worker's page goes to its segment's output through a small buffer.
 constexpr int kWorkerPageBufferSize = 4096;
@@ -72,10 +72,10 @@ bool MayEndSegment(std::string_view line) {
   return first != '@' && first != '$' && first != kCarriageReturn;
 }
 
-// Where the segment may end: just after the LF of the first line that may
-// end it, at or after `from` bytes, with more bytes behind it; npos when it
-// has none yet. Its lines
-// before *scanned were looked at already (*scanned is a line's start).
+// Where a segment of the topic converter may end: just after the LF of the
+// first line that may end it, at or after `from` bytes, with more bytes
+// behind it; npos when it has none yet. Its lines before *scanned were
+// looked at already (*scanned is a line's start).
 size_t FindCut(std::string_view input, size_t from, size_t* scanned) {
   if (input.size() < from) return std::string_view::npos;
   size_t start = *scanned;
