@@ -101,16 +101,6 @@ size_t FindCut(std::string_view input, size_t from, size_t* scanned) {
   }
 }
 
-// Room taken once for what a segment's strings usually grow to: grown bit
-// by bit on several threads, they would leave memory behind in the
-// allocator of each. Only what is written of the room takes memory.
-void Reserve(Segment* segments, int count, size_t segmentBytes) {
-  for (int i = 0; i < count; ++i) {
-    segments[i].input.reserve(2 * segmentBytes + 256);
-    segments[i].output.reserve(8 * segmentBytes);
-  }
-}
-
 // A worker's files, each with its buffers inline.
 struct WorkerFiles {
   TextFile help;
@@ -287,6 +277,67 @@ class Workers {
   std::vector<std::thread> threads_;
 };
 
+// The segments in flight, used in turn: the caller fills one while the
+// workers have the others, and takes them out in the order they were
+// filled. Declared before the workers, it outlives them: they may still be
+// at one of its segments when a failure leaves the caller.
+class SegmentRing {
+ public:
+  // One segment more than there are workers, so that one fills while each
+  // worker has one. The strings take their room once: grown bit by bit on
+  // several threads, they would leave memory behind in the allocator of
+  // each. Only what is written of the room takes memory.
+  void Make(int workers, size_t segmentBytes) {
+    count_ = workers + 1;
+    segments_.reset(new Segment[static_cast<size_t>(count_)]);
+    for (int i = 0; i < count_; ++i) {
+      segments_[static_cast<size_t>(i)].input.reserve(2 * segmentBytes + 256);
+      segments_[static_cast<size_t>(i)].output.reserve(8 * segmentBytes);
+    }
+  }
+
+  Segment& Filling() { return segments_[static_cast<size_t>(filling_)]; }
+
+  // Hands the filling segment, up to cut, to the workers, after prepare
+  // has seen it; what stands after cut begins the next segment. When every
+  // segment is then in flight the oldest is taken out first (takeOut): so
+  // a worker has the new segment while the caller takes the oldest out.
+  template <typename Prepare, typename TakeOut>
+  void Submit(Workers& workers, size_t cut, Prepare prepare, TakeOut takeOut) {
+    Segment& segment = Filling();
+    tail_.assign(segment.input, cut);
+    segment.input.resize(cut);
+    prepare(segment);
+    workers.Submit(segment);
+    ++pending_;
+    if (pending_ == count_) TakeOldest(workers, takeOut);
+    filling_ = (filling_ + 1) % count_;
+    Filling().input.swap(tail_);
+  }
+
+  template <typename TakeOut>
+  void TakeAll(Workers& workers, TakeOut takeOut) {
+    while (pending_ > 0) TakeOldest(workers, takeOut);
+  }
+
+ private:
+  template <typename TakeOut>
+  void TakeOldest(Workers& workers, TakeOut takeOut) {
+    Segment& segment = segments_[static_cast<size_t>(oldest_)];
+    workers.Wait(segment);
+    takeOut(segment);
+    oldest_ = (oldest_ + 1) % count_;
+    --pending_;
+  }
+
+  std::unique_ptr<Segment[]> segments_;
+  int count_ = 0;
+  int oldest_ = 0;
+  int filling_ = 0;
+  int pending_ = 0;
+  std::string tail_;
+};
+
 // The bytes taken from the help file already, then the rest of it as the
 // help file reads it, for reading on the caller's thread. When check is
 // given, every byte read goes through it but the first `fed`, which it has
@@ -369,9 +420,7 @@ bool WorthParallel(const Conversion& conversion,
 
 void ConvertBodyInParallel(Conversion& conversion,
                            const ParallelSettings& settings) {
-  // Declared first so that it outlives the workers, which may still be
-  // converting one of its segments when a failure leaves here.
-  std::unique_ptr<Segment[]> segments;
+  SegmentRing ring;
   Workers workers(conversion, Job::kConvert);
   const int started = workers.Start(settings.workers);
   if (started == 0) {
@@ -381,61 +430,41 @@ void ConvertBodyInParallel(Conversion& conversion,
   TextFile& help = conversion.help;
   const size_t segmentBytes =
       static_cast<size_t>(std::max(settings.segmentBytes, 1));
-  // One segment more than there are workers, so that one fills while each
-  // worker converts one; the oldest is written as soon as it is done.
-  const int count = started + 1;
-  segments.reset(new Segment[static_cast<size_t>(count)]);
-  Reserve(segments.get(), count, segmentBytes);
-  int oldest = 0;
-  int filling = 0;
-  int pending = 0;
-  auto writeOldest = [&] {
-    Segment& segment = segments[static_cast<size_t>(oldest)];
-    workers.Wait(segment);
+  ring.Make(started, segmentBytes);
+  auto notLast = [](Segment& segment) { segment.last = false; };
+  // The segments' pages in order, with their warnings.
+  auto write = [&](Segment& segment) {
     for (long number : segment.overlongLines) {
       WriteOverlongWarning(conversion.warnings, conversion.lineNumber + number);
     }
     Write(conversion.page, segment.output);
     conversion.lineNumber += segment.lines;
-    oldest = (oldest + 1) % count;
-    --pending;
   };
   size_t scanned = 0;
-  std::string tail;
   while (!AtEnd(help)) {
     // Taken a segment's size at a time, so that no segment holds more.
-    segments[static_cast<size_t>(filling)].input.append(
+    ring.Filling().input.append(
         TakeBufferedBytes(help, static_cast<int>(segmentBytes)));
     // What was read may hold several segments.
     for (;;) {
-      Segment& segment = segments[static_cast<size_t>(filling)];
+      Segment& segment = ring.Filling();
       const size_t cut = FindCut(segment.input, segmentBytes, &scanned);
-      if (cut == std::string_view::npos) {
-        if (segment.input.size() < segmentBytes * kLongestSegmentFactor) break;
-        while (pending > 0) writeOldest();
-        ReadRestHere(conversion, segment.input, nullptr, 0,
-                     [](Conversion& here) { ConvertBody(here, BodyEnd::kFile); });
-        return;
+      if (cut != std::string_view::npos) {
+        ring.Submit(workers, cut, notLast, write);
+        scanned = 0;
+        continue;
       }
-      // The segment goes to the workers first, then the oldest is written
-      // if its place is needed: so a worker has the next segment while the
-      // page is written.
-      tail.assign(segment.input, cut);
-      segment.input.resize(cut);
-      segment.last = false;
-      workers.Submit(segment);
-      ++pending;
-      if (pending == count) writeOldest();
-      filling = (filling + 1) % count;
-      segments[static_cast<size_t>(filling)].input.swap(tail);
-      scanned = 0;
+      if (segment.input.size() < segmentBytes * kLongestSegmentFactor) break;
+      ring.TakeAll(workers, write);
+      ReadRestHere(conversion, segment.input, nullptr, 0, [](Conversion& here) {
+        ConvertBody(here, BodyEnd::kFile);
+      });
+      return;
     }
   }
-  Segment& last = segments[static_cast<size_t>(filling)];
-  last.last = true;
-  workers.Submit(last);
-  ++pending;
-  while (pending > 0) writeOldest();
+  ring.Submit(workers, ring.Filling().input.size(),
+              [](Segment& segment) { segment.last = true; }, write);
+  ring.TakeAll(workers, write);
 }
 
 void ScanRestInParallel(Conversion& conversion,
@@ -446,7 +475,7 @@ void ScanRestInParallel(Conversion& conversion,
   size_t fedAhead = static_cast<size_t>(BufferedBytes(help));
   WatchUtf8(help, nullptr);
   Utf8Check& check = conversion.utf8Check;
-  std::unique_ptr<Segment[]> segments;
+  SegmentRing ring;
   Workers workers(conversion, Job::kScan);
   const int started = workers.Start(settings.workers);
   if (started == 0) {
@@ -455,16 +484,19 @@ void ScanRestInParallel(Conversion& conversion,
   }
   const size_t segmentBytes =
       static_cast<size_t>(std::max(settings.segmentBytes, 1));
-  const int count = started + 1;
-  segments.reset(new Segment[static_cast<size_t>(count)]);
-  Reserve(segments.get(), count, segmentBytes);
-  int oldest = 0;
-  int filling = 0;
-  int pending = 0;
+  ring.Make(started, segmentBytes);
+  // The first bytes that the check has not been fed go on from the check
+  // itself; after them each segment starts after a line end, and so on a
+  // character's start, with a check of its own.
+  auto prepare = [&](Segment& segment) {
+    segment.checkFrom = std::min(fedAhead, segment.input.size());
+    fedAhead -= segment.checkFrom;
+    const bool goesOn =
+        segment.checkFrom > 0 && segment.checkFrom < segment.input.size();
+    segment.check = goesOn ? check : Utf8Check();
+  };
   // Taken in order: the pairs add up, and the checks join.
-  auto takeOldest = [&] {
-    Segment& segment = segments[static_cast<size_t>(oldest)];
-    workers.Wait(segment);
+  auto add = [&](Segment& segment) {
     for (int f = 0; f < kColorCount; ++f) {
       for (int b = 0; b < kColorCount; ++b) {
         conversion.colorPairs.flags[f][b] |= segment.pairs.flags[f][b];
@@ -475,43 +507,24 @@ void ScanRestInParallel(Conversion& conversion,
     } else if (segment.checkFrom < segment.input.size()) {
       check = segment.check;  // it went on from the check itself
     }
-    oldest = (oldest + 1) % count;
-    --pending;
-  };
-  // Hands the segment, up to cut, to the workers.
-  std::string tail;
-  auto submit = [&](size_t cut) {
-    Segment& segment = segments[static_cast<size_t>(filling)];
-    tail.assign(segment.input, cut);
-    segment.input.resize(cut);
-    segment.checkFrom = std::min(fedAhead, segment.input.size());
-    fedAhead -= segment.checkFrom;
-    const bool goesOn =
-        segment.checkFrom > 0 && segment.checkFrom < segment.input.size();
-    segment.check = goesOn ? check : Utf8Check();
-    workers.Submit(segment);
-    ++pending;
-    if (pending == count) takeOldest();
-    filling = (filling + 1) % count;
-    segments[static_cast<size_t>(filling)].input.swap(tail);
   };
   while (!AtEnd(help)) {
-    Segment& segment = segments[static_cast<size_t>(filling)];
+    Segment& segment = ring.Filling();
     segment.input.append(
         TakeBufferedBytes(help, static_cast<int>(segmentBytes)));
     if (segment.input.size() < segmentBytes) continue;
     // Any line end may end a segment of the scan.
     const size_t lineEnd = segment.input.rfind('\n');
     if (lineEnd != std::string::npos) {
-      submit(lineEnd + 1);
+      ring.Submit(workers, lineEnd + 1, prepare, add);
       continue;
     }
     if (segment.input.size() < segmentBytes * kLongestSegmentFactor) continue;
-    while (pending > 0) takeOldest();
+    ring.TakeAll(workers, add);
     ReadRestHere(conversion, segment.input, &check, fedAhead,
                  ScanMarkedLines);
     return;
   }
-  submit(segments[static_cast<size_t>(filling)].input.size());
-  while (pending > 0) takeOldest();
+  ring.Submit(workers, ring.Filling().input.size(), prepare, add);
+  ring.TakeAll(workers, add);
 }
