@@ -52,11 +52,10 @@ void ScanColors(Conversion& conversion, std::int64_t handOverFrom) {
   if (conversion.startsMarked) conversion.encoding = TextEncoding::kUtf8;
   while (!AtEnd(help)) {
     if (conversion.colorMarker != '\0') {
-      if (handOverFrom >= 0 && help.bytesRead >= handOverFrom) {
+      if (ScanMarkedLines(conversion, handOverFrom)) {
         conversion.handedOver = true;
         return;
       }
-      ScanMarkedLines(conversion);
       break;
     }
     ReadHelpLine(conversion);
@@ -71,13 +70,14 @@ void ScanColors(Conversion& conversion, std::int64_t handOverFrom) {
   FinishColorScan(conversion);
 }
 
-void ScanMarkedLines(Conversion& conversion) {
+bool ScanMarkedLines(Conversion& conversion, std::int64_t stopFrom) {
   TextFile& help = conversion.help;
   // The marker is marked in every buffer read from now on.
   ByteSet markerOnly;
   AddToSet(markerOnly, conversion.colorMarker);
   WatchBytes(help, markerOnly);
   while (!AtEnd(help)) {
+    if (stopFrom >= 0 && help.bytesRead >= stopFrom) return true;
     // No line matters as a line any more: the whole lines of a buffer are
     // taken as one stretch.
     const std::string_view lines = ReadWholeLines(help, kHelpLineCapacity);
@@ -88,6 +88,7 @@ void ScanMarkedLines(Conversion& conversion) {
     ReadHelpLine(conversion);
     FlagPairs(conversion, CurrentLine(conversion));
   }
+  return false;
 }
 
 void FinishColorScan(Conversion& conversion) {

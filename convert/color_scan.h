@@ -17,8 +17,9 @@
 void ScanColors(Conversion& conversion, std::int64_t handOverFrom = -1);
 
 // The lines from where the help file stands to its end, the marker known:
-// each colour code flags its pair.
-void ScanMarkedLines(Conversion& conversion);
+// each colour code flags its pair. With stopFrom 0 or more it returns true
+// instead at the first line start where that many bytes have been read.
+bool ScanMarkedLines(Conversion& conversion, std::int64_t stopFrom = -1);
 
 // Decides the encoding from the conversion's check and rewinds the help
 // file.

@@ -131,3 +131,51 @@ TEST(ScanColorsTest, RewindsTheHelpFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the scan stops for the worker threads: at the first line start
+// after the bytes asked for, however early the marker came, and never in a
+// file that names no marker.
+TEST(ScanColorsTest, HandsOverOnceEnoughIsReadAndTheMarkerKnown) {
+  std::string lines;
+  while (lines.size() < 300000) lines += "a line of text \\1F with a code\r\n";
+  struct Case {
+    const char* what;
+    std::string help;
+    std::int64_t handOverFrom;
+    bool handedOver;
+  };
+  const std::int64_t afterLines = static_cast<std::int64_t>(lines.size());
+  const Case cases[] = {
+      {"the marker first", ".Options CtrlColorChar=\\\r\n" + lines, 100000,
+       true},
+      {"the marker after the bytes asked for",
+       lines + ".Options CtrlColorChar=\\\r\n" + lines, 100000, true},
+      {"no marker", lines, 100000, false},
+      {"fewer bytes than asked for", ".Options CtrlColorChar=\\\r\n" + lines,
+       1000000, false},
+      {"no hand-over asked for", ".Options CtrlColorChar=\\\r\n" + lines, -1,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HelpText help(c.help);
+    PageCapture page;
+    auto conversion =
+        std::make_unique<Conversion>(help.file(), page.file(), TextLine("t"));
+    ScanColors(*conversion, c.handOverFrom);
+    EXPECT_EQ(conversion->handedOver, c.handedOver);
+    if (c.handedOver) {
+      // Within a read buffer of the bytes asked for, or of the marker's
+      // line when that comes later, at a line's start.
+      const std::int64_t from =
+          c.help[0] == '.' ? c.handOverFrom : afterLines;
+      EXPECT_GE(help.file().bytesRead, from);
+      EXPECT_LT(help.file().bytesRead, from + 2 * kReadBufferSize);
+      EXPECT_EQ(std::string(TakeBufferedBytes(help.file(), 5)), "a lin");
+    }
+  }
+}
+
+}  // namespace

@@ -135,7 +135,7 @@ void ScanSegment(Conversion& conversion, WorkerFiles& files,
   BindReading(files.help, source, files.help.name);
   conversion.current = {};
   conversion.colorPairs = ColorPairTable();
-  ScanMarkedLines(conversion);
+  ScanMarkedLines(conversion, -1);
   segment.pairs = conversion.colorPairs;
   FeedUtf8(segment.check, segment.input.data() + segment.checkFrom,
            static_cast<int>(segment.input.size() - segment.checkFrom));
@@ -395,6 +395,8 @@ void ReadRestHere(Conversion& conversion, std::string_view taken,
   Close(*help);
 }
 
+void ScanAll(Conversion& conversion) { ScanMarkedLines(conversion, -1); }
+
 // The check of the bytes of a first part, then of a second that follows it
 // after a line end: the second was checked from a character's start.
 Utf8Check Joined(const Utf8Check& first, const Utf8Check& second) {
@@ -479,7 +481,7 @@ void ScanRestInParallel(Conversion& conversion,
   Workers workers(conversion, Job::kScan);
   const int started = workers.Start(settings.workers);
   if (started == 0) {
-    ReadRestHere(conversion, {}, &check, fedAhead, ScanMarkedLines);
+    ReadRestHere(conversion, {}, &check, fedAhead, ScanAll);
     return;
   }
   const size_t segmentBytes =
@@ -521,8 +523,7 @@ void ScanRestInParallel(Conversion& conversion,
     }
     if (segment.input.size() < segmentBytes * kLongestSegmentFactor) continue;
     ring.TakeAll(workers, add);
-    ReadRestHere(conversion, segment.input, &check, fedAhead,
-                 ScanMarkedLines);
+    ReadRestHere(conversion, segment.input, &check, fedAhead, ScanAll);
     return;
   }
   ring.Submit(workers, ring.Filling().input.size(), prepare, add);
