@@ -1,10 +1,10 @@
-// The body of a large help file converted on several threads. The caller's
-// thread alone reads the help file, through its buffer, and writes the
-// page, in the same whole buffers as one thread would; the reading runs
-// ahead of the page by the segments in flight. A failure ends the run on
-// that thread as it would on one. The workers convert segments of the body in
-// memory, and the page comes out byte for byte as ConvertBody alone would
-// write it.
+// Both passes over the bulk of a large help file on several threads. The
+// caller's thread alone reads the help file, through its buffer, and writes
+// the page, in the same whole buffers as one thread would; the reading
+// runs ahead of the page by the segments in flight. A failure ends the run
+// on that thread as it would on one. The workers scan and convert segments
+// of whole lines in memory, and the colour pairs, the encoding and the page
+// come out exactly as on one thread.
 #ifndef VELLOMAR_CONVERT_PARALLEL_H_
 #define VELLOMAR_CONVERT_PARALLEL_H_
 
@@ -13,7 +13,7 @@
 #include "convert/conversion.h"
 
 struct ParallelSettings {
-  // Threads besides the caller's that convert segments; 0 for none.
+  // Threads besides the caller's that take segments; 0 for none.
   int workers = 0;
   // A segment is cut at the first place it may end after this many bytes.
   int segmentBytes = 16 * 1024;

@@ -56,10 +56,6 @@ void ConvertCurrentLine(Conversion& conversion) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // Reads the next line, unless a segment has ended: a segment ends only
 // after a body line (where the reader cuts it), so a state that wants
 // another line there has none and stops.
