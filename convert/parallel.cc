@@ -31,6 +31,8 @@ constexpr int kMostWorkers = 4;
 // little but topic, title and empty lines, come here; it keeps the memory
 // of the segments in flight within a megabyte.
 constexpr size_t kLongestSegmentFactor = 2;
+// What the segments that the workers have hold at most, together.
+constexpr int kSegmentBytesInFlight = 64 * 1024;
 // A worker's page goes to its segment's output through a small buffer.
 constexpr int kWorkerPageBufferSize = 4096;
 
@@ -412,6 +414,13 @@ ParallelSettings MachineParallelSettings() {
   ParallelSettings settings;
   const int processors = static_cast<int>(std::thread::hardware_concurrency());
   settings.workers = std::clamp(processors - 1, 0, kMostWorkers);
+  // Fewer workers take larger segments: a handing over costs the caller
+  // the same whatever the segment's size, and one worker alone would wait
+  // for it more than it works. The segments in flight hold about the same
+  // bytes either way.
+  if (settings.workers > 0) {
+    settings.segmentBytes = kSegmentBytesInFlight / settings.workers;
+  }
   return settings;
 }
 

@@ -15,7 +15,8 @@
 struct ParallelSettings {
   // Threads besides the caller's that take segments; 0 for none.
   int workers = 0;
-  // A segment is cut at the first place it may end after this many bytes.
+  // A segment is cut at the first place it may end after this many bytes
+  // (the machine's settings: 16 KiB for four workers, 64 KiB for one).
   int segmentBytes = 16 * 1024;
   // Help files shorter than this are converted on one thread: starting
   // threads costs more than they would save.
@@ -24,7 +25,7 @@ struct ParallelSettings {
 
 // The settings for this machine: a worker for each processor beyond the
 // first, up to a few, so that the segments in flight keep the memory of a
-// conversion small.
+// conversion small, and segments the larger, the fewer the workers.
 ParallelSettings MachineParallelSettings();
 
 // Whether a help file of the conversion's size is worth the threads.
