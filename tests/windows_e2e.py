@@ -2,9 +2,12 @@
 pipes the same usage screen, the same page, the same dialogue, options and
 protection of the help file as on Linux, byte for byte; at Wine's console
 (a pseudo-terminal, where Wine gives one) the same texts as characters.
-Run by CI when Wine is installed:
+A help file of 3 MB, whose bulk the worker threads convert, gives the page
+that the Linux program gives (with --linux). Run by CI when Wine is
+installed:
 
-    python3 tests/windows_e2e.py --exe build-win/vellomar.exe --source .
+    python3 tests/windows_e2e.py --exe build-win/vellomar.exe --source . \
+        --linux build/vellomar
 """
 
 import argparse
@@ -57,6 +60,22 @@ class WindowsTest(FolderTest):
         self.assertEqual(stdout, done(b"examples/Sample.hlf", b"Sample.htm"))
         self.assertEqual(read(self.path("Sample.htm")), read(os.path.join(
             OPTIONS.source, "tests", "golden", "Sample.expected.htm")))
+
+    def test_a_large_help_file_gives_the_page_of_the_linux_program(self):
+        if OPTIONS.linux is None:
+            self.skipTest("no Linux program to compare with (--linux)")
+        subprocess.run([sys.executable, os.path.join(
+            OPTIONS.source, "tests", "make_large_help.py"),
+            self.path("Large.hlf")], check=True)
+        status, _, _ = self.run_exe(["Large.hlf", "Windows.htm"])
+        self.assertEqual(status, 0)
+        subprocess.run([OPTIONS.linux, "Large.hlf", "Linux.htm"],
+                       cwd=self.folder, check=True, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL)
+        self.assertGreater(os.path.getsize(self.path("Linux.htm")), 3 << 20)
+        self.assertTrue(read(self.path("Windows.htm")) ==
+                        read(self.path("Linux.htm")),
+                        "the Windows page differs from the Linux page")
 
     def test_names_from_one_command_line(self):
         # Wine hands the program one command line, quoted where an argument
@@ -233,8 +252,11 @@ if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True)
     parser.add_argument("--source", required=True)
+    parser.add_argument("--linux")
     OPTIONS, rest = parser.parse_known_args()
     OPTIONS.exe = os.path.abspath(OPTIONS.exe)
+    if OPTIONS.linux is not None:
+        OPTIONS.linux = os.path.abspath(OPTIONS.linux)
     OPTIONS.source = os.path.abspath(OPTIONS.source)
     if wine() is None:
         print("Wine is not installed; the Windows program was not run")
