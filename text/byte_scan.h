@@ -22,6 +22,10 @@ bool CanScan(ScanWidth width);
 int FindFirstOfFive(const char* bytes, int length, char a, char b, char c,
                     char d, char e);
 
+// The position of the first CR among bytes[0 .. length) that no LF follows,
+// or length. bytes[length] is read too: it follows the last CR.
+int FindLoneCarriageReturn(const char* bytes, int length, ScanWidth width);
+
 // Up to eight bytes to look for; a set of fewer repeats its first byte.
 constexpr int kByteSetCapacity = 8;
 struct ByteSet {
@@ -30,10 +34,6 @@ struct ByteSet {
 };
 // Adds c unless the set holds it already; a full set takes nothing more.
 void AddToSet(ByteSet& set, char c);
-
-// The position of the first CR among bytes[0 .. length) that no LF follows,
-// or length. bytes[length] is read too: it follows the last CR.
-int FindLoneCarriageReturn(const char* bytes, int length, ScanWidth width);
 inline bool operator==(const ByteSet& a, const ByteSet& b) {
   if (a.count != b.count) return false;
   for (int k = 0; k < a.count; ++k) {

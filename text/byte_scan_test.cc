@@ -139,10 +139,6 @@ TEST(NextMarkedTest, StopsAtTheBoundEvenWhereMarksRunOn) {
   EXPECT_FALSE(IsMarked(marks, 73));
 }
 
-}  // namespace
-
-namespace {
-
 TEST(FindLoneCarriageReturnTest, EveryWidthAgreesWithAPlainSearch) {
   std::mt19937 random(13);
   const char kBytes[] = {'a', '\r', '\n', '\r'};

@@ -36,10 +36,6 @@ int Announced(unsigned char lead, unsigned char* low, unsigned char* high) {
 // continuation bytes it announces.
 constexpr unsigned kLeadMask[] = {0x7F, 0x1F, 0x0F, 0x07};
 
-}  // namespace
-
-namespace {
-
 // Sixteen bytes at a time while they hold nothing but ASCII and
 // well-formed two-byte characters, as most help files do, Russian ones
 // among them; stops before the first block with any other byte, or with a
