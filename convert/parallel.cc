@@ -46,7 +46,8 @@ enum class Job {
 // but the last segment ends after a line that MayEndSegment, the last one
 // at the file's end; for the colour scan any segment may end after any LF.
 struct Segment {
-  std::string input;
+  std::string_view input;  // within the ring's bytes
+  size_t start = 0;        // where input begins there
   bool last = false;
   // Made by a worker converting.
   std::string output;
@@ -279,42 +280,68 @@ class Workers {
   std::vector<std::thread> threads_;
 };
 
-// The segments in flight, used in turn: the caller fills one while the
-// workers have the others, and takes them out in the order they were
-// filled. Declared before the workers, it outlives them: they may still be
-// at one of its segments when a failure leaves the caller.
+// The bytes read for the segments and the segments in flight. Reading
+// fills one large buffer straight from the help file, so that each byte is
+// copied once, by the system; a segment is a stretch of that buffer, and
+// the bytes after the last cut begin the next one (the filling bytes).
+// The segments are used in turn and taken out in the order they were
+// handed over. Declared before the workers, it outlives them: they may
+// still be at one of its segments when a failure leaves the caller.
 class SegmentRing {
  public:
-  // One segment more than there are workers, so that one fills while each
-  // worker has one. The strings take their room once: grown bit by bit on
-  // several threads, they would leave memory behind in the allocator of
-  // each. Only what is written of the room takes memory.
+  // One segment more than there are workers, so that one is handed over
+  // while each worker has one. The buffer holds the filling bytes, a read
+  // and the segments in flight twice over, so that moving the filling
+  // bytes to its front seldom waits for a segment. The output strings take
+  // their room once: grown bit by bit on several threads, they would leave
+  // memory behind in the allocator of each. Only what is written of the
+  // room takes memory.
   void Make(int workers, size_t segmentBytes) {
     count_ = workers + 1;
     segments_.reset(new Segment[static_cast<size_t>(count_)]);
     for (int i = 0; i < count_; ++i) {
-      segments_[static_cast<size_t>(i)].input.reserve(2 * segmentBytes + 256);
       segments_[static_cast<size_t>(i)].output.reserve(8 * segmentBytes);
     }
+    size_ = 4 * (kLongestSegmentFactor * segmentBytes + kReadBufferSize);
+    bytes_.reset(new char[size_]);
   }
 
-  Segment& Filling() { return segments_[static_cast<size_t>(filling_)]; }
+  std::string_view Filling() const {
+    return std::string_view(bytes_.get() + fillStart_, tail_ - fillStart_);
+  }
 
-  // Hands the filling segment, up to cut, to the workers, after prepare
-  // has seen it; what stands after cut begins the next segment. When every
-  // segment is then in flight the oldest is taken out first (takeOut): so
-  // a worker has the new segment while the caller takes the oldest out.
+  // Reads the next bytes behind the filling ones; false at the file's end.
+  template <typename TakeOut>
+  bool ReadMore(Workers& workers, TextFile& help, TakeOut takeOut) {
+    const size_t read = kReadBufferSize;
+    if (size_ - tail_ < read) {
+      const size_t filling = tail_ - fillStart_;
+      Free(workers, 0, filling + read, takeOut);
+      std::memmove(bytes_.get(), bytes_.get() + fillStart_, filling);
+      fillStart_ = 0;
+      tail_ = filling;
+    }
+    Free(workers, tail_, tail_ + read, takeOut);
+    const int count =
+        ReadRawBytes(help, bytes_.get() + tail_, static_cast<int>(read));
+    tail_ += static_cast<size_t>(count);
+    return count > 0;
+  }
+
+  // Hands the filling bytes up to cut to the workers, after prepare has
+  // seen them; the segment taken out first when every one is in flight is
+  // the oldest (takeOut).
   template <typename Prepare, typename TakeOut>
   void Submit(Workers& workers, size_t cut, Prepare prepare, TakeOut takeOut) {
-    Segment& segment = Filling();
-    tail_.assign(segment.input, cut);
-    segment.input.resize(cut);
+    if (pending_ == count_) TakeOldest(workers, takeOut);
+    Segment& segment = segments_[static_cast<size_t>(next_)];
+    segment.start = fillStart_;
+    segment.input = Filling().substr(0, cut);
+    fillStart_ += cut;
     prepare(segment);
     workers.Submit(segment);
     ++pending_;
-    if (pending_ == count_) TakeOldest(workers, takeOut);
-    filling_ = (filling_ + 1) % count_;
-    Filling().input.swap(tail_);
+    next_ = (next_ + 1) % count_;
   }
 
   template <typename TakeOut>
@@ -323,6 +350,23 @@ class SegmentRing {
   }
 
  private:
+  // Takes segments out, oldest first, until none in flight lies in the
+  // buffer's bytes from `from` to `to`, which reading is to use.
+  template <typename TakeOut>
+  void Free(Workers& workers, size_t from, size_t to, TakeOut takeOut) {
+    for (;;) {
+      bool inTheWay = false;
+      for (int i = 0; i < pending_; ++i) {
+        const Segment& segment =
+            segments_[static_cast<size_t>((oldest_ + i) % count_)];
+        inTheWay = inTheWay || (segment.start < to &&
+                                from < segment.start + segment.input.size());
+      }
+      if (!inTheWay) return;
+      TakeOldest(workers, takeOut);
+    }
+  }
+
   template <typename TakeOut>
   void TakeOldest(Workers& workers, TakeOut takeOut) {
     Segment& segment = segments_[static_cast<size_t>(oldest_)];
@@ -335,9 +379,12 @@ class SegmentRing {
   std::unique_ptr<Segment[]> segments_;
   int count_ = 0;
   int oldest_ = 0;
-  int filling_ = 0;
+  int next_ = 0;
   int pending_ = 0;
-  std::string tail_;
+  std::unique_ptr<char[]> bytes_;
+  size_t size_ = 0;
+  size_t fillStart_ = 0;  // the filling bytes: from here to tail_
+  size_t tail_ = 0;
 };
 
 // The bytes taken from the help file already, then the rest of it as the
@@ -350,18 +397,18 @@ class RestOfHelp final : public ByteSource {
              size_t fed)
       : taken_(taken), help_(help), check_(check), unfed_(fed) {}
   int Read(char* buffer, int size, int* count) override {
-    if (taken_.empty() && !AtEnd(help_)) {
-      taken_ = TakeBufferedBytes(help_, kReadBufferSize);
+    size_t part = std::min(taken_.size(), static_cast<size_t>(size));
+    if (part > 0) {
+      std::memcpy(buffer, taken_.data(), part);
+      taken_.remove_prefix(part);
+    } else {
+      part = static_cast<size_t>(ReadRawBytes(help_, buffer, size));
     }
-    const size_t part = std::min(taken_.size(), static_cast<size_t>(size));
-    std::memcpy(buffer, taken_.data(), part);
     if (check_ != nullptr) {
       const size_t skipped = std::min(unfed_, part);
       unfed_ -= skipped;
-      FeedUtf8(*check_, taken_.data() + skipped,
-               static_cast<int>(part - skipped));
+      FeedUtf8(*check_, buffer + skipped, static_cast<int>(part - skipped));
     }
-    taken_.remove_prefix(part);
     *count = static_cast<int>(part);
     return 0;
   }
@@ -451,29 +498,28 @@ void ConvertBodyInParallel(Conversion& conversion,
     Write(conversion.page, segment.output);
     conversion.lineNumber += segment.lines;
   };
+  const size_t longest = segmentBytes * kLongestSegmentFactor;
   size_t scanned = 0;
-  while (!AtEnd(help)) {
-    // Taken a segment's size at a time, so that no segment holds more.
-    ring.Filling().input.append(
-        TakeBufferedBytes(help, static_cast<int>(segmentBytes)));
+  while (ring.ReadMore(workers, help, write)) {
     // What was read may hold several segments.
     for (;;) {
-      Segment& segment = ring.Filling();
-      const size_t cut = FindCut(segment.input, segmentBytes, &scanned);
+      const std::string_view filling = ring.Filling();
+      const size_t cut =
+          FindCut(filling.substr(0, longest), segmentBytes, &scanned);
       if (cut != std::string_view::npos) {
         ring.Submit(workers, cut, notLast, write);
         scanned = 0;
         continue;
       }
-      if (segment.input.size() < segmentBytes * kLongestSegmentFactor) break;
+      if (filling.size() < longest) break;
       ring.TakeAll(workers, write);
-      ReadRestHere(conversion, segment.input, nullptr, 0, [](Conversion& here) {
+      ReadRestHere(conversion, filling, nullptr, 0, [](Conversion& here) {
         ConvertBody(here, BodyEnd::kFile);
       });
       return;
     }
   }
-  ring.Submit(workers, ring.Filling().input.size(),
+  ring.Submit(workers, ring.Filling().size(),
               [](Segment& segment) { segment.last = true; }, write);
   ring.TakeAll(workers, write);
 }
@@ -519,22 +565,25 @@ void ScanRestInParallel(Conversion& conversion,
       check = segment.check;  // it went on from the check itself
     }
   };
-  while (!AtEnd(help)) {
-    Segment& segment = ring.Filling();
-    segment.input.append(
-        TakeBufferedBytes(help, static_cast<int>(segmentBytes)));
-    if (segment.input.size() < segmentBytes) continue;
-    // Any line end may end a segment of the scan.
-    const size_t lineEnd = segment.input.rfind('\n');
-    if (lineEnd != std::string::npos) {
-      ring.Submit(workers, lineEnd + 1, prepare, add);
-      continue;
+  const size_t longest = segmentBytes * kLongestSegmentFactor;
+  while (ring.ReadMore(workers, help, add)) {
+    // What was read may hold several segments.
+    for (;;) {
+      const std::string_view filling = ring.Filling();
+      if (filling.size() < segmentBytes) break;
+      // Any line end may end a segment of the scan: the last one within
+      // the longest segment.
+      const size_t lineEnd = filling.substr(0, longest).rfind('\n');
+      if (lineEnd != std::string_view::npos) {
+        ring.Submit(workers, lineEnd + 1, prepare, add);
+        continue;
+      }
+      if (filling.size() < longest) break;
+      ring.TakeAll(workers, add);
+      ReadRestHere(conversion, filling, &check, fedAhead, ScanAll);
+      return;
     }
-    if (segment.input.size() < segmentBytes * kLongestSegmentFactor) continue;
-    ring.TakeAll(workers, add);
-    ReadRestHere(conversion, segment.input, &check, fedAhead, ScanAll);
-    return;
   }
-  ring.Submit(workers, ring.Filling().input.size(), prepare, add);
+  ring.Submit(workers, ring.Filling().size(), prepare, add);
   ring.TakeAll(workers, add);
 }

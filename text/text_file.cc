@@ -343,18 +343,40 @@ std::string_view ReadWholeLines(TextFile& file, int maxLength) {
                           static_cast<size_t>(end - start));
 }
 
-std::string_view TakeBufferedBytes(TextFile& file, int maxBytes) {
+int ReadRawBytes(TextFile& file, char* to, int size) {
   RequireReading(file, "ReadLine");
   file.marking = false;
-  if (file.readPosition == file.readEnd) Fill(file);
-  const int start = file.readPosition;
-  if (file.firstEndOfFile > start) {
-    file.readPosition = file.firstEndOfFile - start > maxBytes
-                            ? start + maxBytes
-                            : file.firstEndOfFile;
+  if (file.readPosition < file.readEnd) {
+    // The buffered bytes, fed to a check already when they were read.
+    int part = file.firstEndOfFile - file.readPosition;
+    if (part > size) part = size;
+    std::memcpy(to, file.readBuffer + file.readPosition,
+                static_cast<size_t>(part));
+    file.readPosition += part;
+    return part;  // 0 only at the SUB, which stays
   }
-  return std::string_view(file.readBuffer + start,
-                          static_cast<size_t>(file.readPosition - start));
+  if (file.endOfData || size <= 0) return 0;
+  if (size > kReadBufferSize) size = kReadBufferSize;
+  file.readPosition = file.readEnd = file.firstEndOfFile = file.fedUpTo = 0;
+  int count = 0;
+  if (int error = file.source->Read(to, size, &count)) {
+    FailRun(error, "ReadLine", file.name);
+  }
+  if (count == 0) {
+    file.endOfData = true;
+    return 0;
+  }
+  file.bytesRead += count;
+  int taken = count;
+  if (const void* sub = std::memchr(to, kEndOfFile, static_cast<size_t>(count))) {
+    // The SUB and what follows it stay in the buffer, where they keep the
+    // file at its end; they fit, since no more than a buffer was read.
+    taken = static_cast<int>(static_cast<const char*>(sub) - to);
+    file.readEnd = count - taken;
+    std::memcpy(file.readBuffer, to + taken, static_cast<size_t>(file.readEnd));
+  }
+  if (file.utf8Check != nullptr) FeedUtf8(*file.utf8Check, to, taken);
+  return taken;
 }
 
 void WatchNewBytes(TextFile& file, const ByteSet& set) {

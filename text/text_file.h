@@ -60,8 +60,8 @@ struct TextFile {
   ScanWidth scanWidth = BestScanWidth();
   std::uint64_t breakMarks[MarkWords(kReadBufferSize)];
   bool watching = false;
-  // Cleared while only TakeBufferedBytes reads, which needs no marks; the
-  // next line read marks the buffer again.
+  // Cleared while only ReadRawBytes reads, which needs no marks; the next
+  // line read marks the buffer again.
   bool marking = true;
   ByteSet watched;
   std::uint64_t watchMarks[MarkWords(kReadBufferSize)];
@@ -128,11 +128,14 @@ std::string_view ReadLineView(TextFile& file, char* storage, int maxLength,
 // line is not such a line: it is then to be read with ReadLine. The view is
 // good until the next read, and has its marks (MarksOf).
 std::string_view ReadWholeLines(TextFile& file, int maxLength);
-// At most maxBytes of the bytes in the read buffer from the read position
-// up to the first SUB, consumed, as raw bytes that no reading rule has
-// touched; the buffer is refilled first when it is empty. Empty at the
-// file's end, which AtEnd tells. The view is good until the next read.
-std::string_view TakeBufferedBytes(TextFile& file, int maxBytes);
+// Up to size raw bytes (at most kReadBufferSize) from the read position on,
+// up to the file's first SUB, consumed, into to; no reading rule touches
+// them. The bytes still in the read buffer come first; once it is empty,
+// one read of the source goes straight into to, so that a reader with
+// buffers of its own has each byte copied once, by the system. A watching
+// UTF-8 check is fed them. Returns how many; 0 only at the file's end,
+// which AtEnd then tells.
+int ReadRawBytes(TextFile& file, char* to, int size);
 // The bytes in the read buffer not yet consumed, up to the first SUB: a
 // UTF-8 check watching the file has been fed them already.
 inline int BufferedBytes(const TextFile& file) {
