@@ -17,6 +17,7 @@
 #include "convert/color_scan.h"
 #include "convert/topics.h"
 #include "text/byte_stream.h"
+#include "text/failure.h"
 #include "text/text_file.h"
 
 namespace {
@@ -39,7 +40,34 @@ constexpr int kWorkerPageBufferSize = 4096;
 // What the workers do with a segment.
 enum class Job {
   kScan,     // the colour scan's: flag the colour pairs, check the UTF-8
+  kScanAt,   // the same, the worker reading the segment itself (ScanUnit)
   kConvert,  // the topic converter's: write the segment's page
+};
+
+// How a unit of the colour scan read by a worker ends (ScanUnit).
+enum class UnitEnd {
+  kCut,      // at a line start: the next unit goes on from there
+  kDataEnd,  // at the end of the data, the file's or its first SUB
+  kBeyond,   // the data ended before the unit's segment began
+  kNoCut,    // no line start within reach: the rest is for one thread
+  kFailed,   // a read failed
+};
+
+// The colour scan's rest, read by the workers at its places: from origin
+// on it is cut into units of unitBytes, and unit k's segment runs from the
+// first line start at or after origin + k * unitBytes (unit 0's from
+// origin) to the first one at or after the next unit's start. So each
+// worker finds both ends of its segment from the bytes it reads itself,
+// and neighbours agree on them without looking at each other.
+struct UnitPlan {
+  ByteSource* source = nullptr;
+  std::int64_t origin = 0;
+  size_t unitBytes = 0;
+  // A line start is sought this far after a unit's start, no farther.
+  size_t reach = 0;
+  // The bytes up to fedTo were fed to fedCheck on the caller's thread.
+  std::int64_t fedTo = 0;
+  Utf8Check fedCheck;
 };
 
 // A stretch of whole lines of the help file. For the topic converter each
@@ -58,6 +86,14 @@ struct Segment {
   ColorPairTable pairs;
   Utf8Check check;
   size_t checkFrom = 0;
+  // A unit that a worker reads itself (UnitPlan): what it read from its
+  // start (from) on, its segment in there, and how it ends.
+  std::int64_t from = 0;
+  std::string bytes;
+  size_t begin = 0;
+  size_t finish = 0;
+  UnitEnd unitEnd = UnitEnd::kCut;
+  int error = 0;
   std::atomic<bool> done{false};
 };
 
@@ -145,6 +181,114 @@ void ScanSegment(Conversion& conversion, WorkerFiles& files,
   Close(files.help);
 }
 
+// Reads on behind what the unit holds, up to upTo bytes in all, unless the
+// data ends (*ended: the file's end or a SUB, which is not kept); false
+// when a read fails.
+bool ReadUnitOn(const UnitPlan& plan, Segment& unit, size_t upTo,
+                bool* ended) {
+  while (unit.bytes.size() < upTo && !*ended) {
+    const size_t had = unit.bytes.size();
+    const size_t part =
+        std::min(upTo - had, static_cast<size_t>(kReadBufferSize));
+    unit.bytes.resize(had + part);
+    int got = 0;
+    unit.error = plan.source->ReadAt(unit.from + static_cast<std::int64_t>(had),
+                                     unit.bytes.data() + had,
+                                     static_cast<int>(part), &got);
+    if (unit.error != 0) return false;
+    unit.bytes.resize(had + static_cast<size_t>(got));
+    const void* sub = std::memchr(unit.bytes.data() + had, kEndOfFile,
+                                  static_cast<size_t>(got));
+    if (sub != nullptr) {
+      unit.bytes.resize(static_cast<size_t>(static_cast<const char*>(sub) -
+                                            unit.bytes.data()));
+    }
+    *ended = got == 0 || sub != nullptr;
+  }
+  return true;
+}
+
+// The first line start after `at` bytes of the unit, within the plan's
+// reach, reading on as far as needed: npos when the data ends first or
+// none is within reach (*ended tells which).
+size_t FindLineStart(const UnitPlan& plan, Segment& unit, size_t at,
+                     bool* ended, bool* failed) {
+  size_t searched = at;
+  for (;;) {
+    const size_t end = std::min(unit.bytes.size(), at + plan.reach);
+    if (searched < end) {
+      const void* lf = std::memchr(unit.bytes.data() + searched, kLineFeed,
+                                   end - searched);
+      if (lf != nullptr) {
+        return static_cast<size_t>(static_cast<const char*>(lf) -
+                                   unit.bytes.data()) +
+               1;
+      }
+      searched = end;
+    }
+    if (*ended || searched >= at + plan.reach) return std::string::npos;
+    if (!ReadUnitOn(plan, unit, unit.bytes.size() + plan.unitBytes, ended)) {
+      *failed = true;
+      return std::string::npos;
+    }
+  }
+}
+
+// One unit of the colour scan: its segment's ends found from what it
+// reads, then its lines scanned and its UTF-8 checked as ScanSegment does.
+void ScanUnit(Conversion& conversion, WorkerFiles& files, const UnitPlan& plan,
+              Segment& unit) {
+  unit.bytes.clear();
+  unit.error = 0;
+  bool ended = false;
+  bool failed = false;
+  // A little more than the unit, so that its end is mostly read at once.
+  if (!ReadUnitOn(plan, unit, plan.unitBytes + plan.unitBytes / 4, &ended)) {
+    unit.unitEnd = UnitEnd::kFailed;
+    return;
+  }
+  unit.begin = 0;
+  if (unit.from != plan.origin) {
+    unit.begin = FindLineStart(plan, unit, 0, &ended, &failed);
+    if (unit.begin == std::string::npos) {
+      unit.unitEnd = failed  ? UnitEnd::kFailed
+                     : ended ? UnitEnd::kBeyond
+                             : UnitEnd::kNoCut;
+      return;
+    }
+  }
+  unit.finish = FindLineStart(plan, unit, plan.unitBytes, &ended, &failed);
+  if (unit.finish != std::string::npos) {
+    unit.unitEnd = UnitEnd::kCut;
+  } else if (failed) {
+    unit.unitEnd = UnitEnd::kFailed;
+    return;
+  } else if (ended) {
+    unit.unitEnd = UnitEnd::kDataEnd;
+    unit.finish = unit.bytes.size();
+  } else {
+    unit.unitEnd = UnitEnd::kNoCut;
+    return;
+  }
+  const std::string_view segment(unit.bytes.data() + unit.begin,
+                                 unit.finish - unit.begin);
+  MemorySource source(segment);
+  BindReading(files.help, source, files.help.name);
+  conversion.current = {};
+  conversion.colorPairs = ColorPairTable();
+  ScanMarkedLines(conversion, -1);
+  unit.pairs = conversion.colorPairs;
+  Close(files.help);
+  // The bytes before fedTo were checked on the caller's thread; a segment
+  // that holds fedTo goes on from that check, a later one checks afresh.
+  const std::int64_t start = unit.from + static_cast<std::int64_t>(unit.begin);
+  const std::int64_t fed = std::clamp<std::int64_t>(
+      plan.fedTo - start, 0, static_cast<std::int64_t>(segment.size()));
+  unit.check = fed > 0 ? plan.fedCheck : Utf8Check();
+  FeedUtf8(unit.check, segment.data() + fed,
+           static_cast<int>(segment.size() - static_cast<size_t>(fed)));
+}
+
 // How long a thread that waits for the other side looks again before it
 // sleeps: the caller's thread hands out a segment every few tens of
 // microseconds, and waking a sleeping thread each time would cost the
@@ -166,11 +310,13 @@ bool SpinUntil(Ready ready) {
 // by a failure.
 class Workers {
  public:
-  Workers(const Conversion& conversion, Job job)
+  Workers(const Conversion& conversion, Job job,
+          const UnitPlan* plan = nullptr)
       : job_(job),
         marker_(conversion.colorMarker),
         encoding_(conversion.encoding),
-        title_(conversion.title) {}
+        title_(conversion.title),
+        plan_(plan) {}
   Workers(const Workers&) = delete;
   Workers& operator=(const Workers&) = delete;
   ~Workers() {
@@ -252,6 +398,8 @@ class Workers {
     while (Segment* segment = Take()) {
       if (job_ == Job::kScan) {
         ScanSegment(*conversion, *files, *segment);
+      } else if (job_ == Job::kScanAt) {
+        ScanUnit(*conversion, *files, *plan_, *segment);
       } else {
         ConvertSegment(*conversion, *files, *segment);
       }
@@ -269,6 +417,7 @@ class Workers {
   const char marker_;
   const TextEncoding encoding_;
   const TextLine title_;
+  const UnitPlan* const plan_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable finished_;
@@ -393,16 +542,31 @@ class SegmentRing {
 // been fed already.
 class RestOfHelp final : public ByteSource {
  public:
+  // From at on, when it is not negative, the rest is read at its places
+  // instead (and nothing was taken).
   RestOfHelp(std::string_view taken, TextFile& help, Utf8Check* check,
-             size_t fed)
-      : taken_(taken), help_(help), check_(check), unfed_(fed) {}
+             size_t fed, std::int64_t at)
+      : taken_(taken), help_(help), check_(check), unfed_(fed), at_(at) {}
   int Read(char* buffer, int size, int* count) override {
     size_t part = std::min(taken_.size(), static_cast<size_t>(size));
     if (part > 0) {
       std::memcpy(buffer, taken_.data(), part);
       taken_.remove_prefix(part);
-    } else {
+    } else if (at_ < 0) {
       part = static_cast<size_t>(ReadRawBytes(help_, buffer, size));
+    } else if (!ended_) {
+      int got = 0;
+      if (int error = SourceOf(help_).ReadAt(at_, buffer, size, &got)) {
+        return error;
+      }
+      at_ += got;
+      part = static_cast<size_t>(got);
+      // Nothing after the first SUB is read.
+      if (const void* sub = std::memchr(buffer, kEndOfFile, part)) {
+        part = static_cast<size_t>(static_cast<const char*>(sub) - buffer);
+        ended_ = true;
+      }
+      ended_ = ended_ || got == 0;
     }
     if (check_ != nullptr) {
       const size_t skipped = std::min(unfed_, part);
@@ -420,6 +584,8 @@ class RestOfHelp final : public ByteSource {
   TextFile& help_;
   Utf8Check* check_;
   size_t unfed_;
+  std::int64_t at_;
+  bool ended_ = false;
 };
 
 // The rest of the help file, from the bytes taken on, by the caller's
@@ -427,9 +593,10 @@ class RestOfHelp final : public ByteSource {
 // conversion that reads it.
 template <typename Pass>
 void ReadRestHere(Conversion& conversion, std::string_view taken,
-                  Utf8Check* check, size_t fed, Pass pass) {
+                  Utf8Check* check, size_t fed, Pass pass,
+                  std::int64_t at = -1) {
   std::unique_ptr<TextFile> help(new TextFile);
-  RestOfHelp rest(taken, conversion.help, check, fed);
+  RestOfHelp rest(taken, conversion.help, check, fed, at);
   BindReading(*help, rest, conversion.help.name);
   auto here =
       std::make_unique<Conversion>(*help, conversion.page, conversion.title);
@@ -524,9 +691,95 @@ void ConvertBodyInParallel(Conversion& conversion,
   ring.TakeAll(workers, write);
 }
 
+// The colour scan's rest with the workers reading it themselves, at its
+// places: the caller's thread only hands out the units and joins what they
+// found, in order. A failed read ends the run when its unit's turn comes,
+// the units before it joined.
+void ScanRestAtPlaces(Conversion& conversion,
+                      const ParallelSettings& settings) {
+  TextFile& help = conversion.help;
+  UnitPlan plan;
+  plan.source = &SourceOf(help);
+  plan.origin = ConsumedBytes(help);
+  plan.unitBytes = static_cast<size_t>(std::max(settings.segmentBytes, 1));
+  plan.reach = kLongestSegmentFactor * plan.unitBytes;
+  plan.fedTo = plan.origin + BufferedBytes(help);
+  Utf8Check& check = conversion.utf8Check;
+  plan.fedCheck = check;
+  WatchUtf8(help, nullptr);
+  std::int64_t scanned = plan.origin;  // where the next unit's segment begins
+  const int count = settings.workers + 1;
+  std::unique_ptr<Segment[]> units(new Segment[static_cast<size_t>(count)]);
+  for (int i = 0; i < count; ++i) {
+    units[static_cast<size_t>(i)].bytes.reserve(3 * plan.unitBytes +
+                                                plan.reach);
+  }
+  Workers workers(conversion, Job::kScanAt, &plan);
+  const int started = workers.Start(settings.workers);
+  if (started == 0) {
+    ReadRestHere(conversion, {}, &check, static_cast<size_t>(plan.fedTo - plan.origin),
+                 ScanAll, plan.origin);
+    return;
+  }
+  // Joins the oldest unit; false once the scan is over.
+  auto join = [&](Segment& unit) {
+    workers.Wait(unit);
+    const std::int64_t begin =
+        unit.from + static_cast<std::int64_t>(unit.begin);
+    switch (unit.unitEnd) {
+      case UnitEnd::kFailed:
+        FailRun(unit.error, "ReadLine", help.name);
+      case UnitEnd::kBeyond:
+        return false;
+      case UnitEnd::kCut:
+      case UnitEnd::kDataEnd:
+        // A segment that does not begin where the last one ended (the file
+        // changed under the reads) leaves the rest to this thread.
+        if (begin == scanned) break;
+        [[fallthrough]];
+      case UnitEnd::kNoCut:
+        ReadRestHere(conversion, {}, &check,
+                     static_cast<size_t>(std::max<std::int64_t>(
+                         plan.fedTo - scanned, 0)),
+                     ScanAll, scanned);
+        return false;
+    }
+    for (int f = 0; f < kColorCount; ++f) {
+      for (int b = 0; b < kColorCount; ++b) {
+        conversion.colorPairs.flags[f][b] |= unit.pairs.flags[f][b];
+      }
+    }
+    const std::int64_t finish =
+        unit.from + static_cast<std::int64_t>(unit.finish);
+    if (begin >= plan.fedTo) {
+      check = Joined(check, unit.check);
+    } else if (finish > plan.fedTo) {
+      check = unit.check;  // it went on from the caller's check
+    }
+    scanned = finish;
+    return unit.unitEnd == UnitEnd::kCut;
+  };
+  long next = 0;
+  long oldest = 0;
+  for (;;) {
+    if (next - oldest == count) {
+      if (!join(units[static_cast<size_t>(oldest % count)])) return;
+      ++oldest;
+    }
+    Segment& unit = units[static_cast<size_t>(next % count)];
+    unit.from = plan.origin + next * static_cast<std::int64_t>(plan.unitBytes);
+    workers.Submit(unit);
+    ++next;
+  }
+}
+
 void ScanRestInParallel(Conversion& conversion,
                         const ParallelSettings& settings) {
   TextFile& help = conversion.help;
+  if (SourceOf(help).ReadsAt()) {
+    ScanRestAtPlaces(conversion, settings);
+    return;
+  }
   // What the buffer still holds has been fed to the check; what is read
   // from now on goes to the workers' checks.
   size_t fedAhead = static_cast<size_t>(BufferedBytes(help));

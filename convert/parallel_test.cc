@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <random>
 #include <string>
@@ -35,7 +36,69 @@ std::string Repeated(const std::string& text, int times) {
   return repeated;
 }
 
-// The page and the warnings on worker threads equal those of one thread.
+// A source that fails at its nth read: a disk error while the workers run.
+// It reads at places, as a file does, or only in order, as a pipe does;
+// the workers then read through it at once.
+class FailingSource final : public ByteSource {
+ public:
+  FailingSource(std::string_view bytes, int failingRead, bool readsAt)
+      : bytes_(bytes), failingRead_(failingRead), readsAt_(readsAt) {}
+  int Read(char* buffer, int size, int* count) override {
+    if (++reads_ == failingRead_) return 5;
+    return bytes_.Read(buffer, size, count);
+  }
+  int Rewind() override { return bytes_.Rewind(); }
+  int Close() override { return 0; }
+  bool ReadsAt() const override { return readsAt_; }
+  int ReadAt(std::int64_t offset, char* buffer, int size,
+             int* count) override {
+    if (++reads_ == failingRead_) return 5;
+    return bytes_.ReadAt(offset, buffer, size, count);
+  }
+  int reads() const { return reads_; }
+
+ private:
+  MemorySource bytes_;
+  int failingRead_;
+  bool readsAt_;
+  std::atomic<int> reads_{0};
+};
+
+// Converts help on worker threads, its nth read failing (none for 0);
+// returns the failure's code, 0 for none, and the page's bytes in *page and
+// the reads made in *reads.
+int ConvertFailingAt(const std::string& help, int failing, std::string* page,
+                     int* reads, bool readsAt = false,
+                     const ParallelSettings& settings = Tiny(3, 100),
+                     std::string* warnings = nullptr) {
+  struct Files {
+    TextFile help;
+    TextFile page;
+  };
+  std::unique_ptr<Files> files(new Files);
+  FailingSource source(help, failing, readsAt);
+  StringSink sink(page);
+  BindReading(files->help, source, TextLine("help"));
+  BindWriting(files->page, sink, TextLine("page"));
+  std::vector<char> buffer(kOutputBufferSize);
+  SetBuffer(files->page, buffer.data(), kOutputBufferSize);
+  int code = 0;
+  std::string ignored;
+  StringSink warningSink(warnings != nullptr ? warnings : &ignored);
+  try {
+    ConvertHelpFile(files->help, files->page, TextLine("t"), &warningSink,
+                    settings);
+    Close(files->page);
+  } catch (const RunFailure& failure) {
+    code = failure.code;
+  }
+  *reads = source.reads();
+  return code;
+}
+
+// The page and the warnings on worker threads equal those of one thread,
+// whether the workers read the colour scan's segments themselves or the
+// caller's thread reads them all, as from a pipe.
 void ExpectSameAsOneThread(const std::string& help, const std::string& what) {
   std::string warnings;
   const std::string page = ConvertHelpText(help, TextLine("t"), &warnings);
@@ -47,6 +110,14 @@ void ExpectSameAsOneThread(const std::string& help, const std::string& what) {
         << what << ", " << settings.workers << " workers, segments of "
         << settings.segmentBytes;
     ASSERT_EQ(parallelWarnings, warnings) << what;
+    std::string inOrderPage;
+    std::string inOrderWarnings;
+    int reads = 0;
+    ASSERT_EQ(ConvertFailingAt(help, 0, &inOrderPage, &reads, false, settings,
+                               &inOrderWarnings),
+              0);
+    ASSERT_EQ(inOrderPage, page) << what << ", read in order";
+    ASSERT_EQ(inOrderWarnings, warnings) << what << ", read in order";
   }
 }
 
@@ -131,53 +202,6 @@ TEST(ParallelTest, RandomHelpFilesGiveThePageOfOneThread) {
   }
 }
 
-// A source that fails at its nth read: a disk error while the workers run.
-class FailingSource final : public ByteSource {
- public:
-  FailingSource(std::string_view bytes, int failingRead)
-      : bytes_(bytes), failingRead_(failingRead) {}
-  int Read(char* buffer, int size, int* count) override {
-    if (++reads_ == failingRead_) return 5;
-    return bytes_.Read(buffer, size, count);
-  }
-  int Rewind() override { return bytes_.Rewind(); }
-  int Close() override { return 0; }
-  int reads() const { return reads_; }
-
- private:
-  MemorySource bytes_;
-  int failingRead_;
-  int reads_ = 0;
-};
-
-// Converts help on worker threads, its nth read failing (none for 0);
-// returns the failure's code, 0 for none, and the page's bytes in *page and
-// the reads made in *reads.
-int ConvertFailingAt(const std::string& help, int failing, std::string* page,
-                     int* reads) {
-  struct Files {
-    TextFile help;
-    TextFile page;
-  };
-  std::unique_ptr<Files> files(new Files);
-  FailingSource source(help, failing);
-  StringSink sink(page);
-  BindReading(files->help, source, TextLine("help"));
-  BindWriting(files->page, sink, TextLine("page"));
-  std::vector<char> buffer(kOutputBufferSize);
-  SetBuffer(files->page, buffer.data(), kOutputBufferSize);
-  int code = 0;
-  try {
-    ConvertHelpFile(files->help, files->page, TextLine("t"), nullptr,
-                    Tiny(3, 100));
-    Close(files->page);
-  } catch (const RunFailure& failure) {
-    code = failure.code;
-  }
-  *reads = source.reads();
-  return code;
-}
-
 TEST(ParallelTest, AReadFailureEndsTheRunWithWholeBuffersOnly) {
   std::string help = "@A\r\n$T\r\n\r\n";
   while (help.size() < 5 * kReadBufferSize) {
@@ -197,6 +221,39 @@ TEST(ParallelTest, AReadFailureEndsTheRunWithWholeBuffersOnly) {
     EXPECT_EQ(page.size() % kOutputBufferSize, 0u) << "read " << failing;
     EXPECT_EQ(page, whole.substr(0, page.size())) << "read " << failing;
   }
+}
+
+// The workers' own reads fail in turn: the run ends with that failure,
+// unless the read was of bytes beyond the help file's end, read ahead and
+// never used; the page holds whole buffers of the full page.
+TEST(ParallelTest, AFailureOfTheWorkersReadsEndsTheRunWithWholeBuffersOnly) {
+  // A colour code at the end: a scan cut short would leave its pair out.
+  std::string help = ".Options CtrlColorChar=#\r\n@A\r\n$T\r\n\r\n";
+  while (help.size() < 5 * kReadBufferSize) {
+    help += "a line with ~a link~@A@ and <text> to escape\r\n";
+  }
+  help += "#4E colour #-\r\n";
+  const ParallelSettings settings = Tiny(3, 3000);
+  std::string whole;
+  int reads = 0;
+  ASSERT_EQ(ConvertFailingAt(help, 0, &whole, &reads, true, settings), 0);
+  int failures = 0;
+  for (int failing = 1; failing <= reads; ++failing) {
+    std::string page;
+    int made = 0;
+    const int code =
+        ConvertFailingAt(help, failing, &page, &made, true, settings);
+    if (code == 0) {
+      EXPECT_EQ(page, whole) << "read " << failing;
+      continue;
+    }
+    ++failures;
+    EXPECT_EQ(code, 5) << "read " << failing;
+    EXPECT_EQ(page.size() % kOutputBufferSize, 0u) << "read " << failing;
+    EXPECT_EQ(page, whole.substr(0, page.size())) << "read " << failing;
+  }
+  // Only reads beyond the end may fail unseen.
+  EXPECT_GE(failures, reads * 3 / 4);
 }
 
 TEST(ParallelTest, SmallFilesAndOneProcessorStayOnOneThread) {

@@ -6,6 +6,7 @@ const char* FaultPlatform::TraceAt(long k) const {
 }
 
 int FaultPlatform::Strike(const char* operation) {
+  std::lock_guard<std::mutex> lock(mutex_);
   ++count_;
   if (count_ <= kFaultTraceCapacity) trace_[count_ - 1] = operation;
   return armed_ != 0 && count_ == armed_ ? code_ : 0;
@@ -23,6 +24,12 @@ int FaultPlatform::Read(PlatformHandle handle, char* buffer, int size,
                         int* count) {
   if (int code = Strike("read")) return code;
   return real_.Read(handle, buffer, size, count);
+}
+
+int FaultPlatform::ReadAt(PlatformHandle handle, std::int64_t offset,
+                          char* buffer, int size, int* count) {
+  if (int code = Strike("read")) return code;
+  return real_.ReadAt(handle, offset, buffer, size, count);
 }
 
 int FaultPlatform::Write(PlatformHandle handle, const char* buffer, int size) {

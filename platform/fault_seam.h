@@ -4,6 +4,8 @@
 #ifndef VELLOMAR_PLATFORM_FAULT_SEAM_H_
 #define VELLOMAR_PLATFORM_FAULT_SEAM_H_
 
+#include <mutex>
+
 #include "platform/platform.h"
 
 // The trace holds the names of the first kFaultTraceCapacity calls.
@@ -25,6 +27,8 @@ class FaultPlatform final : public Platform {
 
   int Open(const TextLine& name, OpenMode mode, OpenedFile* file) override;
   int Read(PlatformHandle handle, char* buffer, int size, int* count) override;
+  int ReadAt(PlatformHandle handle, std::int64_t offset, char* buffer,
+             int size, int* count) override;
   int Write(PlatformHandle handle, const char* buffer, int size) override;
   int Close(PlatformHandle handle) override;
   int Truncate(PlatformHandle handle) override;
@@ -42,6 +46,8 @@ class FaultPlatform final : public Platform {
   Platform& real_;
   long armed_ = 0;
   int code_ = 0;
+  // The worker threads of a large file read through here at once.
+  std::mutex mutex_;
   long count_ = 0;
   const char* trace_[kFaultTraceCapacity] = {};
 };

@@ -141,6 +141,13 @@ int ReadRawBytes(TextFile& file, char* to, int size);
 inline int BufferedBytes(const TextFile& file) {
   return file.firstEndOfFile - file.readPosition;
 }
+// Where the next byte to be read stands in the file: every byte read since
+// the file was opened or reopened, less those still in the buffer.
+inline std::int64_t ConsumedBytes(const TextFile& file) {
+  return file.bytesRead - (file.readEnd - file.readPosition);
+}
+// The file's source, for a reader that reads at places of its own.
+inline ByteSource& SourceOf(const TextFile& file) { return *file.source; }
 // The same into a TextLine; a maximum above 255 counts as 255.
 void ReadLine(TextFile& file, TextLine& line, int maxLength);
 
