@@ -23,17 +23,21 @@
 namespace {
 
 // More workers would each need segments in flight, and so memory, for
-// little gain: the caller's thread, which reads and writes everything, is
-// then the slowest part.
-constexpr int kMostWorkers = 4;
+// little gain: the caller's thread, which writes the whole page, is then
+// the slowest part.
+constexpr int kMostWorkers = 6;
 // A segment that finds no place to end within this many times its size
 // ends nowhere: the rest of the help file is scanned or converted on the
 // caller's thread. Only files of long lines (tens of kilobytes), or of
 // little but topic, title and empty lines, come here; it keeps the memory
 // of the segments in flight within a megabyte.
 constexpr size_t kLongestSegmentFactor = 2;
-// What the segments that the workers have hold at most, together.
+// What the segments that the workers have hold together, with a few
+// workers; with more, each holds kSmallestSegmentBytes.
 constexpr int kSegmentBytesInFlight = 64 * 1024;
+// Smaller segments would cost the caller's thread more in handing them
+// out than the workers gain.
+constexpr int kSmallestSegmentBytes = 16 * 1024;
 // A worker's page goes to its segment's output through a small buffer.
 constexpr int kWorkerPageBufferSize = 4096;
 
@@ -42,6 +46,7 @@ enum class Job {
   kScan,     // the colour scan's: flag the colour pairs, check the UTF-8
   kScanAt,   // the same, the worker reading the segment itself (ScanUnit)
   kConvert,  // the topic converter's: write the segment's page
+  kConvertAt,  // the same, the worker reading it itself (ConvertUnit)
 };
 
 // How a unit of the colour scan read by a worker ends (ScanUnit).
@@ -53,12 +58,14 @@ enum class UnitEnd {
   kFailed,   // a read failed
 };
 
-// The colour scan's rest, read by the workers at its places: from origin
-// on it is cut into units of unitBytes, and unit k's segment runs from the
-// first line start at or after origin + k * unitBytes (unit 0's from
-// origin) to the first one at or after the next unit's start. So each
+// The rest of the help file, read by the workers at its places: from
+// origin on it is cut into units of unitBytes, and unit k's segment runs
+// from the first place to cut at or after origin + k * unitBytes (unit 0's
+// from origin) to the first one at or after the next unit's start. So each
 // worker finds both ends of its segment from the bytes it reads itself,
-// and neighbours agree on them without looking at each other.
+// and neighbours agree on them without looking at each other. For the
+// colour scan a place to cut is any line start (FindLineStart), for the
+// topic converter one after a line that may end a segment (FindCutAt).
 struct UnitPlan {
   ByteSource* source = nullptr;
   std::int64_t origin = 0;
@@ -234,10 +241,51 @@ size_t FindLineStart(const UnitPlan& plan, Segment& unit, size_t at,
   }
 }
 
-// One unit of the colour scan: its segment's ends found from what it
-// reads, then its lines scanned and its UTF-8 checked as ScanSegment does.
-void ScanUnit(Conversion& conversion, WorkerFiles& files, const UnitPlan& plan,
-              Segment& unit) {
+// The first place after `at` bytes of the unit where a segment of the
+// topic converter may end, within the plan's reach: after a line that
+// MayEndSegment, with a byte of the data behind it, among the lines after
+// the first LF at or after `at` (so that the line is found whole from
+// there on). npos when the data ends first or none is within reach.
+size_t FindCutAt(const UnitPlan& plan, Segment& unit, size_t at, bool* ended,
+                 bool* failed) {
+  const size_t limit = at + plan.reach;
+  size_t searched = at;
+  size_t lineStart = std::string::npos;
+  for (;;) {
+    const size_t end = std::min(unit.bytes.size(), limit);
+    bool needMore = false;
+    while (searched < end) {
+      const void* lf = std::memchr(unit.bytes.data() + searched, kLineFeed,
+                                   end - searched);
+      if (lf == nullptr) {
+        searched = end;
+        break;
+      }
+      const size_t lineEnd = static_cast<size_t>(
+          static_cast<const char*>(lf) - unit.bytes.data());
+      if (lineStart != std::string::npos &&
+          MayEndSegment(std::string_view(unit.bytes.data() + lineStart,
+                                         lineEnd - lineStart))) {
+        if (lineEnd + 1 < unit.bytes.size()) return lineEnd + 1;
+        if (*ended) return std::string::npos;  // the data's last line
+        needMore = true;  // whether a byte follows is yet to be read
+        break;
+      }
+      lineStart = searched = lineEnd + 1;
+    }
+    if (!needMore && (*ended || searched >= limit)) return std::string::npos;
+    if (!ReadUnitOn(plan, unit, unit.bytes.size() + plan.unitBytes, ended)) {
+      *failed = true;
+      return std::string::npos;
+    }
+  }
+}
+
+// Finds the ends of a unit's segment by find(plan, unit, at, ended,
+// failed), reading as far as needed; false, with unitEnd told, when the
+// unit has no segment to work on.
+template <typename Find>
+bool FindSegmentOfUnit(const UnitPlan& plan, Segment& unit, Find find) {
   unit.bytes.clear();
   unit.error = 0;
   bool ended = false;
@@ -245,31 +293,68 @@ void ScanUnit(Conversion& conversion, WorkerFiles& files, const UnitPlan& plan,
   // A little more than the unit, so that its end is mostly read at once.
   if (!ReadUnitOn(plan, unit, plan.unitBytes + plan.unitBytes / 4, &ended)) {
     unit.unitEnd = UnitEnd::kFailed;
-    return;
+    return false;
   }
   unit.begin = 0;
   if (unit.from != plan.origin) {
-    unit.begin = FindLineStart(plan, unit, 0, &ended, &failed);
+    unit.begin = find(plan, unit, 0, &ended, &failed);
     if (unit.begin == std::string::npos) {
       unit.unitEnd = failed  ? UnitEnd::kFailed
                      : ended ? UnitEnd::kBeyond
                              : UnitEnd::kNoCut;
-      return;
+      return false;
     }
   }
-  unit.finish = FindLineStart(plan, unit, plan.unitBytes, &ended, &failed);
+  unit.finish = find(plan, unit, plan.unitBytes, &ended, &failed);
   if (unit.finish != std::string::npos) {
     unit.unitEnd = UnitEnd::kCut;
   } else if (failed) {
     unit.unitEnd = UnitEnd::kFailed;
-    return;
+    return false;
   } else if (ended) {
     unit.unitEnd = UnitEnd::kDataEnd;
     unit.finish = unit.bytes.size();
   } else {
     unit.unitEnd = UnitEnd::kNoCut;
-    return;
+    return false;
   }
+  return true;
+}
+
+// One unit of the topic converter: its segment's ends found from what it
+// reads, then its body written as ConvertSegment does, the foot too when
+// the data ends in it.
+void ConvertUnit(Conversion& conversion, WorkerFiles& files,
+                 const UnitPlan& plan, Segment& unit) {
+  if (!FindSegmentOfUnit(plan, unit, FindCutAt)) return;
+  unit.output.clear();
+  unit.overlongLines.clear();
+  unit.lines = 0;
+  // A unit whose start and end fall on the same cut has no segment: one
+  // read as a line would give an empty one.
+  if (unit.begin == unit.finish && unit.unitEnd == UnitEnd::kCut) return;
+  MemorySource source(std::string_view(unit.bytes.data() + unit.begin,
+                                       unit.finish - unit.begin));
+  StringSink sink(&unit.output);
+  BindReading(files.help, source, files.help.name);
+  BindWriting(files.page, sink, files.page.name);
+  SetBuffer(files.page, files.pageBuffer, kWorkerPageBufferSize);
+  conversion.current = {};
+  conversion.lineNumber = 0;
+  conversion.overlongLines = &unit.overlongLines;
+  ConvertBody(conversion, unit.unitEnd == UnitEnd::kDataEnd
+                              ? BodyEnd::kFile
+                              : BodyEnd::kSegment);
+  unit.lines = conversion.lineNumber;
+  Close(files.page);
+  Close(files.help);
+}
+
+// One unit of the colour scan: its segment's ends found from what it
+// reads, then its lines scanned and its UTF-8 checked as ScanSegment does.
+void ScanUnit(Conversion& conversion, WorkerFiles& files, const UnitPlan& plan,
+              Segment& unit) {
+  if (!FindSegmentOfUnit(plan, unit, FindLineStart)) return;
   const std::string_view segment(unit.bytes.data() + unit.begin,
                                  unit.finish - unit.begin);
   MemorySource source(segment);
@@ -400,6 +485,8 @@ class Workers {
         ScanSegment(*conversion, *files, *segment);
       } else if (job_ == Job::kScanAt) {
         ScanUnit(*conversion, *files, *plan_, *segment);
+      } else if (job_ == Job::kConvertAt) {
+        ConvertUnit(*conversion, *files, *plan_, *segment);
       } else {
         ConvertSegment(*conversion, *files, *segment);
       }
@@ -633,7 +720,8 @@ ParallelSettings MachineParallelSettings() {
   // for it more than it works. The segments in flight hold about the same
   // bytes either way.
   if (settings.workers > 0) {
-    settings.segmentBytes = kSegmentBytesInFlight / settings.workers;
+    settings.segmentBytes = std::max(kSegmentBytesInFlight / settings.workers,
+                                     kSmallestSegmentBytes);
   }
   return settings;
 }
@@ -643,8 +731,83 @@ bool WorthParallel(const Conversion& conversion,
   return settings.workers > 0 && conversion.helpBytes >= settings.smallestFile;
 }
 
+// The topic converter's rest with the workers reading it themselves, at
+// its places: the caller's thread hands out the units and writes their
+// pages in order. A failed read ends the run when its unit's turn comes,
+// the pages of the units before it written.
+void ConvertBodyAtPlaces(Conversion& conversion,
+                         const ParallelSettings& settings) {
+  TextFile& help = conversion.help;
+  UnitPlan plan;
+  plan.source = &SourceOf(help);
+  plan.origin = ConsumedBytes(help);
+  plan.unitBytes = static_cast<size_t>(std::max(settings.segmentBytes, 1));
+  plan.reach = kLongestSegmentFactor * plan.unitBytes;
+  std::int64_t converted = plan.origin;  // where the next segment begins
+  const int count = settings.workers + 1;
+  std::unique_ptr<Segment[]> units(new Segment[static_cast<size_t>(count)]);
+  for (int i = 0; i < count; ++i) {
+    Segment& unit = units[static_cast<size_t>(i)];
+    unit.bytes.reserve(3 * plan.unitBytes + plan.reach);
+    unit.output.reserve(8 * plan.unitBytes);
+  }
+  Workers workers(conversion, Job::kConvertAt, &plan);
+  auto convertRestHere = [&] {
+    ReadRestHere(
+        conversion, {}, nullptr, 0,
+        [](Conversion& here) { ConvertBody(here, BodyEnd::kFile); }, converted);
+  };
+  if (workers.Start(settings.workers) == 0) {
+    convertRestHere();
+    return;
+  }
+  // Writes the oldest unit's page; false once the body is over.
+  auto write = [&](Segment& unit) {
+    workers.Wait(unit);
+    switch (unit.unitEnd) {
+      case UnitEnd::kFailed:
+        FailRun(unit.error, "ReadLine", help.name);
+      case UnitEnd::kCut:
+      case UnitEnd::kDataEnd:
+        // A segment that does not begin where the last one ended (the file
+        // changed under the reads) leaves the rest to this thread.
+        if (unit.from + static_cast<std::int64_t>(unit.begin) == converted) {
+          break;
+        }
+        [[fallthrough]];
+      case UnitEnd::kBeyond:
+      case UnitEnd::kNoCut:
+        convertRestHere();
+        return false;
+    }
+    for (long number : unit.overlongLines) {
+      WriteOverlongWarning(conversion.warnings, conversion.lineNumber + number);
+    }
+    Write(conversion.page, unit.output);
+    conversion.lineNumber += unit.lines;
+    converted = unit.from + static_cast<std::int64_t>(unit.finish);
+    return unit.unitEnd == UnitEnd::kCut;
+  };
+  long next = 0;
+  long oldest = 0;
+  for (;;) {
+    if (next - oldest == count) {
+      if (!write(units[static_cast<size_t>(oldest % count)])) return;
+      ++oldest;
+    }
+    Segment& unit = units[static_cast<size_t>(next % count)];
+    unit.from = plan.origin + next * static_cast<std::int64_t>(plan.unitBytes);
+    workers.Submit(unit);
+    ++next;
+  }
+}
+
 void ConvertBodyInParallel(Conversion& conversion,
                            const ParallelSettings& settings) {
+  if (SourceOf(conversion.help).ReadsAt()) {
+    ConvertBodyAtPlaces(conversion, settings);
+    return;
+  }
   SegmentRing ring;
   Workers workers(conversion, Job::kConvert);
   const int started = workers.Start(settings.workers);

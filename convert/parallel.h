@@ -16,7 +16,8 @@ struct ParallelSettings {
   // Threads besides the caller's that take segments; 0 for none.
   int workers = 0;
   // A segment is cut at the first place it may end after this many bytes
-  // (the machine's settings: 16 KiB for four workers, 64 KiB for one).
+  // (the machine's settings: 16 KiB for four workers or more, 64 KiB for
+  // one).
   int segmentBytes = 16 * 1024;
   // Help files shorter than this are converted on one thread: starting
   // threads costs more than they would save.

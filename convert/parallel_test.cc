@@ -171,6 +171,11 @@ TEST(ParallelTest, CasesGiveThePageOfOneThread) {
       {"colour codes only far in",
        ".Options CtrlColorChar=#\r\n@A\r\n$T\r\n" + Repeated("text\r\n", 30000) +
            "#4E x #-\r\n" + Repeated("text\r\n", 3000) + "#1F\r\n"},
+      // Places to cut farther apart than the units: many a unit starts
+      // and ends on the same one, and has no segment.
+      {"units without a segment",
+       "@A\r\n$T\r\n" +
+           Repeated("body line\r\n" + Repeated("@+\r\n", 15), 20)},
       {"markup and escapes",
        "@A\r\n$T\r\n<b> & \"q\" ~link~@A@ ~~ ## @@ \\\\\r\n^centred #line#\r\n"},
   };
