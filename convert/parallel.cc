@@ -38,6 +38,10 @@ constexpr int kSegmentBytesInFlight = 64 * 1024;
 // Smaller segments would cost the caller's thread more in handing them
 // out than the workers gain.
 constexpr int kSmallestSegmentBytes = 16 * 1024;
+// The page's buffers that the workers place their output on: enough for
+// the units in flight to be placed while the caller's thread sends the
+// oldest buffer.
+constexpr std::int64_t kPageBuffersPlaced = 3;
 // A worker's page goes to its segment's output through a small buffer.
 constexpr int kWorkerPageBufferSize = 4096;
 
@@ -101,7 +105,30 @@ struct Segment {
   size_t finish = 0;
   UnitEnd unitEnd = UnitEnd::kCut;
   int error = 0;
+  // Where a converted unit's output goes on the page, once its turn came
+  // (placing), and how much of it is in the page's buffers so far.
+  long index = 0;  // counted from 0 in the order handed out
+  std::int64_t pageStart = 0;
+  std::atomic<bool> claimed{false};
+  std::atomic<size_t> placed{0};
   std::atomic<bool> done{false};
+};
+
+// The page's buffers that the workers fill with their units' output in the
+// page's order, each at its place, so that the caller's thread only sends
+// the full ones: the page's bytes are copied on the workers rather than
+// all on the caller's thread. Positions count from where the page's own
+// buffer began at the handing over.
+struct PagePlacement {
+  char* buffers = nullptr;  // kPageBuffersPlaced of bufferSize bytes, in turn
+  std::int64_t bufferSize = 0;
+  std::int64_t bytes = 0;  // all of them: a position's place is it modulo this
+  // The unit whose output is placed next, and where it begins.
+  std::atomic<long> turn{0};
+  std::int64_t nextStart = 0;  // used only by the unit whose turn it is
+  // The page's bytes sent so far, whole buffers; a buffer is free again
+  // once sent.
+  std::atomic<std::int64_t> sent{0};
 };
 
 // Whether a segment may end after this line (its bytes before its LF): a
@@ -395,13 +422,17 @@ bool SpinUntil(Ready ready) {
 // by a failure.
 class Workers {
  public:
+  // A placement given, converting workers place their segments' output on
+  // the page's buffers themselves.
+  // A plan given, the workers read their units themselves.
   Workers(const Conversion& conversion, Job job,
-          const UnitPlan* plan = nullptr)
+          const UnitPlan* plan = nullptr, PagePlacement* placement = nullptr)
       : job_(job),
         marker_(conversion.colorMarker),
         encoding_(conversion.encoding),
         title_(conversion.title),
-        plan_(plan) {}
+        plan_(plan),
+        placement_(placement) {}
   Workers(const Workers&) = delete;
   Workers& operator=(const Workers&) = delete;
   ~Workers() {
@@ -410,6 +441,7 @@ class Workers {
       stopping_ = true;
     }
     wake_.notify_all();
+    progress_.notify_all();
     for (std::thread& thread : threads_) thread.join();
   }
 
@@ -428,6 +460,8 @@ class Workers {
 
   void Submit(Segment& segment) {
     segment.done.store(false, std::memory_order_relaxed);
+    segment.claimed.store(false, std::memory_order_relaxed);
+    segment.placed.store(0, std::memory_order_relaxed);
     bool wake = false;
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -439,12 +473,31 @@ class Workers {
   }
 
   void Wait(Segment& segment) {
-    auto done = [&] { return segment.done.load(std::memory_order_acquire); };
-    if (SpinUntil(done)) return;
-    std::unique_lock<std::mutex> lock(mutex_);
-    callerWaits_ = true;
-    finished_.wait(lock, done);
-    callerWaits_ = false;
+    WaitFor([&] { return segment.done.load(std::memory_order_acquire); });
+  }
+
+  // Waits until ready() or the workers stop; false when they stop. Any
+  // thread waits so for what another makes: a segment done, a segment's
+  // turn, its output placed, a page buffer free again.
+  template <typename Ready>
+  bool WaitFor(Ready ready) {
+    auto over = [&] { return ready() || stopping_.load(); };
+    if (!SpinUntil(over)) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      // Counted before ready() is asked again: a thread that makes it
+      // ready then sees a sleeper, and wakes it under the lock.
+      ++progressSleepers_;
+      progress_.wait(lock, over);
+      --progressSleepers_;
+    }
+    return !stopping_.load();
+  }
+
+  // After any of the things WaitFor waits for.
+  void Signal() {
+    if (progressSleepers_.load() == 0) return;
+    { std::lock_guard<std::mutex> lock(mutex_); }
+    progress_.notify_all();
   }
 
  private:
@@ -471,6 +524,41 @@ class Workers {
     }
   }
 
+  // The segment's output onto the page's buffers: once the segments before
+  // it know where theirs end, and piece by piece as the caller's thread
+  // frees buffers by sending them. False when the workers stop.
+  bool Place(Segment& segment) {
+    PagePlacement& page = *placement_;
+    if (!WaitFor([&] { return page.turn.load() == segment.index; })) {
+      return false;
+    }
+    const std::int64_t start = page.nextStart;
+    page.nextStart = start + static_cast<std::int64_t>(segment.output.size());
+    segment.pageStart = start;
+    segment.claimed.store(true);
+    page.turn.store(segment.index + 1);
+    Signal();
+    size_t done = 0;
+    while (done < segment.output.size()) {
+      const std::int64_t at = start + static_cast<std::int64_t>(done);
+      if (!WaitFor([&] { return at < page.sent.load() + page.bytes; })) {
+        return false;
+      }
+      // Up to the end of the buffer, and of the free ones.
+      const std::int64_t offset = at % page.bufferSize;
+      const std::int64_t room =
+          std::min(page.bufferSize - offset, page.sent.load() + page.bytes - at);
+      const size_t part = std::min(segment.output.size() - done,
+                                   static_cast<size_t>(room));
+      std::memcpy(page.buffers + at % page.bytes, segment.output.data() + done,
+                  part);
+      done += part;
+      segment.placed.store(done);
+      Signal();
+    }
+    return true;
+  }
+
   void Work() {
     // Not value-initialised: only the parts of the buffers in use are ever
     // touched, and so take memory.
@@ -487,16 +575,16 @@ class Workers {
         ScanUnit(*conversion, *files, *plan_, *segment);
       } else if (job_ == Job::kConvertAt) {
         ConvertUnit(*conversion, *files, *plan_, *segment);
+        // A unit with no segment leaves the turn to nobody: the units after
+        // it are not wanted.
+        const bool hasSegment = segment->unitEnd == UnitEnd::kCut ||
+                                segment->unitEnd == UnitEnd::kDataEnd;
+        if (placement_ != nullptr && hasSegment && !Place(*segment)) return;
       } else {
         ConvertSegment(*conversion, *files, *segment);
       }
-      bool wake = false;
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        segment->done.store(true, std::memory_order_release);
-        wake = callerWaits_;
-      }
-      if (wake) finished_.notify_one();
+      segment->done.store(true);
+      Signal();
     }
   }
 
@@ -505,14 +593,15 @@ class Workers {
   const TextEncoding encoding_;
   const TextLine title_;
   const UnitPlan* const plan_;
+  PagePlacement* const placement_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::condition_variable finished_;
+  std::condition_variable progress_;
   std::deque<Segment*> queue_;
   std::atomic<int> queued_{0};  // queue_.size(), to look at without the lock
   std::atomic<bool> stopping_{false};
   int sleepers_ = 0;
-  bool callerWaits_ = false;
+  std::atomic<int> progressSleepers_{0};
   std::vector<std::thread> threads_;
 };
 
@@ -738,12 +827,26 @@ bool WorthParallel(const Conversion& conversion,
 void ConvertBodyAtPlaces(Conversion& conversion,
                          const ParallelSettings& settings) {
   TextFile& help = conversion.help;
+  TextFile& page = conversion.page;
   UnitPlan plan;
   plan.source = &SourceOf(help);
   plan.origin = ConsumedBytes(help);
   plan.unitBytes = static_cast<size_t>(std::max(settings.segmentBytes, 1));
   plan.reach = kLongestSegmentFactor * plan.unitBytes;
   std::int64_t converted = plan.origin;  // where the next segment begins
+  // The workers place the page's bytes on its buffers, unless the page is
+  // a console or pipe, to which each write is passed on as it comes: that
+  // one is written from the units' output here.
+  PagePlacement placement;
+  std::unique_ptr<char[]> pageBuffers;
+  const bool placing = !PassesOn(page);
+  if (placing) {
+    placement.bufferSize = BufferSize(page);
+    placement.bytes = kPageBuffersPlaced * placement.bufferSize;
+    pageBuffers.reset(new char[static_cast<size_t>(placement.bytes)]);
+    placement.buffers = pageBuffers.get();
+  }
+  std::int64_t placedEnd = 0;  // the end of the last unit's output taken
   const int count = settings.workers + 1;
   std::unique_ptr<Segment[]> units(new Segment[static_cast<size_t>(count)]);
   for (int i = 0; i < count; ++i) {
@@ -751,29 +854,85 @@ void ConvertBodyAtPlaces(Conversion& conversion,
     unit.bytes.reserve(3 * plan.unitBytes + plan.reach);
     unit.output.reserve(8 * plan.unitBytes);
   }
-  Workers workers(conversion, Job::kConvertAt, &plan);
+  Workers workers(conversion, Job::kConvertAt, &plan,
+                  placing ? &placement : nullptr);
+  // What is placed after the last buffer sent goes back to the page's own
+  // buffer, where this thread goes on writing.
+  auto giveBack = [&] {
+    if (!placing) return;
+    const std::int64_t sent = placement.sent.load();
+    Write(page, std::string_view(placement.buffers + sent % placement.bytes,
+                                 static_cast<size_t>(placedEnd - sent)));
+  };
   auto convertRestHere = [&] {
+    giveBack();
     ReadRestHere(
         conversion, {}, nullptr, 0,
         [](Conversion& here) { ConvertBody(here, BodyEnd::kFile); }, converted);
   };
   if (workers.Start(settings.workers) == 0) {
-    convertRestHere();
+    ConvertBody(conversion, BodyEnd::kFile);
     return;
   }
-  // Writes the oldest unit's page; false once the body is over.
+  if (placing) {
+    // The page so far goes on from the start of the first buffer.
+    const std::string_view unsent = TakeUnsent(page);
+    std::memcpy(placement.buffers, unsent.data(), unsent.size());
+    placement.nextStart = placedEnd = static_cast<std::int64_t>(unsent.size());
+  }
+  // A segment that does not begin where the last one ended (the file
+  // changed under the reads) leaves the rest to this thread.
+  auto followsOn = [&](const Segment& unit) {
+    return unit.from + static_cast<std::int64_t>(unit.begin) == converted;
+  };
+  // Sends the page's buffers that are full up to where the unit's output
+  // is placed so far.
+  auto sendPlaced = [&](const Segment& unit) {
+    const std::int64_t placed =
+        unit.pageStart + static_cast<std::int64_t>(unit.placed.load());
+    for (std::int64_t sent = placement.sent.load();
+         placed - sent >= placement.bufferSize;
+         sent += placement.bufferSize) {
+      SendWholeBuffer(page, placement.buffers + sent % placement.bytes);
+      placement.sent.store(sent + placement.bufferSize);
+      workers.Signal();
+    }
+  };
+  // Waits for the oldest unit, sending the page's buffers as its output
+  // fills them (its worker may wait for them to be free); false when its
+  // output is not to be taken.
+  auto await = [&](Segment& unit) {
+    if (!placing) {
+      workers.Wait(unit);
+      return true;
+    }
+    for (;;) {
+      const bool done = unit.done.load();
+      if (unit.claimed.load()) {
+        if (!followsOn(unit)) return false;
+        sendPlaced(unit);
+      }
+      if (done) return true;
+      const std::int64_t sent = placement.sent.load();
+      workers.WaitFor([&] {
+        return unit.done.load() ||
+               (unit.claimed.load() &&
+                (!followsOn(unit) ||
+                 unit.pageStart +
+                         static_cast<std::int64_t>(unit.placed.load()) - sent >=
+                     placement.bufferSize));
+      });
+    }
+  };
+  // Takes the oldest unit's page; false once the body is over.
   auto write = [&](Segment& unit) {
-    workers.Wait(unit);
+    const bool wanted = await(unit);
     switch (unit.unitEnd) {
       case UnitEnd::kFailed:
         FailRun(unit.error, "ReadLine", help.name);
       case UnitEnd::kCut:
       case UnitEnd::kDataEnd:
-        // A segment that does not begin where the last one ended (the file
-        // changed under the reads) leaves the rest to this thread.
-        if (unit.from + static_cast<std::int64_t>(unit.begin) == converted) {
-          break;
-        }
+        if (wanted && followsOn(unit)) break;
         [[fallthrough]];
       case UnitEnd::kBeyond:
       case UnitEnd::kNoCut:
@@ -783,10 +942,17 @@ void ConvertBodyAtPlaces(Conversion& conversion,
     for (long number : unit.overlongLines) {
       WriteOverlongWarning(conversion.warnings, conversion.lineNumber + number);
     }
-    Write(conversion.page, unit.output);
+    if (placing) {
+      placedEnd =
+          unit.pageStart + static_cast<std::int64_t>(unit.output.size());
+    } else {
+      Write(page, unit.output);
+    }
     conversion.lineNumber += unit.lines;
     converted = unit.from + static_cast<std::int64_t>(unit.finish);
-    return unit.unitEnd == UnitEnd::kCut;
+    if (unit.unitEnd == UnitEnd::kCut) return true;
+    giveBack();
+    return false;
   };
   long next = 0;
   long oldest = 0;
@@ -797,6 +963,7 @@ void ConvertBodyAtPlaces(Conversion& conversion,
     }
     Segment& unit = units[static_cast<size_t>(next % count)];
     unit.from = plan.origin + next * static_cast<std::int64_t>(plan.unitBytes);
+    unit.index = next;
     workers.Submit(unit);
     ++next;
   }

@@ -64,20 +64,49 @@ class FailingSource final : public ByteSource {
   std::atomic<int> reads_{0};
 };
 
+// A page that fails at its nth write (none for 0), and may be a pipe, to
+// which each write is passed on at once.
+class FailingSink final : public ByteSink {
+ public:
+  FailingSink(std::string* bytes, int failingWrite, bool passesOn)
+      : bytes_(bytes), failingWrite_(failingWrite), passesOn_(passesOn) {}
+  int Write(const char* bytes, int size) override {
+    if (++writes_ == failingWrite_) return 28;
+    bytes_->append(bytes, static_cast<size_t>(size));
+    return 0;
+  }
+  int Close() override { return 0; }
+  bool PassesOn() const override { return passesOn_; }
+  int writes() const { return writes_; }
+
+ private:
+  std::string* bytes_;
+  int failingWrite_;
+  bool passesOn_;
+  int writes_ = 0;
+};
+
+struct Faults {
+  int failingRead = 0;
+  int failingWrite = 0;
+  bool readsAt = false;
+  bool pagePassesOn = false;
+};
+
 // Converts help on worker threads, its nth read failing (none for 0);
 // returns the failure's code, 0 for none, and the page's bytes in *page and
 // the reads made in *reads.
-int ConvertFailingAt(const std::string& help, int failing, std::string* page,
-                     int* reads, bool readsAt = false,
-                     const ParallelSettings& settings = Tiny(3, 100),
-                     std::string* warnings = nullptr) {
+int ConvertWithFaults(const std::string& help, const Faults& faults,
+                      std::string* page, int* reads,
+                      const ParallelSettings& settings = Tiny(3, 100),
+                      std::string* warnings = nullptr, int* writes = nullptr) {
   struct Files {
     TextFile help;
     TextFile page;
   };
   std::unique_ptr<Files> files(new Files);
-  FailingSource source(help, failing, readsAt);
-  StringSink sink(page);
+  FailingSource source(help, faults.failingRead, faults.readsAt);
+  FailingSink sink(page, faults.failingWrite, faults.pagePassesOn);
   BindReading(files->help, source, TextLine("help"));
   BindWriting(files->page, sink, TextLine("page"));
   std::vector<char> buffer(kOutputBufferSize);
@@ -93,7 +122,18 @@ int ConvertFailingAt(const std::string& help, int failing, std::string* page,
     code = failure.code;
   }
   *reads = source.reads();
+  if (writes != nullptr) *writes = sink.writes();
   return code;
+}
+
+int ConvertFailingAt(const std::string& help, int failing, std::string* page,
+                     int* reads, bool readsAt = false,
+                     const ParallelSettings& settings = Tiny(3, 100),
+                     std::string* warnings = nullptr) {
+  Faults faults;
+  faults.failingRead = failing;
+  faults.readsAt = readsAt;
+  return ConvertWithFaults(help, faults, page, reads, settings, warnings);
 }
 
 // The page and the warnings on worker threads equal those of one thread,
@@ -118,6 +158,18 @@ void ExpectSameAsOneThread(const std::string& help, const std::string& what) {
               0);
     ASSERT_EQ(inOrderPage, page) << what << ", read in order";
     ASSERT_EQ(inOrderWarnings, warnings) << what << ", read in order";
+    // A page that is a pipe is written from the units' output by the
+    // caller's thread, not placed by the workers.
+    Faults toPipe;
+    toPipe.readsAt = true;
+    toPipe.pagePassesOn = true;
+    std::string pipedPage;
+    std::string pipedWarnings;
+    ASSERT_EQ(ConvertWithFaults(help, toPipe, &pipedPage, &reads, settings,
+                                &pipedWarnings),
+              0);
+    ASSERT_EQ(pipedPage, page) << what << ", to a pipe";
+    ASSERT_EQ(pipedWarnings, warnings) << what << ", to a pipe";
   }
 }
 
@@ -259,6 +311,35 @@ TEST(ParallelTest, AFailureOfTheWorkersReadsEndsTheRunWithWholeBuffersOnly) {
   }
   // Only reads beyond the end may fail unseen.
   EXPECT_GE(failures, reads * 3 / 4);
+}
+
+// Each write of the page fails in turn, the workers placing the page's
+// bytes on its buffers: the run ends with that failure, and the page holds
+// the whole buffers before it.
+TEST(ParallelTest, AWriteFailureEndsTheRunWithWholeBuffersOnly) {
+  std::string help = "@A\r\n$T\r\n\r\n";
+  while (help.size() < 6 * kReadBufferSize) {
+    help += "a line with ~a link~@A@ and <text> to escape\r\n";
+  }
+  Faults faults;
+  faults.readsAt = true;
+  std::string whole;
+  int reads = 0;
+  int writes = 0;
+  ASSERT_EQ(ConvertWithFaults(help, faults, &whole, &reads, Tiny(3, 3000),
+                              nullptr, &writes),
+            0);
+  ASSERT_GT(writes, 4);
+  for (int failing = 1; failing <= writes; ++failing) {
+    faults.failingWrite = failing;
+    std::string page;
+    EXPECT_EQ(ConvertWithFaults(help, faults, &page, &reads, Tiny(3, 3000)),
+              28)
+        << "write " << failing;
+    EXPECT_EQ(page.size(), static_cast<size_t>(failing - 1) * kOutputBufferSize)
+        << "write " << failing;
+    EXPECT_EQ(page, whole.substr(0, page.size())) << "write " << failing;
+  }
 }
 
 TEST(ParallelTest, SmallFilesAndOneProcessorStayOnOneThread) {

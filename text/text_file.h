@@ -220,6 +220,15 @@ inline char* RoomFor(TextFile& file, int size) {
 inline void Commit(TextFile& file, const char* end) {
   file.used = static_cast<int>(end - file.buffer);
 }
+// For a writer that fills buffers of its own of the file's buffer size:
+// the bytes written and not yet sent, fewer than a buffer's worth, taken
+// out of the file's buffer (good until the next write), and then each
+// whole buffer of its own sent as Write sends a full one. The file's own
+// buffer must be empty while it sends them.
+inline int BufferSize(const TextFile& file) { return file.bufferSize; }
+inline bool PassesOn(const TextFile& file) { return file.passesOn; }
+std::string_view TakeUnsent(TextFile& file);
+void SendWholeBuffer(TextFile& file, const char* bytes);
 // A file being written gets the rest of its buffer first. The file is
 // closed also when that fails; the failure is reported afterwards.
 void Close(TextFile& file);
