@@ -53,12 +53,12 @@ enum class Job {
   kConvertAt,  // the same, the worker reading it itself (ConvertUnit)
 };
 
-// How a unit of the colour scan read by a worker ends (ScanUnit).
+// How a unit that a worker reads itself ends (FindSegmentOfUnit).
 enum class UnitEnd {
-  kCut,      // at a line start: the next unit goes on from there
+  kCut,      // at a place to cut: the next unit goes on from there
   kDataEnd,  // at the end of the data, the file's or its first SUB
   kBeyond,   // the data ended before the unit's segment began
-  kNoCut,    // no line start within reach: the rest is for one thread
+  kNoCut,    // no place to cut within reach: the rest is for one thread
   kFailed,   // a read failed
 };
 
@@ -74,16 +74,18 @@ struct UnitPlan {
   ByteSource* source = nullptr;
   std::int64_t origin = 0;
   size_t unitBytes = 0;
-  // A line start is sought this far after a unit's start, no farther.
+  // A place to cut is sought this far after a unit's start, no farther.
   size_t reach = 0;
   // The bytes up to fedTo were fed to fedCheck on the caller's thread.
   std::int64_t fedTo = 0;
   Utf8Check fedCheck;
 };
 
-// A stretch of whole lines of the help file. For the topic converter each
-// but the last segment ends after a line that MayEndSegment, the last one
-// at the file's end; for the colour scan any segment may end after any LF.
+// A stretch of whole lines of the help file, read by the caller's thread
+// into the ring's bytes (input) or by a worker itself (a unit: bytes). For
+// the topic converter each but the last segment ends after a line that
+// MayEndSegment, the last one at the file's end; for the colour scan any
+// segment may end after any LF.
 struct Segment {
   std::string_view input;  // within the ring's bytes
   size_t start = 0;        // where input begins there

@@ -1,10 +1,14 @@
 // Both passes over the bulk of a large help file on several threads. The
-// caller's thread alone reads the help file, through its buffer, and writes
-// the page, in the same whole buffers as one thread would; the reading
-// runs ahead of the page by the segments in flight. A failure ends the run
-// on that thread as it would on one. The workers scan and convert segments
-// of whole lines in memory, and the colour pairs, the encoding and the page
-// come out exactly as on one thread.
+// workers read the help file themselves, each its own units at their
+// places, scan or convert them in memory and, converting, place their
+// output on the page's buffers in order; the caller's thread hands out the
+// units, joins what they found in order and sends the page's full buffers,
+// the same whole buffers as one thread would. A help file that cannot be
+// read at places (a pipe) is read by the caller's thread alone, and a page
+// that is a pipe written by it from the workers' output. The reading runs
+// ahead of the page by the units in flight; a failure ends the run on the
+// caller's thread, in its unit's turn. The colour pairs, the encoding and
+// the page come out exactly as on one thread.
 #ifndef VELLOMAR_CONVERT_PARALLEL_H_
 #define VELLOMAR_CONVERT_PARALLEL_H_
 
