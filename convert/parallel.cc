@@ -38,10 +38,9 @@ constexpr int kSegmentBytesInFlight = 64 * 1024;
 // Smaller segments would cost the caller's thread more in handing them
 // out than the workers gain.
 constexpr int kSmallestSegmentBytes = 16 * 1024;
-// The page's buffers that the workers place their output on: enough for
-// the units in flight to be placed while the caller's thread sends the
-// oldest buffer.
-constexpr std::int64_t kPageBuffersPlaced = 3;
+// The page's buffers that the workers place their output on: one to fill
+// while the caller's thread sends the other. More were no faster.
+constexpr std::int64_t kPageBuffersPlaced = 2;
 // A worker's page goes to its segment's output through a small buffer.
 constexpr int kWorkerPageBufferSize = 4096;
 
@@ -837,11 +836,12 @@ void ConvertBodyAtPlaces(Conversion& conversion,
   plan.reach = kLongestSegmentFactor * plan.unitBytes;
   std::int64_t converted = plan.origin;  // where the next segment begins
   // The workers place the page's bytes on its buffers, unless the page is
-  // a console or pipe, to which each write is passed on as it comes: that
-  // one is written from the units' output here.
+  // a console or pipe, to which each write is passed on as it comes, or
+  // there is one worker only: that one is the slowest part, and the bytes
+  // are better copied here.
   PagePlacement placement;
   std::unique_ptr<char[]> pageBuffers;
-  const bool placing = !PassesOn(page);
+  const bool placing = !PassesOn(page) && settings.workers >= 2;
   if (placing) {
     placement.bufferSize = BufferSize(page);
     placement.bytes = kPageBuffersPlaced * placement.bufferSize;
