@@ -173,9 +173,9 @@ TEST(ScanColorsTest, HandsOverOnceEnoughIsReadAndTheMarkerKnown) {
           c.help[0] == '.' ? c.handOverFrom : afterLines;
       EXPECT_GE(help.file().bytesRead, from);
       EXPECT_LT(help.file().bytesRead, from + 2 * kReadBufferSize);
-      char taken[5];
-      ASSERT_EQ(ReadRawBytes(help.file(), taken, 5), 5);
-      EXPECT_EQ(std::string(taken, 5), "a lin");
+      TextLine next;
+      ReadLine(help.file(), next, 5);
+      EXPECT_EQ(std::string(View(next)), "a lin");
     }
   }
 }

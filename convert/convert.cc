@@ -15,7 +15,8 @@ void ConvertHelpFile(TextFile& help, TextFile& page, const TextLine& title,
   conversion.warnings = warnings;
   // The scan hands over once it has read as much as makes the threads
   // worth their start.
-  ScanColors(conversion, parallel.workers > 0 ? parallel.smallestFile : -1);
+  const bool threads = parallel.workers > 0 && ReadsAtPlaces(help);
+  ScanColors(conversion, threads ? parallel.smallestFile : -1);
   if (conversion.handedOver) {
     ScanRestInParallel(conversion, parallel);
     FinishColorScan(conversion);

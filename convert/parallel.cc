@@ -47,9 +47,7 @@ constexpr int kWorkerPageBufferSize = 4096;
 // What the workers do with a segment.
 enum class Job {
   kScan,     // the colour scan's: flag the colour pairs, check the UTF-8
-  kScanAt,   // the same, the worker reading the segment itself (ScanUnit)
   kConvert,  // the topic converter's: write the segment's page
-  kConvertAt,  // the same, the worker reading it itself (ConvertUnit)
 };
 
 // How a unit that a worker reads itself ends (FindSegmentOfUnit).
@@ -80,26 +78,18 @@ struct UnitPlan {
   Utf8Check fedCheck;
 };
 
-// A stretch of whole lines of the help file, read by the caller's thread
-// into the ring's bytes (input) or by a worker itself (a unit: bytes). For
-// the topic converter each but the last segment ends after a line that
-// MayEndSegment, the last one at the file's end; for the colour scan any
-// segment may end after any LF.
+// A unit of the help file (UnitPlan) and what a worker made of it.
 struct Segment {
-  std::string_view input;  // within the ring's bytes
-  size_t start = 0;        // where input begins there
-  bool last = false;
   // Made by a worker converting.
   std::string output;
   std::vector<long> overlongLines;  // numbered from the segment's start
   long lines = 0;
-  // Made by a worker scanning: the pairs, and the check, fed the input
-  // from checkFrom on (the bytes before were fed on the caller's thread).
+  // Made by a worker scanning: the pairs, and the check of the segment's
+  // bytes that the caller's thread did not check (UnitPlan's fedTo).
   ColorPairTable pairs;
   Utf8Check check;
-  size_t checkFrom = 0;
-  // A unit that a worker reads itself (UnitPlan): what it read from its
-  // start (from) on, its segment in there, and how it ends.
+  // What the worker read from the unit's start (from) on, its segment in
+  // there, and how it ends.
   std::int64_t from = 0;
   std::string bytes;
   size_t begin = 0;
@@ -146,75 +136,12 @@ bool MayEndSegment(std::string_view line) {
   return first != '@' && first != '$' && first != kCarriageReturn;
 }
 
-// Where a segment of the topic converter may end: just after the LF of the
-// first line that may end it, at or after `from` bytes, with more bytes
-// behind it; npos when it has none yet. Its lines before *scanned were
-// looked at already (*scanned is a line's start).
-size_t FindCut(std::string_view input, size_t from, size_t* scanned) {
-  if (input.size() < from) return std::string_view::npos;
-  size_t start = *scanned;
-  if (from >= 2 && start + 1 < from) {
-    // The lines wholly before `from` cannot end it: go straight to the
-    // line that holds byte from - 1.
-    const size_t before = input.substr(start, from - 1 - start).rfind('\n');
-    if (before != std::string_view::npos) start += before + 1;
-  }
-  for (;;) {
-    const size_t end = input.find('\n', start);
-    // A segment ends before another byte, never at the end of what was
-    // read: its last line must not be the help file's last, which is
-    // written without a line end.
-    if (end == std::string_view::npos || end + 1 == input.size()) {
-      *scanned = start;
-      return std::string_view::npos;
-    }
-    if (end + 1 >= from && MayEndSegment(input.substr(start, end - start))) {
-      return end + 1;
-    }
-    start = end + 1;
-  }
-}
-
 // A worker's files, each with its buffers inline.
 struct WorkerFiles {
   TextFile help;
   TextFile page;
   char pageBuffer[kWorkerPageBufferSize];
 };
-
-// The body of one segment, as ConvertBody writes it, into the segment's
-// output.
-void ConvertSegment(Conversion& conversion, WorkerFiles& files,
-                    Segment& segment) {
-  segment.output.clear();
-  segment.overlongLines.clear();
-  MemorySource source(segment.input);
-  StringSink sink(&segment.output);
-  BindReading(files.help, source, files.help.name);
-  BindWriting(files.page, sink, files.page.name);
-  SetBuffer(files.page, files.pageBuffer, kWorkerPageBufferSize);
-  conversion.current = {};
-  conversion.lineNumber = 0;
-  conversion.overlongLines = &segment.overlongLines;
-  ConvertBody(conversion, segment.last ? BodyEnd::kFile : BodyEnd::kSegment);
-  segment.lines = conversion.lineNumber;
-  Close(files.page);
-  Close(files.help);
-}
-
-// The colour scan of one segment's lines, and its UTF-8 check.
-void ScanSegment(Conversion& conversion, WorkerFiles& files,
-                 Segment& segment) {
-  MemorySource source(segment.input);
-  BindReading(files.help, source, files.help.name);
-  conversion.current = {};
-  conversion.colorPairs = ColorPairTable();
-  ScanMarkedLines(conversion, -1);
-  segment.pairs = conversion.colorPairs;
-  FeedUtf8(segment.check, segment.input.data() + segment.checkFrom,
-           static_cast<int>(segment.input.size() - segment.checkFrom));
-  Close(files.help);
-}
 
 // Reads on behind what the unit holds, up to upTo bytes in all, unless the
 // data ends (*ended: the file's end or a SUB, which is not kept); false
@@ -571,18 +498,14 @@ class Workers {
     conversion->encoding = encoding_;
     while (Segment* segment = Take()) {
       if (job_ == Job::kScan) {
-        ScanSegment(*conversion, *files, *segment);
-      } else if (job_ == Job::kScanAt) {
         ScanUnit(*conversion, *files, *plan_, *segment);
-      } else if (job_ == Job::kConvertAt) {
+      } else {
         ConvertUnit(*conversion, *files, *plan_, *segment);
         // A unit with no segment leaves the turn to nobody: the units after
         // it are not wanted.
         const bool hasSegment = segment->unitEnd == UnitEnd::kCut ||
                                 segment->unitEnd == UnitEnd::kDataEnd;
         if (placement_ != nullptr && hasSegment && !Place(*segment)) return;
-      } else {
-        ConvertSegment(*conversion, *files, *segment);
       }
       segment->done.store(true);
       Signal();
@@ -606,132 +529,16 @@ class Workers {
   std::vector<std::thread> threads_;
 };
 
-// The bytes read for the segments and the segments in flight. Reading
-// fills one large buffer straight from the help file, so that each byte is
-// copied once, by the system; a segment is a stretch of that buffer, and
-// the bytes after the last cut begin the next one (the filling bytes).
-// The segments are used in turn and taken out in the order they were
-// handed over. Declared before the workers, it outlives them: they may
-// still be at one of its segments when a failure leaves the caller.
-class SegmentRing {
- public:
-  // One segment more than there are workers, so that one is handed over
-  // while each worker has one. The buffer holds the filling bytes, a read
-  // and the segments in flight twice over, so that moving the filling
-  // bytes to its front seldom waits for a segment. The output strings take
-  // their room once: grown bit by bit on several threads, they would leave
-  // memory behind in the allocator of each. Only what is written of the
-  // room takes memory.
-  void Make(int workers, size_t segmentBytes) {
-    count_ = workers + 1;
-    segments_.reset(new Segment[static_cast<size_t>(count_)]);
-    for (int i = 0; i < count_; ++i) {
-      segments_[static_cast<size_t>(i)].output.reserve(8 * segmentBytes);
-    }
-    size_ = 4 * (kLongestSegmentFactor * segmentBytes + kReadBufferSize);
-    bytes_.reset(new char[size_]);
-  }
-
-  std::string_view Filling() const {
-    return std::string_view(bytes_.get() + fillStart_, tail_ - fillStart_);
-  }
-
-  // Reads the next bytes behind the filling ones; false at the file's end.
-  template <typename TakeOut>
-  bool ReadMore(Workers& workers, TextFile& help, TakeOut takeOut) {
-    const size_t read = kReadBufferSize;
-    if (size_ - tail_ < read) {
-      const size_t filling = tail_ - fillStart_;
-      Free(workers, 0, filling + read, takeOut);
-      std::memmove(bytes_.get(), bytes_.get() + fillStart_, filling);
-      fillStart_ = 0;
-      tail_ = filling;
-    }
-    Free(workers, tail_, tail_ + read, takeOut);
-    const int count =
-        ReadRawBytes(help, bytes_.get() + tail_, static_cast<int>(read));
-    tail_ += static_cast<size_t>(count);
-    return count > 0;
-  }
-
-  // Hands the filling bytes up to cut to the workers, after prepare has
-  // seen them; the segment taken out first when every one is in flight is
-  // the oldest (takeOut).
-  template <typename Prepare, typename TakeOut>
-  void Submit(Workers& workers, size_t cut, Prepare prepare, TakeOut takeOut) {
-    if (pending_ == count_) TakeOldest(workers, takeOut);
-    Segment& segment = segments_[static_cast<size_t>(next_)];
-    segment.start = fillStart_;
-    segment.input = Filling().substr(0, cut);
-    fillStart_ += cut;
-    prepare(segment);
-    workers.Submit(segment);
-    ++pending_;
-    next_ = (next_ + 1) % count_;
-  }
-
-  template <typename TakeOut>
-  void TakeAll(Workers& workers, TakeOut takeOut) {
-    while (pending_ > 0) TakeOldest(workers, takeOut);
-  }
-
- private:
-  // Takes segments out, oldest first, until none in flight lies in the
-  // buffer's bytes from `from` to `to`, which reading is to use.
-  template <typename TakeOut>
-  void Free(Workers& workers, size_t from, size_t to, TakeOut takeOut) {
-    for (;;) {
-      bool inTheWay = false;
-      for (int i = 0; i < pending_; ++i) {
-        const Segment& segment =
-            segments_[static_cast<size_t>((oldest_ + i) % count_)];
-        inTheWay = inTheWay || (segment.start < to &&
-                                from < segment.start + segment.input.size());
-      }
-      if (!inTheWay) return;
-      TakeOldest(workers, takeOut);
-    }
-  }
-
-  template <typename TakeOut>
-  void TakeOldest(Workers& workers, TakeOut takeOut) {
-    Segment& segment = segments_[static_cast<size_t>(oldest_)];
-    workers.Wait(segment);
-    takeOut(segment);
-    oldest_ = (oldest_ + 1) % count_;
-    --pending_;
-  }
-
-  std::unique_ptr<Segment[]> segments_;
-  int count_ = 0;
-  int oldest_ = 0;
-  int next_ = 0;
-  int pending_ = 0;
-  std::unique_ptr<char[]> bytes_;
-  size_t size_ = 0;
-  size_t fillStart_ = 0;  // the filling bytes: from here to tail_
-  size_t tail_ = 0;
-};
-
-// The bytes taken from the help file already, then the rest of it as the
-// help file reads it, for reading on the caller's thread. When check is
-// given, every byte read goes through it but the first `fed`, which it has
-// been fed already.
+// The rest of the help file from `at` on, read at its places, for reading
+// on the caller's thread. When check is given, every byte read goes
+// through it but the first `fed`, which it has been fed already.
 class RestOfHelp final : public ByteSource {
  public:
-  // From at on, when it is not negative, the rest is read at its places
-  // instead (and nothing was taken).
-  RestOfHelp(std::string_view taken, TextFile& help, Utf8Check* check,
-             size_t fed, std::int64_t at)
-      : taken_(taken), help_(help), check_(check), unfed_(fed), at_(at) {}
+  RestOfHelp(TextFile& help, std::int64_t at, Utf8Check* check, size_t fed)
+      : help_(help), at_(at), check_(check), unfed_(fed) {}
   int Read(char* buffer, int size, int* count) override {
-    size_t part = std::min(taken_.size(), static_cast<size_t>(size));
-    if (part > 0) {
-      std::memcpy(buffer, taken_.data(), part);
-      taken_.remove_prefix(part);
-    } else if (at_ < 0) {
-      part = static_cast<size_t>(ReadRawBytes(help_, buffer, size));
-    } else if (!ended_) {
+    size_t part = 0;
+    if (!ended_) {
       int got = 0;
       if (int error = SourceOf(help_).ReadAt(at_, buffer, size, &got)) {
         return error;
@@ -757,23 +564,21 @@ class RestOfHelp final : public ByteSource {
   int Close() override { return 0; }
 
  private:
-  std::string_view taken_;
   TextFile& help_;
+  std::int64_t at_;
   Utf8Check* check_;
   size_t unfed_;
-  std::int64_t at_;
   bool ended_ = false;
 };
 
-// The rest of the help file, from the bytes taken on, by the caller's
-// thread alone: pass is ConvertBody's or ScanMarkedLines' work on the
-// conversion that reads it.
+// The rest of the help file, from `at` on, by the caller's thread alone:
+// pass is ConvertBody's or ScanMarkedLines' work on the conversion that
+// reads it.
 template <typename Pass>
-void ReadRestHere(Conversion& conversion, std::string_view taken,
-                  Utf8Check* check, size_t fed, Pass pass,
-                  std::int64_t at = -1) {
+void ReadRestHere(Conversion& conversion, std::int64_t at, Utf8Check* check,
+                  size_t fed, Pass pass) {
   std::unique_ptr<TextFile> help(new TextFile);
-  RestOfHelp rest(taken, conversion.help, check, fed, at);
+  RestOfHelp rest(conversion.help, at, check, fed);
   BindReading(*help, rest, conversion.help.name);
   auto here =
       std::make_unique<Conversion>(*help, conversion.page, conversion.title);
@@ -818,15 +623,16 @@ ParallelSettings MachineParallelSettings() {
 
 bool WorthParallel(const Conversion& conversion,
                    const ParallelSettings& settings) {
-  return settings.workers > 0 && conversion.helpBytes >= settings.smallestFile;
+  return settings.workers > 0 && conversion.helpBytes >= settings.smallestFile &&
+         ReadsAtPlaces(conversion.help);
 }
 
 // The topic converter's rest with the workers reading it themselves, at
 // its places: the caller's thread hands out the units and writes their
 // pages in order. A failed read ends the run when its unit's turn comes,
 // the pages of the units before it written.
-void ConvertBodyAtPlaces(Conversion& conversion,
-                         const ParallelSettings& settings) {
+void ConvertBodyInParallel(Conversion& conversion,
+                           const ParallelSettings& settings) {
   TextFile& help = conversion.help;
   TextFile& page = conversion.page;
   UnitPlan plan;
@@ -856,7 +662,7 @@ void ConvertBodyAtPlaces(Conversion& conversion,
     unit.bytes.reserve(3 * plan.unitBytes + plan.reach);
     unit.output.reserve(8 * plan.unitBytes);
   }
-  Workers workers(conversion, Job::kConvertAt, &plan,
+  Workers workers(conversion, Job::kConvert, &plan,
                   placing ? &placement : nullptr);
   // What is placed after the last buffer sent goes back to the page's own
   // buffer, where this thread goes on writing.
@@ -868,9 +674,9 @@ void ConvertBodyAtPlaces(Conversion& conversion,
   };
   auto convertRestHere = [&] {
     giveBack();
-    ReadRestHere(
-        conversion, {}, nullptr, 0,
-        [](Conversion& here) { ConvertBody(here, BodyEnd::kFile); }, converted);
+    ReadRestHere(conversion, converted, nullptr, 0, [](Conversion& here) {
+      ConvertBody(here, BodyEnd::kFile);
+    });
   };
   if (workers.Start(settings.workers) == 0) {
     ConvertBody(conversion, BodyEnd::kFile);
@@ -971,64 +777,12 @@ void ConvertBodyAtPlaces(Conversion& conversion,
   }
 }
 
-void ConvertBodyInParallel(Conversion& conversion,
-                           const ParallelSettings& settings) {
-  if (SourceOf(conversion.help).ReadsAt()) {
-    ConvertBodyAtPlaces(conversion, settings);
-    return;
-  }
-  SegmentRing ring;
-  Workers workers(conversion, Job::kConvert);
-  const int started = workers.Start(settings.workers);
-  if (started == 0) {
-    ConvertBody(conversion, BodyEnd::kFile);
-    return;
-  }
-  TextFile& help = conversion.help;
-  const size_t segmentBytes =
-      static_cast<size_t>(std::max(settings.segmentBytes, 1));
-  ring.Make(started, segmentBytes);
-  auto notLast = [](Segment& segment) { segment.last = false; };
-  // The segments' pages in order, with their warnings.
-  auto write = [&](Segment& segment) {
-    for (long number : segment.overlongLines) {
-      WriteOverlongWarning(conversion.warnings, conversion.lineNumber + number);
-    }
-    Write(conversion.page, segment.output);
-    conversion.lineNumber += segment.lines;
-  };
-  const size_t longest = segmentBytes * kLongestSegmentFactor;
-  size_t scanned = 0;
-  while (ring.ReadMore(workers, help, write)) {
-    // What was read may hold several segments.
-    for (;;) {
-      const std::string_view filling = ring.Filling();
-      const size_t cut =
-          FindCut(filling.substr(0, longest), segmentBytes, &scanned);
-      if (cut != std::string_view::npos) {
-        ring.Submit(workers, cut, notLast, write);
-        scanned = 0;
-        continue;
-      }
-      if (filling.size() < longest) break;
-      ring.TakeAll(workers, write);
-      ReadRestHere(conversion, filling, nullptr, 0, [](Conversion& here) {
-        ConvertBody(here, BodyEnd::kFile);
-      });
-      return;
-    }
-  }
-  ring.Submit(workers, ring.Filling().size(),
-              [](Segment& segment) { segment.last = true; }, write);
-  ring.TakeAll(workers, write);
-}
-
 // The colour scan's rest with the workers reading it themselves, at its
 // places: the caller's thread only hands out the units and joins what they
 // found, in order. A failed read ends the run when its unit's turn comes,
 // the units before it joined.
-void ScanRestAtPlaces(Conversion& conversion,
-                      const ParallelSettings& settings) {
+void ScanRestInParallel(Conversion& conversion,
+                        const ParallelSettings& settings) {
   TextFile& help = conversion.help;
   UnitPlan plan;
   plan.source = &SourceOf(help);
@@ -1046,11 +800,11 @@ void ScanRestAtPlaces(Conversion& conversion,
     units[static_cast<size_t>(i)].bytes.reserve(3 * plan.unitBytes +
                                                 plan.reach);
   }
-  Workers workers(conversion, Job::kScanAt, &plan);
+  Workers workers(conversion, Job::kScan, &plan);
   const int started = workers.Start(settings.workers);
   if (started == 0) {
-    ReadRestHere(conversion, {}, &check, static_cast<size_t>(plan.fedTo - plan.origin),
-                 ScanAll, plan.origin);
+    ReadRestHere(conversion, plan.origin, &check,
+                 static_cast<size_t>(plan.fedTo - plan.origin), ScanAll);
     return;
   }
   // Joins the oldest unit; false once the scan is over.
@@ -1070,10 +824,10 @@ void ScanRestAtPlaces(Conversion& conversion,
         if (begin == scanned) break;
         [[fallthrough]];
       case UnitEnd::kNoCut:
-        ReadRestHere(conversion, {}, &check,
-                     static_cast<size_t>(std::max<std::int64_t>(
-                         plan.fedTo - scanned, 0)),
-                     ScanAll, scanned);
+        ReadRestHere(conversion, scanned, &check,
+                     static_cast<size_t>(
+                         std::max<std::int64_t>(plan.fedTo - scanned, 0)),
+                     ScanAll);
         return false;
     }
     for (int f = 0; f < kColorCount; ++f) {
@@ -1103,72 +857,4 @@ void ScanRestAtPlaces(Conversion& conversion,
     workers.Submit(unit);
     ++next;
   }
-}
-
-void ScanRestInParallel(Conversion& conversion,
-                        const ParallelSettings& settings) {
-  TextFile& help = conversion.help;
-  if (SourceOf(help).ReadsAt()) {
-    ScanRestAtPlaces(conversion, settings);
-    return;
-  }
-  // What the buffer still holds has been fed to the check; what is read
-  // from now on goes to the workers' checks.
-  size_t fedAhead = static_cast<size_t>(BufferedBytes(help));
-  WatchUtf8(help, nullptr);
-  Utf8Check& check = conversion.utf8Check;
-  SegmentRing ring;
-  Workers workers(conversion, Job::kScan);
-  const int started = workers.Start(settings.workers);
-  if (started == 0) {
-    ReadRestHere(conversion, {}, &check, fedAhead, ScanAll);
-    return;
-  }
-  const size_t segmentBytes =
-      static_cast<size_t>(std::max(settings.segmentBytes, 1));
-  ring.Make(started, segmentBytes);
-  // The first bytes that the check has not been fed go on from the check
-  // itself; after them each segment starts after a line end, and so on a
-  // character's start, with a check of its own.
-  auto prepare = [&](Segment& segment) {
-    segment.checkFrom = std::min(fedAhead, segment.input.size());
-    fedAhead -= segment.checkFrom;
-    const bool goesOn =
-        segment.checkFrom > 0 && segment.checkFrom < segment.input.size();
-    segment.check = goesOn ? check : Utf8Check();
-  };
-  // Taken in order: the pairs add up, and the checks join.
-  auto add = [&](Segment& segment) {
-    for (int f = 0; f < kColorCount; ++f) {
-      for (int b = 0; b < kColorCount; ++b) {
-        conversion.colorPairs.flags[f][b] |= segment.pairs.flags[f][b];
-      }
-    }
-    if (segment.checkFrom == 0) {
-      check = Joined(check, segment.check);
-    } else if (segment.checkFrom < segment.input.size()) {
-      check = segment.check;  // it went on from the check itself
-    }
-  };
-  const size_t longest = segmentBytes * kLongestSegmentFactor;
-  while (ring.ReadMore(workers, help, add)) {
-    // What was read may hold several segments.
-    for (;;) {
-      const std::string_view filling = ring.Filling();
-      if (filling.size() < segmentBytes) break;
-      // Any line end may end a segment of the scan: the last one within
-      // the longest segment.
-      const size_t lineEnd = filling.substr(0, longest).rfind('\n');
-      if (lineEnd != std::string_view::npos) {
-        ring.Submit(workers, lineEnd + 1, prepare, add);
-        continue;
-      }
-      if (filling.size() < longest) break;
-      ring.TakeAll(workers, add);
-      ReadRestHere(conversion, filling, &check, fedAhead, ScanAll);
-      return;
-    }
-  }
-  ring.Submit(workers, ring.Filling().size(), prepare, add);
-  ring.TakeAll(workers, add);
 }

@@ -3,9 +3,9 @@
 // places, scan or convert them in memory and, converting, place their
 // output on the page's buffers in order; the caller's thread hands out the
 // units, joins what they found in order and sends the page's full buffers,
-// the same whole buffers as one thread would. A help file that cannot be
-// read at places (a pipe) is read by the caller's thread alone, and a page
-// that is a pipe written by it from the workers' output. The reading runs
+// the same whole buffers as one thread would; a page that is a pipe is
+// written by it from the workers' output. A help file that cannot be read
+// at places (a pipe) is converted on one thread. The reading runs
 // ahead of the page by the units in flight; a failure ends the run on the
 // caller's thread, in its unit's turn. The colour pairs, the encoding and
 // the page come out exactly as on one thread.
@@ -33,7 +33,8 @@ struct ParallelSettings {
 // conversion small, and segments the larger, the fewer the workers.
 ParallelSettings MachineParallelSettings();
 
-// Whether a help file of the conversion's size is worth the threads.
+// Whether a help file of the conversion's size is worth the threads, and
+// can be read at places by them.
 bool WorthParallel(const Conversion& conversion,
                    const ParallelSettings& settings);
 

@@ -137,8 +137,8 @@ int ConvertFailingAt(const std::string& help, int failing, std::string* page,
 }
 
 // The page and the warnings on worker threads equal those of one thread,
-// whether the workers read the colour scan's segments themselves or the
-// caller's thread reads them all, as from a pipe.
+// to a page file, where the workers place the page's bytes, and to a page
+// that is a pipe.
 void ExpectSameAsOneThread(const std::string& help, const std::string& what) {
   std::string warnings;
   const std::string page = ConvertHelpText(help, TextLine("t"), &warnings);
@@ -150,14 +150,7 @@ void ExpectSameAsOneThread(const std::string& help, const std::string& what) {
         << what << ", " << settings.workers << " workers, segments of "
         << settings.segmentBytes;
     ASSERT_EQ(parallelWarnings, warnings) << what;
-    std::string inOrderPage;
-    std::string inOrderWarnings;
     int reads = 0;
-    ASSERT_EQ(ConvertFailingAt(help, 0, &inOrderPage, &reads, false, settings,
-                               &inOrderWarnings),
-              0);
-    ASSERT_EQ(inOrderPage, page) << what << ", read in order";
-    ASSERT_EQ(inOrderWarnings, warnings) << what << ", read in order";
     // A page that is a pipe is written from the units' output by the
     // caller's thread, not placed by the workers.
     Faults toPipe;
@@ -259,7 +252,9 @@ TEST(ParallelTest, RandomHelpFilesGiveThePageOfOneThread) {
   }
 }
 
-TEST(ParallelTest, AReadFailureEndsTheRunWithWholeBuffersOnly) {
+// A help file read only in order, as from a pipe, is converted on one
+// thread: a failed read ends the run at once, and nothing more is read.
+TEST(ParallelTest, AReadFailureOfAPipeEndsTheRunAtOnce) {
   std::string help = "@A\r\n$T\r\n\r\n";
   while (help.size() < 5 * kReadBufferSize) {
     help += "a line with ~a link~@A@ and <text> to escape\r\n";
@@ -354,13 +349,18 @@ TEST(ParallelTest, SmallFilesAndOneProcessorStayOnOneThread) {
                 {settings.smallestFile, 0, false},
                 {std::int64_t{1} << 30, 1, true}};
   for (const auto& c : kCases) {
-    TextFile help;
-    TextFile page;
-    Conversion conversion(help, page, TextLine("t"));
-    conversion.helpBytes = c.bytes;
-    settings.workers = c.workers;
-    EXPECT_EQ(WorthParallel(conversion, settings), c.worth)
-        << c.bytes << " bytes, " << c.workers << " workers";
+    for (bool readsAt : {true, false}) {
+      FailingSource source("", 0, readsAt);
+      auto help = std::make_unique<TextFile>();
+      BindReading(*help, source, TextLine("help"));
+      TextFile page;
+      Conversion conversion(*help, page, TextLine("t"));
+      conversion.helpBytes = c.bytes;
+      settings.workers = c.workers;
+      EXPECT_EQ(WorthParallel(conversion, settings), c.worth && readsAt)
+          << c.bytes << " bytes, " << c.workers << " workers, "
+          << (readsAt ? "a file" : "a pipe");
+    }
   }
 }
 

@@ -1,5 +1,4 @@
-// Arbitrary bytes as a file, read line by line with arbitrary maxima, and
-// again a few lines and then the rest raw.
+// Arbitrary bytes as a file, read line by line with arbitrary maxima.
 //
 // Input: when the low four bits of byte 0 are all set, a filler of
 // (65536 - byte 1) bytes stands in front of the data, so that the data
@@ -67,14 +66,12 @@ bool HasByte(const TextLine& line, char c) {
 }
 
 void ReadAll(const Input& input);
-void ReadRawAfterLines(const Input& input);
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Input input = Parse(data, size);
   WithoutFailure([&] { ReadAll(input); });
-  WithoutFailure([&] { ReadRawAfterLines(input); });
   // The UTF-8 check that reading feeds judges the bytes as its plain,
   // byte-by-byte form does.
   Utf8Check wide;
@@ -143,40 +140,6 @@ void ReadAll(const Input& input) {
   ReadLine(file, line, kTextLineCapacity);
   FUZZ_CHECK(Length(line) == 0, View(line));
   FUZZ_CHECK(AtEnd(file), "AtEnd stays true");
-  Close(file);
-}
-
-// A few lines read, then the rest raw, in pieces of the maxima's sizes:
-// the raw bytes are exactly those from where the lines left off up to the
-// first SUB, and the file is then at its end.
-void ReadRawAfterLines(const Input& input) {
-  const std::string_view bytes = input.bytes;
-  const std::string_view beforeSub = bytes.substr(0, bytes.find('\x1A'));
-  MemorySource source(bytes);
-  BindReading(file, source, TextLine("raw"));
-  TextLine line;
-  const size_t lines = static_cast<size_t>(input.maxima[0] % 4);
-  for (size_t i = 0; i < lines && !AtEnd(file); ++i) {
-    ReadLine(file, line, input.maxima[(i + 1) % input.maxima.size()]);
-  }
-  const std::int64_t consumed = ConsumedBytes(file);
-  FUZZ_CHECK(consumed >= 0 &&
-                 static_cast<size_t>(consumed) <= beforeSub.size(),
-             "consumed " + std::to_string(consumed));
-  std::string raw;
-  std::vector<char> piece(kMaximumLimit + 1);
-  for (size_t k = 0;; ++k) {
-    const int size = input.maxima[k % input.maxima.size()] + 1;
-    const int count = ReadRawBytes(file, piece.data(), size);
-    FUZZ_CHECK(count >= 0 && count <= size, "a raw piece's size");
-    if (count == 0) break;
-    raw.append(piece.data(), static_cast<size_t>(count));
-    FUZZ_CHECK(raw.size() <= bytes.size(), "the raw reading comes to an end");
-  }
-  FUZZ_EXPECT_EQUAL(
-      std::string(beforeSub.substr(static_cast<size_t>(consumed))), raw,
-      bytes.substr(0, 600));
-  FUZZ_CHECK(AtEnd(file), "AtEnd after the raw reading");
   Close(file);
 }
 

@@ -19,7 +19,6 @@ void ResetBuffers(TextFile& file) {
   file.utf8Check = nullptr;
   file.fedUpTo = 0;
   file.watching = false;
-  file.marking = true;
 }
 
 void CloseIfOpen(TextFile& file) {
@@ -91,14 +90,6 @@ void Fill(TextFile& file) {
                                           file.readBuffer);
   }
   Feed(file);
-  if (file.marking) Mark(file);
-}
-
-// Before a line is read: the buffer's marks, if raw reading left it
-// without them.
-inline void RequireMarks(TextFile& file) {
-  if (file.marking) return;
-  file.marking = true;
   Mark(file);
 }
 
@@ -229,7 +220,6 @@ bool AtEnd(TextFile& file) {
 
 int ReadLine(TextFile& file, char* cells, int maxLength, bool* dropped) {
   RequireReading(file, "ReadLine");
-  RequireMarks(file);
   if (dropped != nullptr) *dropped = false;
   int count = 0;
   int stored = 0;
@@ -279,7 +269,6 @@ int ReadLine(TextFile& file, char* cells, int maxLength, bool* dropped) {
 std::string_view ReadLineView(TextFile& file, char* storage, int maxLength,
                               bool* dropped) {
   RequireReading(file, "ReadLine");
-  RequireMarks(file);
   // The common line: its end, LF or CR LF, stands in the buffer before any
   // SUB, no other CR is in it, and it is no longer than the maximum (a CR
   // LF right after the maximum is skipped as the line's end all the same).
@@ -307,7 +296,6 @@ std::string_view ReadLineView(TextFile& file, char* storage, int maxLength,
 
 std::string_view ReadWholeLines(TextFile& file, int maxLength) {
   RequireReading(file, "ReadLine");
-  RequireMarks(file);
   const int start = file.readPosition;
   // The stretch may not reach the last byte before a SUB or the buffer's
   // end: AtEnd would refill the buffer under it.
@@ -343,45 +331,8 @@ std::string_view ReadWholeLines(TextFile& file, int maxLength) {
                           static_cast<size_t>(end - start));
 }
 
-int ReadRawBytes(TextFile& file, char* to, int size) {
-  RequireReading(file, "ReadLine");
-  file.marking = false;
-  if (file.readPosition < file.readEnd) {
-    // The buffered bytes, fed to a check already when they were read.
-    int part = file.firstEndOfFile - file.readPosition;
-    if (part > size) part = size;
-    std::memcpy(to, file.readBuffer + file.readPosition,
-                static_cast<size_t>(part));
-    file.readPosition += part;
-    return part;  // 0 only at the SUB, which stays
-  }
-  if (file.endOfData || size <= 0) return 0;
-  if (size > kReadBufferSize) size = kReadBufferSize;
-  file.readPosition = file.readEnd = file.firstEndOfFile = file.fedUpTo = 0;
-  int count = 0;
-  if (int error = file.source->Read(to, size, &count)) {
-    FailRun(error, "ReadLine", file.name);
-  }
-  if (count == 0) {
-    file.endOfData = true;
-    return 0;
-  }
-  file.bytesRead += count;
-  int taken = count;
-  if (const void* sub = std::memchr(to, kEndOfFile, static_cast<size_t>(count))) {
-    // The SUB and what follows it stay in the buffer, where they keep the
-    // file at its end; they fit, since no more than a buffer was read.
-    taken = static_cast<int>(static_cast<const char*>(sub) - to);
-    file.readEnd = count - taken;
-    std::memcpy(file.readBuffer, to + taken, static_cast<size_t>(file.readEnd));
-  }
-  if (file.utf8Check != nullptr) FeedUtf8(*file.utf8Check, to, taken);
-  return taken;
-}
-
 void WatchNewBytes(TextFile& file, const ByteSet& set) {
   RequireReading(file, "ReadLine");
-  RequireMarks(file);
   file.watching = true;
   file.watched = set;
   MarkBytes(file.readBuffer, file.readEnd, file.watched, file.watchMarks,

@@ -60,9 +60,6 @@ struct TextFile {
   ScanWidth scanWidth = BestScanWidth();
   std::uint64_t breakMarks[MarkWords(kReadBufferSize)];
   bool watching = false;
-  // Cleared while only ReadRawBytes reads, which needs no marks; the next
-  // line read marks the buffer again.
-  bool marking = true;
   ByteSet watched;
   std::uint64_t watchMarks[MarkWords(kReadBufferSize)];
 };
@@ -128,14 +125,6 @@ std::string_view ReadLineView(TextFile& file, char* storage, int maxLength,
 // line is not such a line: it is then to be read with ReadLine. The view is
 // good until the next read, and has its marks (MarksOf).
 std::string_view ReadWholeLines(TextFile& file, int maxLength);
-// Up to size raw bytes (at most kReadBufferSize) from the read position on,
-// up to the file's first SUB, consumed, into to; no reading rule touches
-// them. The bytes still in the read buffer come first; once it is empty,
-// one read of the source goes straight into to, so that a reader with
-// buffers of its own has each byte copied once, by the system. A watching
-// UTF-8 check is fed them. Returns how many; 0 only at the file's end,
-// which AtEnd then tells.
-int ReadRawBytes(TextFile& file, char* to, int size);
 // The bytes in the read buffer not yet consumed, up to the first SUB: a
 // UTF-8 check watching the file has been fed them already.
 inline int BufferedBytes(const TextFile& file) {
@@ -146,8 +135,12 @@ inline int BufferedBytes(const TextFile& file) {
 inline std::int64_t ConsumedBytes(const TextFile& file) {
   return file.bytesRead - (file.readEnd - file.readPosition);
 }
-// The file's source, for a reader that reads at places of its own.
+// The file's source, for a reader that reads at places of its own, and
+// whether it can (ByteSource::ReadsAt).
 inline ByteSource& SourceOf(const TextFile& file) { return *file.source; }
+inline bool ReadsAtPlaces(const TextFile& file) {
+  return file.state == FileState::kReading && file.source->ReadsAt();
+}
 // The same into a TextLine; a maximum above 255 counts as 255.
 void ReadLine(TextFile& file, TextLine& line, int maxLength);
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -454,69 +453,6 @@ TEST(TextFileTest, ReadAndRewindFailuresEndTheRun) {
 }
 
 // --- Writing ---------------------------------------------------------------
-// Raw reading hands over every byte before the first SUB once, whether it
-// was in the buffer already or read straight into the caller's memory, and
-// leaves the file at its end at the SUB.
-TEST(TextFileTest, ReadRawBytesTakesEveryByteUpToTheSub) {
-  struct Case {
-    const char* what;
-    std::string bytes;
-    int step;       // the source's reads: 0 for as much as asked
-    bool lineFirst;  // read a line first, so that the buffer holds bytes
-    std::string raw;
-    bool wellFormed;
-  };
-  // More than a buffer, with no SUB in it and bytes that no UTF-8 allows.
-  std::string big = Pattern(70000);
-  for (char& c : big) c = c == kEndOfFile ? 'x' : c;
-  const std::vector<Case> cases = {
-      {"empty", "", 0, false, "", true},
-      {"straight from the source", big, 0, false, big, false},
-      {"reads cut short", "ab\xD0\x96" "cd", 3, false, "ab\xD0\x96" "cd", true},
-      {"a SUB in a straight read", "abc\x1A" "def\n", 0, false, "abc", true},
-      {"a SUB first", "\x1A" "abc", 0, false, "", true},
-      {"a SUB after a later read", "abcdef\x1Aghi", 4, false, "abcdef", true},
-      {"the buffer's bytes first", "one\ntwo\xD0\x96\nthree", 0, true,
-       "two\xD0\x96\nthree", true},
-      {"a SUB in the buffer", "one\ntwo\x1A" "three", 0, true, "two", true},
-      {"a bad byte in the buffer", "one\n\xFF" "ab", 0, true, "\xFF" "ab",
-       false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ScriptedSource source(c.bytes, c.step);
-    auto in = std::make_unique<TextFile>();
-    BindReading(*in, source, Line("help"));
-    Utf8Check check;
-    if (c.lineFirst) {
-      char cells[8];
-      ReadLine(*in, cells, 8);
-    }
-    WatchUtf8(*in, &check);
-    std::string raw;
-    std::vector<char> to(kReadBufferSize);
-    for (int count; (count = ReadRawBytes(*in, to.data(), 5000)) > 0;) {
-      EXPECT_LE(count, 5000);
-      raw.append(to.data(), static_cast<size_t>(count));
-    }
-    EXPECT_EQ(raw.size(), c.raw.size());
-    EXPECT_TRUE(raw == c.raw);
-    EXPECT_TRUE(AtEnd(*in));
-    EXPECT_EQ(ReadRawBytes(*in, to.data(), 5000), 0);
-    EXPECT_EQ(IsWellFormed(check), c.wellFormed);
-    // Lines read after raw reading find the file at its end too.
-    TextLine line;
-    ReadLine(*in, line, 255);
-    EXPECT_EQ(line.length, 0);
-  }
-  ScriptedSource failing("abc", 0);
-  failing.FailAfter(0);
-  auto in = std::make_unique<TextFile>();
-  BindReading(*in, failing, Line("help"));
-  char to[8];
-  EXPECT_EQ(FailureCode([&] { ReadRawBytes(*in, to, 8); }), 5);
-}
-
 
 struct GrowthCase {
   const char* what;
