@@ -44,7 +44,7 @@ constexpr std::int64_t kPageBuffersPlaced = 2;
 // A worker's page goes to its segment's output through a small buffer.
 constexpr int kWorkerPageBufferSize = 4096;
 
-// What the workers do with a segment.
+// What the workers do with a unit.
 enum class Job {
   kScan,     // the colour scan's: flag the colour pairs, check the UTF-8
   kConvert,  // the topic converter's: write the segment's page
@@ -79,7 +79,7 @@ struct UnitPlan {
 };
 
 // A unit of the help file (UnitPlan) and what a worker made of it.
-struct Segment {
+struct Unit {
   // Made by a worker converting.
   std::string output;
   std::vector<long> overlongLines;  // numbered from the segment's start
@@ -146,7 +146,7 @@ struct WorkerFiles {
 // Reads on behind what the unit holds, up to upTo bytes in all, unless the
 // data ends (*ended: the file's end or a SUB, which is not kept); false
 // when a read fails.
-bool ReadUnitOn(const UnitPlan& plan, Segment& unit, size_t upTo,
+bool ReadUnitOn(const UnitPlan& plan, Unit& unit, size_t upTo,
                 bool* ended) {
   while (unit.bytes.size() < upTo && !*ended) {
     const size_t had = unit.bytes.size();
@@ -173,7 +173,7 @@ bool ReadUnitOn(const UnitPlan& plan, Segment& unit, size_t upTo,
 // The first line start after `at` bytes of the unit, within the plan's
 // reach, reading on as far as needed: npos when the data ends first or
 // none is within reach (*ended tells which).
-size_t FindLineStart(const UnitPlan& plan, Segment& unit, size_t at,
+size_t FindLineStart(const UnitPlan& plan, Unit& unit, size_t at,
                      bool* ended, bool* failed) {
   size_t searched = at;
   for (;;) {
@@ -201,7 +201,7 @@ size_t FindLineStart(const UnitPlan& plan, Segment& unit, size_t at,
 // MayEndSegment, with a byte of the data behind it, among the lines after
 // the first LF at or after `at` (so that the line is found whole from
 // there on). npos when the data ends first or none is within reach.
-size_t FindCutAt(const UnitPlan& plan, Segment& unit, size_t at, bool* ended,
+size_t FindCutAt(const UnitPlan& plan, Unit& unit, size_t at, bool* ended,
                  bool* failed) {
   const size_t limit = at + plan.reach;
   size_t searched = at;
@@ -240,7 +240,7 @@ size_t FindCutAt(const UnitPlan& plan, Segment& unit, size_t at, bool* ended,
 // failed), reading as far as needed; false, with unitEnd told, when the
 // unit has no segment to work on.
 template <typename Find>
-bool FindSegmentOfUnit(const UnitPlan& plan, Segment& unit, Find find) {
+bool FindSegmentOfUnit(const UnitPlan& plan, Unit& unit, Find find) {
   unit.bytes.clear();
   unit.error = 0;
   bool ended = false;
@@ -280,7 +280,7 @@ bool FindSegmentOfUnit(const UnitPlan& plan, Segment& unit, Find find) {
 // reads, then its body written as ConvertSegment does, the foot too when
 // the data ends in it.
 void ConvertUnit(Conversion& conversion, WorkerFiles& files,
-                 const UnitPlan& plan, Segment& unit) {
+                 const UnitPlan& plan, Unit& unit) {
   if (!FindSegmentOfUnit(plan, unit, FindCutAt)) return;
   unit.output.clear();
   unit.overlongLines.clear();
@@ -308,7 +308,7 @@ void ConvertUnit(Conversion& conversion, WorkerFiles& files,
 // One unit of the colour scan: its segment's ends found from what it
 // reads, then its lines scanned and its UTF-8 checked as ScanSegment does.
 void ScanUnit(Conversion& conversion, WorkerFiles& files, const UnitPlan& plan,
-              Segment& unit) {
+              Unit& unit) {
   if (!FindSegmentOfUnit(plan, unit, FindLineStart)) return;
   const std::string_view segment(unit.bytes.data() + unit.begin,
                                  unit.finish - unit.begin);
@@ -330,9 +330,9 @@ void ScanUnit(Conversion& conversion, WorkerFiles& files, const UnitPlan& plan,
 }
 
 // How long a thread that waits for the other side looks again before it
-// sleeps: the caller's thread hands out a segment every few tens of
+// sleeps: the caller's thread hands out a unit every few tens of
 // microseconds, and waking a sleeping thread each time would cost the
-// caller more than converting the segment costs a worker.
+// caller more than converting the unit costs a worker.
 constexpr auto kSpinTime = std::chrono::microseconds(200);
 
 template <typename Ready>
@@ -345,16 +345,15 @@ bool SpinUntil(Ready ready) {
   return false;
 }
 
-// The worker threads and the segments queued for them. Stopping and
+// The worker threads and the units queued for them. Stopping and
 // joining them on the way out holds also when the caller's thread leaves
 // by a failure.
 class Workers {
  public:
-  // A placement given, converting workers place their segments' output on
-  // the page's buffers themselves.
-  // A plan given, the workers read their units themselves.
+  // The workers read their units as the plan says; a placement given,
+  // converting workers place their units' output on the page's buffers.
   Workers(const Conversion& conversion, Job job,
-          const UnitPlan* plan = nullptr, PagePlacement* placement = nullptr)
+          const UnitPlan& plan, PagePlacement* placement = nullptr)
       : job_(job),
         marker_(conversion.colorMarker),
         encoding_(conversion.encoding),
@@ -386,26 +385,26 @@ class Workers {
     return static_cast<int>(threads_.size());
   }
 
-  void Submit(Segment& segment) {
-    segment.done.store(false, std::memory_order_relaxed);
-    segment.claimed.store(false, std::memory_order_relaxed);
-    segment.placed.store(0, std::memory_order_relaxed);
+  void Submit(Unit& unit) {
+    unit.done.store(false, std::memory_order_relaxed);
+    unit.claimed.store(false, std::memory_order_relaxed);
+    unit.placed.store(0, std::memory_order_relaxed);
     bool wake = false;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      queue_.push_back(&segment);
+      queue_.push_back(&unit);
       queued_.store(static_cast<int>(queue_.size()), std::memory_order_release);
       wake = sleepers_ > 0;
     }
     if (wake) wake_.notify_one();
   }
 
-  void Wait(Segment& segment) {
-    WaitFor([&] { return segment.done.load(std::memory_order_acquire); });
+  void Wait(Unit& unit) {
+    WaitFor([&] { return unit.done.load(std::memory_order_acquire); });
   }
 
   // Waits until ready() or the workers stop; false when they stop. Any
-  // thread waits so for what another makes: a segment done, a segment's
+  // thread waits so for what another makes: a unit done, a unit's
   // turn, its output placed, a page buffer free again.
   template <typename Ready>
   bool WaitFor(Ready ready) {
@@ -429,8 +428,8 @@ class Workers {
   }
 
  private:
-  // The next queued segment, or null when the workers stop.
-  Segment* Take() {
+  // The next queued unit, or null when the workers stop.
+  Unit* Take() {
     auto queued = [&] {
       return queued_.load(std::memory_order_acquire) > 0 ||
              stopping_.load(std::memory_order_acquire);
@@ -445,29 +444,29 @@ class Workers {
       }
       if (stopping_) return nullptr;
       if (queue_.empty()) continue;  // another worker took it first
-      Segment* segment = queue_.front();
+      Unit* unit = queue_.front();
       queue_.pop_front();
       queued_.store(static_cast<int>(queue_.size()), std::memory_order_release);
-      return segment;
+      return unit;
     }
   }
 
-  // The segment's output onto the page's buffers: once the segments before
+  // The unit's output onto the page's buffers: once the units before
   // it know where theirs end, and piece by piece as the caller's thread
   // frees buffers by sending them. False when the workers stop.
-  bool Place(Segment& segment) {
+  bool Place(Unit& unit) {
     PagePlacement& page = *placement_;
-    if (!WaitFor([&] { return page.turn.load() == segment.index; })) {
+    if (!WaitFor([&] { return page.turn.load() == unit.index; })) {
       return false;
     }
     const std::int64_t start = page.nextStart;
-    page.nextStart = start + static_cast<std::int64_t>(segment.output.size());
-    segment.pageStart = start;
-    segment.claimed.store(true);
-    page.turn.store(segment.index + 1);
+    page.nextStart = start + static_cast<std::int64_t>(unit.output.size());
+    unit.pageStart = start;
+    unit.claimed.store(true);
+    page.turn.store(unit.index + 1);
     Signal();
     size_t done = 0;
-    while (done < segment.output.size()) {
+    while (done < unit.output.size()) {
       const std::int64_t at = start + static_cast<std::int64_t>(done);
       if (!WaitFor([&] { return at < page.sent.load() + page.bytes; })) {
         return false;
@@ -476,12 +475,12 @@ class Workers {
       const std::int64_t offset = at % page.bufferSize;
       const std::int64_t room =
           std::min(page.bufferSize - offset, page.sent.load() + page.bytes - at);
-      const size_t part = std::min(segment.output.size() - done,
+      const size_t part = std::min(unit.output.size() - done,
                                    static_cast<size_t>(room));
-      std::memcpy(page.buffers + at % page.bytes, segment.output.data() + done,
+      std::memcpy(page.buffers + at % page.bytes, unit.output.data() + done,
                   part);
       done += part;
-      segment.placed.store(done);
+      unit.placed.store(done);
       Signal();
     }
     return true;
@@ -496,18 +495,18 @@ class Workers {
         std::make_unique<Conversion>(files->help, files->page, title_);
     conversion->colorMarker = marker_;
     conversion->encoding = encoding_;
-    while (Segment* segment = Take()) {
+    while (Unit* unit = Take()) {
       if (job_ == Job::kScan) {
-        ScanUnit(*conversion, *files, *plan_, *segment);
+        ScanUnit(*conversion, *files, plan_, *unit);
       } else {
-        ConvertUnit(*conversion, *files, *plan_, *segment);
-        // A unit with no segment leaves the turn to nobody: the units after
+        ConvertUnit(*conversion, *files, plan_, *unit);
+        // A unit with no unit leaves the turn to nobody: the units after
         // it are not wanted.
-        const bool hasSegment = segment->unitEnd == UnitEnd::kCut ||
-                                segment->unitEnd == UnitEnd::kDataEnd;
-        if (placement_ != nullptr && hasSegment && !Place(*segment)) return;
+        const bool hasSegment = unit->unitEnd == UnitEnd::kCut ||
+                                unit->unitEnd == UnitEnd::kDataEnd;
+        if (placement_ != nullptr && hasSegment && !Place(*unit)) return;
       }
-      segment->done.store(true);
+      unit->done.store(true);
       Signal();
     }
   }
@@ -516,12 +515,12 @@ class Workers {
   const char marker_;
   const TextEncoding encoding_;
   const TextLine title_;
-  const UnitPlan* const plan_;
+  const UnitPlan& plan_;
   PagePlacement* const placement_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable progress_;
-  std::deque<Segment*> queue_;
+  std::deque<Unit*> queue_;
   std::atomic<int> queued_{0};  // queue_.size(), to look at without the lock
   std::atomic<bool> stopping_{false};
   int sleepers_ = 0;
@@ -604,6 +603,60 @@ Utf8Check Joined(const Utf8Check& first, const Utf8Check& second) {
   return joined;
 }
 
+// The plan of the help file's rest from where its reading stands.
+UnitPlan PlanUnits(const TextFile& help, const ParallelSettings& settings) {
+  UnitPlan plan;
+  plan.source = &SourceOf(help);
+  plan.origin = ConsumedBytes(help);
+  plan.unitBytes = static_cast<size_t>(std::max(settings.segmentBytes, 1));
+  plan.reach = kLongestSegmentFactor * plan.unitBytes;
+  return plan;
+}
+
+// The units in flight, one more than there are workers, so that one waits
+// while each worker has one; handed out in turn and taken out in the
+// order handed out. The strings take their room once: grown bit by bit on
+// several threads, they would leave memory behind in the allocator of
+// each; only what is written of the room takes memory. Declared before
+// the workers, it outlives them: they may still be at one of its units
+// when a failure leaves the caller.
+class UnitRing {
+ public:
+  UnitRing(const UnitPlan& plan, int workers, bool converting)
+      : plan_(plan),
+        count_(workers + 1),
+        units_(new Unit[static_cast<size_t>(count_)]) {
+    for (int i = 0; i < count_; ++i) {
+      Unit& unit = units_[static_cast<size_t>(i)];
+      unit.bytes.reserve(3 * plan.unitBytes + plan.reach);
+      if (converting) unit.output.reserve(8 * plan.unitBytes);
+    }
+  }
+
+  // Hands out the units from the plan's origin on, the oldest taken out
+  // first (takeOut) once every one is in flight, until takeOut says the
+  // pass is over.
+  template <typename TakeOut>
+  void Run(Workers& workers, TakeOut takeOut) {
+    for (long next = 0, oldest = 0;; ++next) {
+      if (next - oldest == count_) {
+        if (!takeOut(units_[static_cast<size_t>(oldest % count_)])) return;
+        ++oldest;
+      }
+      Unit& unit = units_[static_cast<size_t>(next % count_)];
+      unit.from =
+          plan_.origin + next * static_cast<std::int64_t>(plan_.unitBytes);
+      unit.index = next;
+      workers.Submit(unit);
+    }
+  }
+
+ private:
+  const UnitPlan& plan_;
+  const int count_;
+  std::unique_ptr<Unit[]> units_;
+};
+
 }  // namespace
 
 ParallelSettings MachineParallelSettings() {
@@ -635,11 +688,7 @@ void ConvertBodyInParallel(Conversion& conversion,
                            const ParallelSettings& settings) {
   TextFile& help = conversion.help;
   TextFile& page = conversion.page;
-  UnitPlan plan;
-  plan.source = &SourceOf(help);
-  plan.origin = ConsumedBytes(help);
-  plan.unitBytes = static_cast<size_t>(std::max(settings.segmentBytes, 1));
-  plan.reach = kLongestSegmentFactor * plan.unitBytes;
+  const UnitPlan plan = PlanUnits(help, settings);
   std::int64_t converted = plan.origin;  // where the next segment begins
   // The workers place the page's bytes on its buffers, unless the page is
   // a console or pipe, to which each write is passed on as it comes, or
@@ -655,14 +704,8 @@ void ConvertBodyInParallel(Conversion& conversion,
     placement.buffers = pageBuffers.get();
   }
   std::int64_t placedEnd = 0;  // the end of the last unit's output taken
-  const int count = settings.workers + 1;
-  std::unique_ptr<Segment[]> units(new Segment[static_cast<size_t>(count)]);
-  for (int i = 0; i < count; ++i) {
-    Segment& unit = units[static_cast<size_t>(i)];
-    unit.bytes.reserve(3 * plan.unitBytes + plan.reach);
-    unit.output.reserve(8 * plan.unitBytes);
-  }
-  Workers workers(conversion, Job::kConvert, &plan,
+  UnitRing units(plan, settings.workers, true);
+  Workers workers(conversion, Job::kConvert, plan,
                   placing ? &placement : nullptr);
   // What is placed after the last buffer sent goes back to the page's own
   // buffer, where this thread goes on writing.
@@ -690,12 +733,12 @@ void ConvertBodyInParallel(Conversion& conversion,
   }
   // A segment that does not begin where the last one ended (the file
   // changed under the reads) leaves the rest to this thread.
-  auto followsOn = [&](const Segment& unit) {
+  auto followsOn = [&](const Unit& unit) {
     return unit.from + static_cast<std::int64_t>(unit.begin) == converted;
   };
   // Sends the page's buffers that are full up to where the unit's output
   // is placed so far.
-  auto sendPlaced = [&](const Segment& unit) {
+  auto sendPlaced = [&](const Unit& unit) {
     const std::int64_t placed =
         unit.pageStart + static_cast<std::int64_t>(unit.placed.load());
     for (std::int64_t sent = placement.sent.load();
@@ -709,7 +752,7 @@ void ConvertBodyInParallel(Conversion& conversion,
   // Waits for the oldest unit, sending the page's buffers as its output
   // fills them (its worker may wait for them to be free); false when its
   // output is not to be taken.
-  auto await = [&](Segment& unit) {
+  auto await = [&](Unit& unit) {
     if (!placing) {
       workers.Wait(unit);
       return true;
@@ -733,7 +776,7 @@ void ConvertBodyInParallel(Conversion& conversion,
     }
   };
   // Takes the oldest unit's page; false once the body is over.
-  auto write = [&](Segment& unit) {
+  auto write = [&](Unit& unit) {
     const bool wanted = await(unit);
     switch (unit.unitEnd) {
       case UnitEnd::kFailed:
@@ -762,19 +805,7 @@ void ConvertBodyInParallel(Conversion& conversion,
     giveBack();
     return false;
   };
-  long next = 0;
-  long oldest = 0;
-  for (;;) {
-    if (next - oldest == count) {
-      if (!write(units[static_cast<size_t>(oldest % count)])) return;
-      ++oldest;
-    }
-    Segment& unit = units[static_cast<size_t>(next % count)];
-    unit.from = plan.origin + next * static_cast<std::int64_t>(plan.unitBytes);
-    unit.index = next;
-    workers.Submit(unit);
-    ++next;
-  }
+  units.Run(workers, write);
 }
 
 // The colour scan's rest with the workers reading it themselves, at its
@@ -784,23 +815,14 @@ void ConvertBodyInParallel(Conversion& conversion,
 void ScanRestInParallel(Conversion& conversion,
                         const ParallelSettings& settings) {
   TextFile& help = conversion.help;
-  UnitPlan plan;
-  plan.source = &SourceOf(help);
-  plan.origin = ConsumedBytes(help);
-  plan.unitBytes = static_cast<size_t>(std::max(settings.segmentBytes, 1));
-  plan.reach = kLongestSegmentFactor * plan.unitBytes;
+  UnitPlan plan = PlanUnits(help, settings);
   plan.fedTo = plan.origin + BufferedBytes(help);
   Utf8Check& check = conversion.utf8Check;
   plan.fedCheck = check;
   WatchUtf8(help, nullptr);
   std::int64_t scanned = plan.origin;  // where the next unit's segment begins
-  const int count = settings.workers + 1;
-  std::unique_ptr<Segment[]> units(new Segment[static_cast<size_t>(count)]);
-  for (int i = 0; i < count; ++i) {
-    units[static_cast<size_t>(i)].bytes.reserve(3 * plan.unitBytes +
-                                                plan.reach);
-  }
-  Workers workers(conversion, Job::kScan, &plan);
+  UnitRing units(plan, settings.workers, false);
+  Workers workers(conversion, Job::kScan, plan);
   const int started = workers.Start(settings.workers);
   if (started == 0) {
     ReadRestHere(conversion, plan.origin, &check,
@@ -808,7 +830,7 @@ void ScanRestInParallel(Conversion& conversion,
     return;
   }
   // Joins the oldest unit; false once the scan is over.
-  auto join = [&](Segment& unit) {
+  auto join = [&](Unit& unit) {
     workers.Wait(unit);
     const std::int64_t begin =
         unit.from + static_cast<std::int64_t>(unit.begin);
@@ -845,16 +867,5 @@ void ScanRestInParallel(Conversion& conversion,
     scanned = finish;
     return unit.unitEnd == UnitEnd::kCut;
   };
-  long next = 0;
-  long oldest = 0;
-  for (;;) {
-    if (next - oldest == count) {
-      if (!join(units[static_cast<size_t>(oldest % count)])) return;
-      ++oldest;
-    }
-    Segment& unit = units[static_cast<size_t>(next % count)];
-    unit.from = plan.origin + next * static_cast<std::int64_t>(plan.unitBytes);
-    workers.Submit(unit);
-    ++next;
-  }
+  units.Run(workers, join);
 }

@@ -19,9 +19,8 @@
 struct ParallelSettings {
   // Threads besides the caller's that take segments; 0 for none.
   int workers = 0;
-  // A segment is cut at the first place it may end after this many bytes
-  // (the machine's settings: 16 KiB for four workers or more, 64 KiB for
-  // one).
+  // The help file's rest is handed out in units of this many bytes (the
+  // machine's settings: 16 KiB for four workers or more, 64 KiB for one).
   int segmentBytes = 16 * 1024;
   // Help files shorter than this are converted on one thread: starting
   // threads costs more than they would save.
