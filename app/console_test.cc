@@ -20,9 +20,6 @@ namespace {
 class ScriptedPlatform final : public Platform {
  public:
   int Open(const TextLine&, OpenMode, OpenedFile*) override { return ENOENT; }
-  int ReadAt(PlatformHandle, std::int64_t, char*, int, int*) override {
-    return ENOENT;
-  }
   int Read(PlatformHandle, char* buffer, int size, int* count) override {
     *count = 0;
     if (reads.empty()) return 0;

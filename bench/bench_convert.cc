@@ -32,9 +32,9 @@ class CountingSink final : public ByteSink {
   size_t bytes = 0;
 };
 
-// One whole conversion, both passes, from memory into nothing, on one
-// thread or with the machine's worker threads; returns the page's size.
-size_t Convert(const std::string& help, const ParallelSettings& parallel) {
+// One whole conversion, both passes, from memory into nothing; returns the
+// page's size.
+size_t Convert(const std::string& help) {
   static TextFile helpFile;
   static TextFile pageFile;
   static std::vector<char> buffer(kOutputBufferSize);
@@ -43,8 +43,7 @@ size_t Convert(const std::string& help, const ParallelSettings& parallel) {
   BindReading(helpFile, source, TextLine("bench.hlf"));
   BindWriting(pageFile, sink, TextLine("bench.htm"));
   SetBuffer(pageFile, buffer.data(), kOutputBufferSize);
-  ConvertHelpFile(helpFile, pageFile, TextLine("bench.hlf"), nullptr,
-                  parallel);
+  ConvertHelpFile(helpFile, pageFile, TextLine("bench.hlf"), nullptr);
   Close(helpFile);
   Close(pageFile);
   return sink.bytes;
@@ -81,29 +80,24 @@ int main(int argc, char** argv) {
   const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
   std::printf("in-memory conversion, %ld MiB of each kind, best of %d runs\n",
               megabytes, runs);
-  const ParallelSettings machine = MachineParallelSettings();
-  std::printf("%-14s %10s %10s %12s %12s\n", "lines", "help MiB", "page MiB",
-              "1 thread/s", "workers/s");
+  std::printf("%-14s %10s %10s %12s\n", "lines", "help MiB", "page MiB",
+              "MiB/s");
   for (const Kind& kind : kKinds) {
     const std::string help = HelpFile(kind, megabytes << 20);
-    double best[2] = {1e30, 1e30};
+    double best = 1e30;
     size_t pageSize = 0;
     for (int run = 0; run < runs; ++run) {
-      for (int threaded = 0; threaded < 2; ++threaded) {
-        auto start = std::chrono::steady_clock::now();
-        pageSize = Convert(help, threaded ? machine : ParallelSettings());
-        double seconds = std::chrono::duration<double>(
-                             std::chrono::steady_clock::now() - start)
-                             .count();
-        if (seconds < best[threaded]) best[threaded] = seconds;
-      }
+      auto start = std::chrono::steady_clock::now();
+      pageSize = Convert(help);
+      double seconds = std::chrono::duration<double>(
+                           std::chrono::steady_clock::now() - start)
+                           .count();
+      if (seconds < best) best = seconds;
     }
     const double mib = static_cast<double>(help.size()) / (1 << 20);
-    std::printf("%-14s %10.1f %10.1f %12.0f %12.0f\n", kind.name, mib,
-                static_cast<double>(pageSize) / (1 << 20), mib / best[0],
-                mib / best[1]);
+    std::printf("%-14s %10.1f %10.1f %12.0f\n", kind.name, mib,
+                static_cast<double>(pageSize) / (1 << 20), mib / best);
   }
-  std::printf("(MiB of help file per second; %d worker threads)\n",
-              machine.workers);
+  std::printf("(MiB of help file per second, one thread)\n");
   return 0;
 }

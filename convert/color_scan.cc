@@ -39,23 +39,31 @@ void FlagPairs(Conversion& conversion, std::string_view text) {
 
 }  // namespace
 
-void ScanColors(Conversion& conversion, std::int64_t handOverFrom) {
+namespace {
+
+// The lines from where the help file stands to its end, the marker known:
+// each colour code flags its pair.
+void ScanMarkedLines(Conversion& conversion);
+
+// Decides the encoding from the conversion's check and rewinds the help
+// file.
+void FinishColorScan(Conversion& conversion);
+
+}  // namespace
+
+void ScanColors(Conversion& conversion) {
   TextFile& help = conversion.help;
   // The encoding is decided from every byte up to the file's end: a file
   // that begins with a byte order mark is UTF-8, and so is one that is
   // well-formed UTF-8 throughout with at least one character beyond ASCII.
   // Anything else, pure ASCII included, stays code page 866.
   conversion.utf8Check = Utf8Check();
-  conversion.handedOver = false;
   WatchUtf8(help, &conversion.utf8Check);
   conversion.startsMarked = SkipByteOrderMarks(help) > 0;
   if (conversion.startsMarked) conversion.encoding = TextEncoding::kUtf8;
   while (!AtEnd(help)) {
     if (conversion.colorMarker != '\0') {
-      if (ScanMarkedLines(conversion, handOverFrom)) {
-        conversion.handedOver = true;
-        return;
-      }
+      ScanMarkedLines(conversion);
       break;
     }
     ReadHelpLine(conversion);
@@ -70,14 +78,15 @@ void ScanColors(Conversion& conversion, std::int64_t handOverFrom) {
   FinishColorScan(conversion);
 }
 
-bool ScanMarkedLines(Conversion& conversion, std::int64_t stopFrom) {
+namespace {
+
+void ScanMarkedLines(Conversion& conversion) {
   TextFile& help = conversion.help;
   // The marker is marked in every buffer read from now on.
   ByteSet markerOnly;
   AddToSet(markerOnly, conversion.colorMarker);
   WatchBytes(help, markerOnly);
   while (!AtEnd(help)) {
-    if (stopFrom >= 0 && help.bytesRead >= stopFrom) return true;
     // No line matters as a line any more: the whole lines of a buffer are
     // taken as one stretch.
     const std::string_view lines = ReadWholeLines(help, kHelpLineCapacity);
@@ -88,7 +97,6 @@ bool ScanMarkedLines(Conversion& conversion, std::int64_t stopFrom) {
     ReadHelpLine(conversion);
     FlagPairs(conversion, CurrentLine(conversion));
   }
-  return false;
 }
 
 void FinishColorScan(Conversion& conversion) {
@@ -98,6 +106,7 @@ void FinishColorScan(Conversion& conversion) {
                                   conversion.utf8Check.multiByte)) {
     conversion.encoding = TextEncoding::kUtf8;
   }
-  conversion.helpBytes = help.bytesRead;
   Reopen(help);
 }
+
+}  // namespace

@@ -13,14 +13,6 @@ constexpr std::string_view kOverlongEnd =
     " \xA4\xAB\xA8\xAD\xAD\xA5\xA5 65536 \xA1\xA0\xA9\xE2, \xA5\xF1 \xAA\xAE\xAD\xA5"
     "\xE6 \xAF\xE0\xAE\xAF\xE3\xE9\xA5\xAD.\r\n";
 
-void ReportOverlongLine(Conversion& conversion) {
-  if (conversion.overlongLines != nullptr) {
-    conversion.overlongLines->push_back(conversion.lineNumber);
-  } else {
-    WriteOverlongWarning(conversion.warnings, conversion.lineNumber);
-  }
-}
-
 }  // namespace
 
 void WriteOverlongWarning(ByteSink* warnings, long lineNumber) {
@@ -53,5 +45,7 @@ void ReadHelpLine(Conversion& conversion) {
                conversion.current.data(),
                static_cast<int>(conversion.current.size()))));
   }
-  if (conversion.reportOverlongLines) ReportOverlongLine(conversion);
+  if (conversion.reportOverlongLines) {
+    WriteOverlongWarning(conversion.warnings, conversion.lineNumber);
+  }
 }

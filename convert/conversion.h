@@ -6,7 +6,6 @@
 #define VELLOMAR_CONVERT_CONVERSION_H_
 
 #include <string_view>
-#include <vector>
 
 #include <cstdint>
 
@@ -49,15 +48,6 @@ struct Conversion {
   // reports each overlong one.
   bool reportOverlongLines = false;
   long lineNumber = 0;
-  // When set, the numbers of the overlong lines go here instead of to
-  // warnings: a segment of the body converted apart from the rest knows
-  // its lines' numbers only from its own start.
-  std::vector<long>* overlongLines = nullptr;
-  // The bytes of the help file, as the colour scan read them.
-  std::int64_t helpBytes = 0;
-  // Set when the colour scan or the topic converter stopped for the rest
-  // of the help file to be read elsewhere.
-  bool handedOver = false;
   // Set while the line being converted began with the centring mark.
   bool lineCentered = false;
   // The line last read from the help file: in the help file's read buffer,

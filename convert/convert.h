@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "convert/parallel.h"
 #include "text/byte_stream.h"
 #include "text/text_file.h"
 #include "text/text_line.h"
@@ -15,17 +14,13 @@
 // writing; the whole page, head to foot, goes to page. Neither file is
 // closed here; help is left at its end.
 // A warning line for each overlong line goes to warnings, when given. The
-// page's sink learns the page's encoding before the head is written. A
-// large help file's body is converted on worker threads as parallel says;
-// the page and the files' operations are the same either way.
-void ConvertHelpFile(
-    TextFile& help, TextFile& page, const TextLine& title, ByteSink* warnings,
-    const ParallelSettings& parallel = MachineParallelSettings());
+// page's sink learns the page's encoding before the head is written.
+void ConvertHelpFile(TextFile& help, TextFile& page, const TextLine& title,
+                     ByteSink* warnings);
 
 // The same for a help file held in memory; returns the page, and the
-// warnings into *warnings when given. One thread unless parallel says.
+// warnings into *warnings when given.
 std::string ConvertHelpText(std::string_view help, const TextLine& title,
-                            std::string* warnings = nullptr,
-                            const ParallelSettings& parallel = {});
+                            std::string* warnings = nullptr);
 
 #endif  // VELLOMAR_CONVERT_CONVERT_H_

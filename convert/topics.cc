@@ -56,25 +56,14 @@ void ConvertCurrentLine(Conversion& conversion) {
   }
 }
 
-// Reads the next line, unless a segment has ended: a segment ends only
-// after a body line (where the reader cuts it), so a state that wants
-// another line there has none and stops.
-bool NextLine(Conversion& conversion, BodyEnd end) {
-  if (end == BodyEnd::kSegment && AtEnd(conversion.help)) return false;
-  ReadHelpLine(conversion);
-  return true;
-}
-
 // The states from `state` on, with the current line read (none is read
 // before the header's first).
-void RunStates(Conversion& conversion, State state, BodyEnd end) {
+void RunStates(Conversion& conversion, State state) {
   TextFile& help = conversion.help;
   TextFile& page = conversion.page;
   bool firstTitle = false;
   while (state != State::kClosing) {
-    // A segment's end is not the help file's: its last line is classified
-    // as any other.
-    bool atEnd = end != BodyEnd::kSegment && AtEnd(help);
+    bool atEnd = AtEnd(help);
     std::string_view line = CurrentLine(conversion);
     switch (state) {
       case State::kHeader:
@@ -97,7 +86,7 @@ void RunStates(Conversion& conversion, State state, BodyEnd end) {
           break;
         }
         WriteAnchor(page, line.substr(1));
-        if (!NextLine(conversion, end)) return;
+        ReadHelpLine(conversion);
         WriteTitleSpanStart(page);
         firstTitle = true;
         state = State::kTitle;
@@ -111,7 +100,7 @@ void RunStates(Conversion& conversion, State state, BodyEnd end) {
         if (!firstTitle) WriteLineEnd(page);
         ConvertLine(conversion, CurrentLine(conversion));
         firstTitle = false;
-        if (!NextLine(conversion, end)) return;
+        ReadHelpLine(conversion);
         break;
       case State::kTitleEnd:
         WriteSpanEnd(page);
@@ -124,7 +113,7 @@ void RunStates(Conversion& conversion, State state, BodyEnd end) {
           state = State::kBody;
           break;
         }
-        if (!NextLine(conversion, end)) return;
+        ReadHelpLine(conversion);
         break;
       case State::kBody:
         if (atEnd || IsTopicLine(line)) {
@@ -135,13 +124,7 @@ void RunStates(Conversion& conversion, State state, BodyEnd end) {
           ConvertCurrentLine(conversion);
           WriteLineEnd(page);
         }
-        // Here every line read so far is on the page: the rest of the body
-        // may go to other hands.
-        if (end == BodyEnd::kHandOver) {
-          conversion.handedOver = true;
-          return;
-        }
-        if (!NextLine(conversion, end)) return;
+        ReadHelpLine(conversion);
         break;
       case State::kClosing:
         break;
@@ -155,7 +138,7 @@ void RunStates(Conversion& conversion, State state, BodyEnd end) {
 
 }  // namespace
 
-void ConvertTopics(Conversion& conversion, BodyEnd end) {
+void ConvertTopics(Conversion& conversion) {
   TextFile& help = conversion.help;
   WriteHtmlHeader(conversion.page, conversion.title, conversion.colorPairs,
                   conversion.encoding);
@@ -165,12 +148,5 @@ void ConvertTopics(Conversion& conversion, BodyEnd end) {
   conversion.current = {};
   conversion.lineNumber = 0;
   conversion.reportOverlongLines = true;
-  conversion.handedOver = false;
-  RunStates(conversion, State::kHeader, end);
-}
-
-void ConvertBody(Conversion& conversion, BodyEnd end) {
-  conversion.reportOverlongLines = true;
-  ReadHelpLine(conversion);
-  RunStates(conversion, State::kBody, end);
+  RunStates(conversion, State::kHeader);
 }

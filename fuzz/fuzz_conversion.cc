@@ -38,21 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       [&] { page = ConvertHelpText(help, TextLine(kTitle), &warnings); });
   FUZZ_EXPECT_EQUAL(model::Warnings(help), warnings, help);
 
-  // On worker threads, in segments of a size the input picks, the page and
-  // the warnings are the same.
-  ParallelSettings parallel;
-  parallel.workers = 1 + static_cast<int>(size % 3);
-  parallel.segmentBytes = 1 + static_cast<int>((size > 0 ? data[size - 1] : 0));
-  parallel.smallestFile = 0;
-  std::string parallelPage;
-  std::string parallelWarnings;
-  WithoutFailure([&] {
-    parallelPage =
-        ConvertHelpText(help, TextLine(kTitle), &parallelWarnings, parallel);
-  });
-  FUZZ_EXPECT_EQUAL(page, parallelPage, help);
-  FUZZ_EXPECT_EQUAL(warnings, parallelWarnings, help);
-
   const std::string_view kStart = "<HTML>\r\n";
   const std::string_view kEnd = "</HTML>\r\n";
   FUZZ_CHECK(page.compare(0, kStart.size(), kStart) == 0, page);

@@ -26,12 +26,6 @@ int FaultPlatform::Read(PlatformHandle handle, char* buffer, int size,
   return real_.Read(handle, buffer, size, count);
 }
 
-int FaultPlatform::ReadAt(PlatformHandle handle, std::int64_t offset,
-                          char* buffer, int size, int* count) {
-  if (int code = Strike("read")) return code;
-  return real_.ReadAt(handle, offset, buffer, size, count);
-}
-
 int FaultPlatform::Write(PlatformHandle handle, const char* buffer, int size) {
   if (int code = Strike("write")) return code;
   return real_.Write(handle, buffer, size);

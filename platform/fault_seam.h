@@ -27,8 +27,6 @@ class FaultPlatform final : public Platform {
 
   int Open(const TextLine& name, OpenMode mode, OpenedFile* file) override;
   int Read(PlatformHandle handle, char* buffer, int size, int* count) override;
-  int ReadAt(PlatformHandle handle, std::int64_t offset, char* buffer,
-             int size, int* count) override;
   int Write(PlatformHandle handle, const char* buffer, int size) override;
   int Close(PlatformHandle handle) override;
   int Truncate(PlatformHandle handle) override;

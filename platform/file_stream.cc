@@ -18,11 +18,6 @@ int FileStream::Read(char* buffer, int size, int* count) {
   return os_.Read(file_.handle, buffer, size, count);
 }
 
-int FileStream::ReadAt(std::int64_t offset, char* buffer, int size,
-                       int* count) {
-  return os_.ReadAt(file_.handle, offset, buffer, size, count);
-}
-
 int FileStream::Rewind() {
   if (int error = Close()) return error;
   return Open(name_, OpenMode::kRead);

@@ -22,8 +22,6 @@ class FileStream final : public ByteSource, public ByteSink {
   int Truncate();
 
   int Read(char* buffer, int size, int* count) override;
-  bool ReadsAt() const override { return open_ && !file_.passesOn; }
-  int ReadAt(std::int64_t offset, char* buffer, int size, int* count) override;
   // Closes the file and opens it again by the same name.
   int Rewind() override;
   int Write(const char* bytes, int size) override;

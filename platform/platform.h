@@ -60,11 +60,6 @@ class Platform {
   // *count 0 means the end of the data.
   virtual int Read(PlatformHandle handle, char* buffer, int size,
                    int* count) = 0;
-  // Up to size bytes from offset on, leaving the handle's own position
-  // alone on POSIX (on Windows it moves); several threads may read so from
-  // one handle at once. *count 0 means the end of the data.
-  virtual int ReadAt(PlatformHandle handle, std::int64_t offset, char* buffer,
-                     int size, int* count) = 0;
   // Writes all size bytes or fails.
   virtual int Write(PlatformHandle handle, const char* buffer, int size) = 0;
   virtual int Close(PlatformHandle handle) = 0;

@@ -44,8 +44,6 @@ class PosixPlatform final : public Platform {
  public:
   int Open(const TextLine& name, OpenMode mode, OpenedFile* file) override;
   int Read(PlatformHandle handle, char* buffer, int size, int* count) override;
-  int ReadAt(PlatformHandle handle, std::int64_t offset, char* buffer,
-             int size, int* count) override;
   int Write(PlatformHandle handle, const char* buffer, int size) override;
   int Close(PlatformHandle handle) override;
   int Truncate(PlatformHandle handle) override;
@@ -95,18 +93,6 @@ int PosixPlatform::Read(PlatformHandle handle, char* buffer, int size, int* coun
   ssize_t got;
   do {
     got = read(static_cast<int>(handle), buffer, static_cast<size_t>(size));
-  } while (got < 0 && errno == EINTR);
-  if (got < 0) return errno;
-  *count = static_cast<int>(got);
-  return 0;
-}
-
-int PosixPlatform::ReadAt(PlatformHandle handle, std::int64_t offset,
-                          char* buffer, int size, int* count) {
-  ssize_t got;
-  do {
-    got = pread(static_cast<int>(handle), buffer, static_cast<size_t>(size),
-                static_cast<off_t>(offset));
   } while (got < 0 && errno == EINTR);
   if (got < 0) return errno;
   *count = static_cast<int>(got);

@@ -37,28 +37,6 @@ TEST(PlatformTest, OpeningForWritingKeepsTheBytesUntilTruncate) {
   EXPECT_EQ(ReadBytes(folder / "new.htm"), "");
 }
 
-// Reading at a place leaves the reading in order where it was, and past
-// the end it reads nothing.
-TEST(PlatformTest, ReadAtLeavesTheReadingInOrderAlone) {
-  Platform& os = SystemPlatform();
-  ScratchFolder folder;
-  const std::string path = folder / "help.hlf";
-  WriteBytes(path, "0123456789");
-  OpenedFile file;
-  ASSERT_EQ(os.Open(Line(path), OpenMode::kRead, &file), 0);
-  char bytes[16];
-  int count = 0;
-  ASSERT_EQ(os.Read(file.handle, bytes, 2, &count), 0);
-  EXPECT_EQ(std::string(bytes, static_cast<size_t>(count)), "01");
-  ASSERT_EQ(os.ReadAt(file.handle, 6, bytes, 16, &count), 0);
-  EXPECT_EQ(std::string(bytes, static_cast<size_t>(count)), "6789");
-  ASSERT_EQ(os.ReadAt(file.handle, 10, bytes, 16, &count), 0);
-  EXPECT_EQ(count, 0);
-  ASSERT_EQ(os.Read(file.handle, bytes, 3, &count), 0);
-  EXPECT_EQ(std::string(bytes, static_cast<size_t>(count)), "234");
-  EXPECT_EQ(os.Close(file.handle), 0);
-}
-
 // A FIFO or a device cannot be emptied: it is left as it is, to be written.
 TEST(PlatformTest, TruncateLeavesWhatIsNoRegularFile) {
   Platform& os = SystemPlatform();

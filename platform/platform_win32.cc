@@ -53,8 +53,6 @@ class WindowsPlatform final : public Platform {
  public:
   int Open(const TextLine& name, OpenMode mode, OpenedFile* file) override;
   int Read(PlatformHandle handle, char* buffer, int size, int* count) override;
-  int ReadAt(PlatformHandle handle, std::int64_t offset, char* buffer,
-             int size, int* count) override;
   int Write(PlatformHandle handle, const char* buffer, int size) override;
   int Close(PlatformHandle handle) override;
   int Truncate(PlatformHandle handle) override;
@@ -97,27 +95,6 @@ int WindowsPlatform::Read(PlatformHandle handle, char* buffer, int size, int* co
     DWORD error = GetLastError();
     // A pipe whose writer has gone has simply ended.
     if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) {
-      *count = 0;
-      return 0;
-    }
-    return static_cast<int>(error);
-  }
-  *count = static_cast<int>(got);
-  return 0;
-}
-
-int WindowsPlatform::ReadAt(PlatformHandle handle, std::int64_t offset,
-                            char* buffer, int size, int* count) {
-  // On a handle opened for synchronous reading the offset of an OVERLAPPED
-  // says where the read starts, and the call returns once it is done.
-  OVERLAPPED at = {};
-  at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset));
-  at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
-  DWORD got = 0;
-  if (!ReadFile(AsHandle(handle), buffer, static_cast<DWORD>(size), &got,
-                &at)) {
-    DWORD error = GetLastError();
-    if (error == ERROR_HANDLE_EOF) {
       *count = 0;
       return 0;
     }

@@ -182,9 +182,8 @@ class StreamingTest(FolderTest):
               "(page of %d MiB), %d KiB for 1,000 lines of 60,000 bytes" % (
                   small_peak, huge_peak, page_size >> 20, long_peak))
         self.assertGreater(page_size, gigabyte)
-        # The same within what the runtime's own allocations may vary; a
-        # large file's body is converted on worker threads, each of which a
-        # sanitizer's runtime gives caches and shadow memory of its own.
+        # The same within what the runtime's own allocations may vary, more
+        # under a sanitizer, whose runtime keeps caches and shadow memory.
         slack = 4096 if e2e_support.OPTIONS.sanitized else 1024
         self.assertLess(huge_peak, small_peak + slack)
         self.assertLess(long_peak, small_peak + slack)

@@ -170,7 +170,7 @@ def main():
     parser.add_argument("--faulty", required=True)
     parser.add_argument("--source", required=True)
     # The binaries are built with a sanitizer, whose runtime needs memory of
-    # its own for every thread.
+    # its own.
     parser.add_argument("--sanitized", action="store_true")
     OPTIONS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes a help file of about 2.5 MB whose body the program converts on
-worker threads: usage make_large_help.py FILE."""
+"""Writes a help file of about 2.5 MB, a page of many write buffers, with
+every kind of markup: usage make_large_help.py FILE."""
 import sys
 
 with open(sys.argv[1], "wb") as f:

@@ -2,8 +2,8 @@
 pipes the same usage screen, the same page, the same dialogue, options and
 protection of the help file as on Linux, byte for byte; at Wine's console
 (a pseudo-terminal, where Wine gives one) the same texts as characters.
-A help file of 3 MB, whose bulk the worker threads convert, gives the page
-that the Linux program gives (with --linux). Run by CI when Wine is
+A help file of 3 MB, many page buffers long, gives the page that the Linux
+program gives (with --linux). Run by CI when Wine is
 installed:
 
     python3 tests/windows_e2e.py --exe build-win/vellomar.exe --source . \

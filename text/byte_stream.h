@@ -18,17 +18,6 @@ class ByteSource {
   // Reading starts again at the first byte.
   virtual int Rewind() = 0;
   virtual int Close() = 0;
-  // Whether ReadAt reads: a file of the file system or memory, not a
-  // pipe or a console.
-  virtual bool ReadsAt() const { return false; }
-  // Up to size bytes from offset on, without moving where Read goes on;
-  // several threads may call it at once. *count is 0 at the end of the
-  // data.
-  virtual int ReadAt(std::int64_t /*offset*/, char* /*buffer*/, int /*size*/,
-                     int* count) {
-    *count = 0;
-    return 0;
-  }
 
  protected:
   ~ByteSource() = default;
@@ -58,8 +47,6 @@ class MemorySource final : public ByteSource {
   int Read(char* buffer, int size, int* count) override;
   int Rewind() override;
   int Close() override { return 0; }
-  bool ReadsAt() const override { return true; }
-  int ReadAt(std::int64_t offset, char* buffer, int size, int* count) override;
 
  private:
   std::string_view bytes_;

@@ -369,20 +369,6 @@ void WriteCharacterSlowly(TextFile& file, char c) {
 
 void WriteLineEnd(TextFile& file) { Write(file, std::string_view("\r\n", 2)); }
 
-std::string_view TakeUnsent(TextFile& file) {
-  RequireWriting(file, "Write");
-  const std::string_view unsent(file.buffer, static_cast<size_t>(file.used));
-  file.used = 0;
-  return unsent;
-}
-
-void SendWholeBuffer(TextFile& file, const char* bytes) {
-  RequireWriting(file, "Write");
-  if (int error = file.sink->Write(bytes, file.bufferSize)) {
-    FailRun(error, "Write", file.name);
-  }
-}
-
 void Close(TextFile& file) {
   if (file.state == FileState::kClosed) {
     FailRunOwnCode(kErrorNotOpen, "Close", file.name);

@@ -125,22 +125,6 @@ std::string_view ReadLineView(TextFile& file, char* storage, int maxLength,
 // line is not such a line: it is then to be read with ReadLine. The view is
 // good until the next read, and has its marks (MarksOf).
 std::string_view ReadWholeLines(TextFile& file, int maxLength);
-// The bytes in the read buffer not yet consumed, up to the first SUB: a
-// UTF-8 check watching the file has been fed them already.
-inline int BufferedBytes(const TextFile& file) {
-  return file.firstEndOfFile - file.readPosition;
-}
-// Where the next byte to be read stands in the file: every byte read since
-// the file was opened or reopened, less those still in the buffer.
-inline std::int64_t ConsumedBytes(const TextFile& file) {
-  return file.bytesRead - (file.readEnd - file.readPosition);
-}
-// The file's source, for a reader that reads at places of its own, and
-// whether it can (ByteSource::ReadsAt).
-inline ByteSource& SourceOf(const TextFile& file) { return *file.source; }
-inline bool ReadsAtPlaces(const TextFile& file) {
-  return file.state == FileState::kReading && file.source->ReadsAt();
-}
 // The same into a TextLine; a maximum above 255 counts as 255.
 void ReadLine(TextFile& file, TextLine& line, int maxLength);
 
@@ -213,15 +197,6 @@ inline char* RoomFor(TextFile& file, int size) {
 inline void Commit(TextFile& file, const char* end) {
   file.used = static_cast<int>(end - file.buffer);
 }
-// For a writer that fills buffers of its own of the file's buffer size:
-// the bytes written and not yet sent, fewer than a buffer's worth, taken
-// out of the file's buffer (good until the next write), and then each
-// whole buffer of its own sent as Write sends a full one. The file's own
-// buffer must be empty while it sends them.
-inline int BufferSize(const TextFile& file) { return file.bufferSize; }
-inline bool PassesOn(const TextFile& file) { return file.passesOn; }
-std::string_view TakeUnsent(TextFile& file);
-void SendWholeBuffer(TextFile& file, const char* bytes);
 // A file being written gets the rest of its buffer first. The file is
 // closed also when that fails; the failure is reported afterwards.
 void Close(TextFile& file);
