@@ -6,7 +6,8 @@
 
 #include "platform/platform.h"
 #include "text/byte_stream.h"
-#include "text/text_file.h"
+#include "text/line_reader.h"
+#include "text/text_writer.h"
 #include "text/utf8.h"
 
 // Bytes converted at a time for an interactive console, so that the
@@ -77,9 +78,9 @@ struct Console {
   ConsoleStream output;
   ConsoleStream error;  // warnings; the failure line goes out directly
   ConsoleStream page;   // standard output for a page, in whole buffers
-  TextFile in;   // reading standard input, for the whole run
-  TextFile out;  // writing standard output, for the whole run
-  TextFile err;  // writing standard error, for the whole run
+  LineReader in;  // reading standard input, for the whole run
+  TextWriter out;  // writing standard output, for the whole run
+  TextWriter err;  // writing standard error, for the whole run
 };
 
 #endif  // VELLOMAR_APP_CONSOLE_H_

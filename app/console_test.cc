@@ -191,7 +191,7 @@ TEST(ConsoleStreamTest, LinesTypedAtTheWindowsConsole) {
   os.wideReads = {u"н\r\n", u"Вывод.htm\r\n"};
   ConsoleStream stream(os, StandardStream::kInput, ConsoleKind::kWideConsole,
                        true);
-  TextFile in;
+  LineReader in;
   BindReading(in, stream, TextLine());
   TextLine answer;
   TextLine name;
@@ -202,7 +202,7 @@ TEST(ConsoleStreamTest, LinesTypedAtTheWindowsConsole) {
   EXPECT_TRUE(AtEnd(in));
 }
 
-// Standard output passes text on at every write, and closing a TextFile
+// Standard output passes text on at every write, and closing a TextWriter
 // bound to it leaves the stream itself open.
 TEST(ConsoleTest, StandardOutputPassesTextOnAndStaysOpen) {
   std::string path = TempPath("stdout");
@@ -219,7 +219,7 @@ TEST(ConsoleTest, StandardOutputPassesTextOnAndStaysOpen) {
   bool openAfterClose = false;
   {
     Console console(SystemPlatform());
-    TextFile page;
+    TextWriter page;
     BindWriting(page, console.output, TextLine());
     Write(page, "prompt: ");
     afterWrite = ReadBytes(path);

@@ -6,7 +6,7 @@
 #include "convert/convert.h"
 #include "platform/file_stream.h"
 #include "text/failure.h"
-#include "text/text_file.h"
+#include "text/text_writer.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ enum class Answer { kYes, kNo, kNone };
 
 // Standard input has ended while a question waits: without this the
 // question would repeat without end, since every read then gives nothing.
-int NoAnswer(TextFile& out) {
+int NoAnswer(TextWriter& out) {
   WriteLineEnd(out);
   Write(out, kNoAnswer);
   WriteLineEnd(out);
@@ -59,7 +59,7 @@ int NoAnswer(TextFile& out) {
 
 // A page name ending in ".hlf" is refused before anything is opened for
 // writing.
-int RefuseHelpFileName(TextFile& out, const TextLine& htmName) {
+int RefuseHelpFileName(TextWriter& out, const TextLine& htmName) {
   Write(out, kQuestionStart);
   Write(out, '"');
   Write(out, htmName);
@@ -159,7 +159,7 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
     return RefuseHelpFileName(console.out, htmName);
   }
   FileStream helpStream(os);
-  TextFile hlfFile;
+  LineReader hlfFile;
   if (int error = TryOpenRead(hlfFile, helpStream, hlfName)) {
     Write(console.out, kNotFoundStart);
     Write(console.out, hlfName);
@@ -181,7 +181,7 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
     }
   }
   FileStream pageStream(os);
-  TextFile htmFile;
+  TextWriter htmFile;
   if (toStandardOutput || Length(htmName) == 0) {
     // Standard output may be the help file itself: "vellomar h.hlf - >>h.hlf"
     // would read its own page without end.
@@ -208,7 +208,7 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
   os.Release(buffer);
   // With the page alone on standard output, the message goes to standard
   // error.
-  TextFile& report = toStandardOutput ? console.err : console.out;
+  TextWriter& report = toStandardOutput ? console.err : console.out;
   Write(report, kDoneStart);
   Write(report, hlfName);
   Write(report, kDoneMiddle);

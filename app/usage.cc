@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "text/text_file.h"
+#include "text/text_writer.h"
 #include "text/version.h"
 
 namespace {
@@ -62,7 +62,7 @@ constexpr const char* kAuthorLabel = "  \x80\xA2\xE2\xAE\xE0: ";
 constexpr const char* kAuthorName = "Vellomar contributors";
 
 // An empty line stays empty; any other is filled with spaces to the width.
-void WriteScreenLine(TextFile& out, const TextLine& text) {
+void WriteScreenLine(TextWriter& out, const TextLine& text) {
   if (Length(text) > 0) {
     Write(out, text);
     for (int i = Length(text); i < kScreenWidth; ++i) Write(out, ' ');
@@ -72,7 +72,7 @@ void WriteScreenLine(TextFile& out, const TextLine& text) {
 
 }  // namespace
 
-void PrintUsage(TextFile& out) {
+void PrintUsage(TextWriter& out) {
   WriteLineEnd(out);
   TextLine banner = TextLine("  ") + kProgramTitle;
   while (Length(banner) < kBannerTitleWidth) banner = banner + " ";
@@ -91,7 +91,7 @@ void PrintUsage(TextFile& out) {
   }
 }
 
-void PrintVersion(TextFile& out) {
+void PrintVersion(TextWriter& out) {
   Write(out, kProgramTitle);
   Write(out, ' ');
   Write(out, kVersionText);

@@ -3,15 +3,15 @@
 #ifndef VELLOMAR_APP_USAGE_H_
 #define VELLOMAR_APP_USAGE_H_
 
-#include "text/text_file.h"
+#include "text/text_writer.h"
 
 // The project's address, on the author's line and as the place where the
 // latest version is published.
 constexpr const char* kProjectAddress = "https://github.com/vellomar/vellomar";
 
 // Writes the 22 lines of the screen to out, the console's standard output.
-void PrintUsage(TextFile& out);
+void PrintUsage(TextWriter& out);
 // Writes the one line of --version: the program's name and version.
-void PrintVersion(TextFile& out);
+void PrintVersion(TextWriter& out);
 
 #endif  // VELLOMAR_APP_USAGE_H_

@@ -14,7 +14,8 @@
 
 #include "convert/convert.h"
 #include "text/byte_stream.h"
-#include "text/text_file.h"
+#include "text/line_reader.h"
+#include "text/text_writer.h"
 #include "text/text_line.h"
 
 namespace {
@@ -35,8 +36,8 @@ class CountingSink final : public ByteSink {
 // One whole conversion, both passes, from memory into nothing; returns the
 // page's size.
 size_t Convert(const std::string& help) {
-  static TextFile helpFile;
-  static TextFile pageFile;
+  static LineReader helpFile;
+  static TextWriter pageFile;
   static std::vector<char> buffer(kOutputBufferSize);
   MemorySource source(help);
   CountingSink sink;

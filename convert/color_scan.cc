@@ -10,103 +10,50 @@ namespace {
 // stretch of whole lines: a code cannot reach across a line's end, since
 // neither LF nor CR is a digit. The digits are not skipped: in "\\1F" the
 // second marker still counts.
-void FlagPairs(Conversion& conversion, std::string_view text) {
-  const char marker = conversion.colorMarker;
+void FlagPairs(HelpFacts& facts, std::string_view text) {
+  const char marker = facts.colorMarker;
   if (text.size() < 3) return;
-  const std::uint64_t* marks = nullptr;
-  int offset = 0;
-  const bool marked = MarksOf(conversion.help, text, &marks, &offset);
-  const int last = static_cast<int>(text.size()) - 2;  // the last place a
-                                                        // code can start
-  for (int p = 0; p < last; ++p) {
-    if (marked) {
-      p = NextMarked(marks, offset + p, offset + last) - offset;
-    } else {
-      const void* next =
-          std::memchr(text.data() + p, marker, static_cast<size_t>(last - p));
-      p = next == nullptr ? last
-                          : static_cast<int>(static_cast<const char*>(next) -
-                                             text.data());
-    }
-    if (p >= last) break;
-    int background = ColorDigitValue(text[p + 1]);
-    int foreground = ColorDigitValue(text[p + 2]);
+  const char* at = text.data();
+  const char* last = text.data() + text.size() - 2;  // past the last place a
+                                                     // code can start
+  while ((at = static_cast<const char*>(std::memchr(
+              at, marker, static_cast<size_t>(last - at)))) != nullptr) {
+    int background = ColorDigitValue(at[1]);
+    int foreground = ColorDigitValue(at[2]);
     if (background >= 0 && foreground >= 0) {
-      conversion.colorPairs.flags[foreground][background] = true;
+      facts.colorPairs.flags[foreground][background] = true;
     }
+    if (++at == last) break;
   }
 }
 
 }  // namespace
 
-namespace {
-
-// The lines from where the help file stands to its end, the marker known:
-// each colour code flags its pair.
-void ScanMarkedLines(Conversion& conversion);
-
-// Decides the encoding from the conversion's check and rewinds the help
-// file.
-void FinishColorScan(Conversion& conversion);
-
-}  // namespace
-
-void ScanColors(Conversion& conversion) {
-  TextFile& help = conversion.help;
-  // The encoding is decided from every byte up to the file's end: a file
-  // that begins with a byte order mark is UTF-8, and so is one that is
-  // well-formed UTF-8 throughout with at least one character beyond ASCII.
-  // Anything else, pure ASCII included, stays code page 866.
-  conversion.utf8Check = Utf8Check();
-  WatchUtf8(help, &conversion.utf8Check);
-  conversion.startsMarked = SkipByteOrderMarks(help) > 0;
-  if (conversion.startsMarked) conversion.encoding = TextEncoding::kUtf8;
-  while (!AtEnd(help)) {
-    if (conversion.colorMarker != '\0') {
-      ScanMarkedLines(conversion);
-      break;
-    }
-    ReadHelpLine(conversion);
-    const std::string_view line = CurrentLine(conversion);
-    // The first option line of the whole file wins here, wherever it
-    // stands; its marker already counts for the pairs of its own line.
-    if (IsOptionLine(line)) {
-      conversion.colorMarker = MarkerOfOptionLine(line);
-      if (conversion.colorMarker != '\0') FlagPairs(conversion, line);
+HelpFacts ScanHelp(LineReader& help) {
+  HelpFacts facts;
+  Utf8Check utf8;
+  WatchUtf8(help, &utf8);
+  const bool startsMarked = SkipByteOrderMarks(help) > 0;
+  // A line of a file known to be UTF-8 is cut after a whole character.
+  help.wholeCharacters = startsMarked;
+  // The first option line of the whole file wins here, wherever it stands;
+  // its marker already counts for the pairs of its own line.
+  while (facts.colorMarker == '\0' && !AtEnd(help)) {
+    const HelpLine line = ReadHelpLine(help);
+    if (IsOptionLine(line.text)) {
+      facts.colorMarker = MarkerOfOptionLine(line.text);
+      if (facts.colorMarker != '\0') FlagPairs(facts, line.text);
     }
   }
-  FinishColorScan(conversion);
-}
-
-namespace {
-
-void ScanMarkedLines(Conversion& conversion) {
-  TextFile& help = conversion.help;
-  // The marker is marked in every buffer read from now on.
-  ByteSet markerOnly;
-  AddToSet(markerOnly, conversion.colorMarker);
-  WatchBytes(help, markerOnly);
+  // From here on no line matters as a line: the whole lines of a buffer are
+  // taken as one stretch.
   while (!AtEnd(help)) {
-    // No line matters as a line any more: the whole lines of a buffer are
-    // taken as one stretch.
-    const std::string_view lines = ReadWholeLines(help, kHelpLineCapacity);
-    if (!lines.empty()) {
-      FlagPairs(conversion, lines);
-      continue;
-    }
-    ReadHelpLine(conversion);
-    FlagPairs(conversion, CurrentLine(conversion));
+    const std::string_view lines = ReadWholeLines(help);
+    FlagPairs(facts, !lines.empty() ? lines : ReadHelpLine(help).text);
   }
-}
-
-void FinishColorScan(Conversion& conversion) {
-  TextFile& help = conversion.help;
   WatchUtf8(help, nullptr);
-  if (conversion.startsMarked || (IsWellFormed(conversion.utf8Check) &&
-                                  conversion.utf8Check.multiByte)) {
-    conversion.encoding = TextEncoding::kUtf8;
+  if (startsMarked || (IsWellFormed(utf8) && utf8.multiByte)) {
+    facts.encoding = TextEncoding::kUtf8;
   }
-  Reopen(help);
+  return facts;
 }
-
-}  // namespace

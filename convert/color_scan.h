@@ -1,13 +1,13 @@
-// The first pass: the colour marker and the colour pairs in use.
+// The first pass: the colour marker, the colour pairs in use and the
+// encoding.
 #ifndef VELLOMAR_CONVERT_COLOR_SCAN_H_
 #define VELLOMAR_CONVERT_COLOR_SCAN_H_
 
-#include "convert/conversion.h"
+#include "convert/help_facts.h"
+#include "text/line_reader.h"
 
-// Reads the help file to its end: the first option line of the whole file
-// names the colour marker, every colour code from there on flags its pair,
-// and the bytes of the whole file decide its encoding. Then rewinds the
-// help file for the second pass.
-void ScanColors(Conversion& conversion);
+// Reads the help file from where it stands, its first byte, to its end.
+// The reader is left at the end.
+HelpFacts ScanHelp(LineReader& help);
 
 #endif  // VELLOMAR_CONVERT_COLOR_SCAN_H_

@@ -24,7 +24,7 @@ std::set<std::string> FlaggedPairs(const ColorPairTable& table) {
   return pairs;
 }
 
-TEST(ScanColorsTest, Table) {
+TEST(ScanHelpTest, Table) {
   struct Case {
     const char* name;
     std::string help;
@@ -63,22 +63,26 @@ TEST(ScanColorsTest, Table) {
       {"the option name is case-sensitive", "ctrlcolorchar=\\\r\n\\1F\r\n",
        '\0', {}},
       {"empty file", "", '\0', {}},
+      // Past the first buffer the lines go as stretches; a lone CR ends a
+      // stretch, and a code at a buffer's end still counts.
+      {"codes far into the file, after a lone CR",
+       option + std::string(100000, 'x') + "\r\na\rb\\3C\r\n" +
+           std::string(65536 - 3, 'y') + "\\4D\r\n" +
+           std::string(60000, 'z') + "\\5E",
+       '\\', {"3C", "4D", "5E"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HelpText help(c.help);
-    PageCapture page;
-    auto conversion =
-        std::make_unique<Conversion>(help.file(), page.file(), TextLine("t"));
-    ScanColors(*conversion);
-    EXPECT_EQ(conversion->colorMarker, c.marker);
-    EXPECT_EQ(FlaggedPairs(conversion->colorPairs), c.pairs);
+    const HelpFacts facts = ScanHelp(help.file());
+    EXPECT_EQ(facts.colorMarker, c.marker);
+    EXPECT_EQ(FlaggedPairs(facts.colorPairs), c.pairs);
   }
 }
 
 // A file that begins with a byte order mark, or is well-formed UTF-8 with a
 // character beyond ASCII, is UTF-8; any other is code page 866.
-TEST(ScanColorsTest, DecidesTheEncodingFromTheWholeFile) {
+TEST(ScanHelpTest, DecidesTheEncodingFromTheWholeFile) {
   struct Case {
     const char* what;
     std::string help;
@@ -104,29 +108,22 @@ TEST(ScanColorsTest, DecidesTheEncodingFromTheWholeFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     HelpText help(c.help);
-    PageCapture page;
-    auto conversion =
-        std::make_unique<Conversion>(help.file(), page.file(), TextLine("t"));
-    ScanColors(*conversion);
-    EXPECT_EQ(conversion->encoding, c.encoding);
+    EXPECT_EQ(ScanHelp(help.file()).encoding, c.encoding);
   }
 }
 
-TEST(ScanColorsTest, RewindsTheHelpFile) {
+// The scan reads to the file's end, whatever stands there, so that nothing
+// of the file escapes the encoding's decision.
+TEST(ScanHelpTest, ReadsToTheEnd) {
   for (const std::string& bytes :
        {std::string("first\r\n.Options CtrlColorChar=\\\r\nlast"),
+        std::string("\\1F\r\nCtrlColorChar=\\\r\n") +
+            std::string(200000, 'x') + "\r\n\\2E",
         std::string("")}) {
-    SCOPED_TRACE(bytes);
+    SCOPED_TRACE(bytes.substr(0, 40));
     HelpText help(bytes);
-    PageCapture page;
-    auto conversion =
-        std::make_unique<Conversion>(help.file(), page.file(), TextLine("t"));
-    ScanColors(*conversion);
-    EXPECT_EQ(help.file().state, FileState::kReading);
-    ASSERT_EQ(AtEnd(help.file()), bytes.empty());
-    TextLine line;
-    ReadLine(help.file(), line, kTextLineCapacity);
-    EXPECT_EQ(std::string(View(line)), bytes.empty() ? "" : "first");
+    ScanHelp(help.file());
+    EXPECT_TRUE(AtEnd(help.file()));
   }
 }
 

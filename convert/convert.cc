@@ -1,29 +1,54 @@
 #include "convert/convert.h"
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "convert/color_scan.h"
-#include "convert/conversion.h"
 #include "convert/topics.h"
-#include "text/byte_stream.h"
+#include "html/page_frame.h"
 
-void ConvertHelpFile(TextFile& help, TextFile& page, const TextLine& title,
+namespace {
+
+// "Предупреждение. Строка " N " длиннее 65536 байт, её конец пропущен.", code
+// page 866.
+constexpr std::string_view kOverlongStart =
+    "\x8F\xE0\xA5\xA4\xE3\xAF\xE0\xA5\xA6\xA4\xA5\xAD\xA8\xA5. \x91\xE2\xE0\xAE"
+    "\xAA\xA0 ";
+constexpr std::string_view kOverlongEnd =
+    " \xA4\xAB\xA8\xAD\xAD\xA5\xA5 65536 \xA1\xA0\xA9\xE2, \xA5\xF1 \xAA\xAE\xAD\xA5"
+    "\xE6 \xAF\xE0\xAE\xAF\xE3\xE9\xA5\xAD.\r\n";
+
+}  // namespace
+
+void ConvertHelpFile(LineReader& help, TextWriter& page, const TextLine& title,
                      ByteSink* warnings) {
-  Conversion conversion(help, page, title);
-  conversion.warnings = warnings;
-  ScanColors(conversion);
-  SetTextEncoding(page, conversion.encoding);
-  ConvertTopics(conversion);
+  const HelpFacts facts = ScanHelp(help);
+  Reopen(help);
+  // The marks at the start of a UTF-8 file are not text; the first line
+  // starts after them.
+  const bool utf8 = facts.encoding == TextEncoding::kUtf8;
+  help.wholeCharacters = utf8;
+  if (utf8) SkipByteOrderMarks(help);
+  SetTextEncoding(page, facts.encoding);
+  WriteHtmlHeader(page, title, facts.colorPairs, facts.encoding);
+  // Large: it holds a line's worth of marks and of title.
+  auto topics = std::make_unique<TopicConverter>(page, facts);
+  while (!AtEnd(help)) {
+    const HelpLine line = ReadHelpLine(help);
+    if (line.overlong) WriteOverlongWarning(warnings, line.number);
+    TakeLine(*topics, line.text, AtEnd(help));
+  }
+  FinishTopics(*topics);
 }
 
 std::string ConvertHelpText(std::string_view help, const TextLine& title,
                             std::string* warnings) {
-  // The files and the conversion hold their buffers inline; on the heap they
+  // The reader and the writer hold their buffers inline; on the heap they
   // keep a caller's stack small.
   struct Files {
-    TextFile help;
-    TextFile page;
+    LineReader help;
+    TextWriter page;
   };
   auto files = std::make_unique<Files>();
   // The page grows in the same steps as the driver's.
@@ -40,4 +65,22 @@ std::string ConvertHelpText(std::string_view help, const TextLine& title,
   Close(files->help);
   Close(files->page);
   return pageBytes;
+}
+
+void WriteOverlongWarning(ByteSink* warnings, long lineNumber) {
+  if (warnings == nullptr) return;
+  char number[24];
+  int digits = std::snprintf(number, sizeof number, "%ld", lineNumber);
+  std::string_view parts[] = {
+      kOverlongStart, std::string_view(number, static_cast<size_t>(digits)),
+      kOverlongEnd};
+  // One write, so the line reaches the console in one piece; its failure
+  // is ignored.
+  char text[160];
+  size_t length = 0;
+  for (std::string_view part : parts) {
+    part.copy(text + length, part.size());
+    length += part.size();
+  }
+  warnings->Write(text, static_cast<int>(length));
 }

@@ -83,7 +83,7 @@ int EndOfEscapedStretch(const ScanLine& s, int q, int to) {
 
 // The characters from `from` up to `to`, each doubled special once,
 // escaped. No pair straddles `to`: it was found by FindClosing's own steps.
-void WriteCollapsed(TextFile& page, const ScanLine& s, int from, int to) {
+void WriteCollapsed(TextWriter& page, const ScanLine& s, int from, int to) {
   int run = from;
   for (int q = s.NextMark(from); q < to; q = s.NextMark(q)) {
     const char c = s.cells[q];
@@ -149,7 +149,7 @@ struct LinkSearches {
 
 // The hyperlink whose "~" stands at p. Returns the position after it, or -1
 // when the link is incomplete and nothing has been written.
-int WriteHyperlink(TextFile& page, const ScanLine& s, int p,
+int WriteHyperlink(TextWriter& page, const ScanLine& s, int p,
                    LinkSearches& searches) {
   int tilde = FindClosing(s, p + 1, searches.tilde);
   if (tilde < 0) return -1;
@@ -184,7 +184,7 @@ int ColorMarkupLength(const ScanLine& s, int q) {
   return 0;
 }
 
-void WriteColorMarkup(TextFile& page, const ScanLine& s, int q, int length,
+void WriteColorMarkup(TextWriter& page, const ScanLine& s, int q, int length,
                       bool* colorSpan) {
   if (*colorSpan) WriteSpanEnd(page);
   *colorSpan = length == 2;
@@ -197,42 +197,35 @@ bool IsDoubledSpecial(char c1, char c2) {
   return c1 == c2 && IsSpecial(c1);
 }
 
-const ByteSet& MakeRuleStarts(Conversion& conversion) {
+void SetMarker(LineMarkup& markup, char marker) {
   ByteSet starts;
   for (char c : {'~', '#', '@', '\\', '<', '>', '"'}) AddToSet(starts, c);
   // In the escaped line a "<", ">" or double quote is never met: such a
   // marker marks nothing.
-  const char marker = conversion.colorMarker;
   if (marker != '\0' && !NeedsEscaping(marker)) AddToSet(starts, marker);
-  conversion.ruleStarts = starts;
-  conversion.ruleStartsMarker = marker;
-  conversion.ruleStartsMade = true;
-  return conversion.ruleStarts;
+  markup.marker = marker;
+  markup.ruleStarts = starts;
 }
 
-void ConvertLine(Conversion& conversion, std::string_view line) {
+void ConvertLine(LineMarkup& markup, std::string_view line, TextWriter& page) {
+  if (line.empty()) return;
   // Reading keeps no more of a line; the marks have room for this much.
   if (line.size() > static_cast<size_t>(kHelpLineCapacity)) {
     line = line.substr(0, kHelpLineCapacity);
   }
-  MarkBytes(line.data(), static_cast<int>(line.size()), RuleStarts(conversion),
-            conversion.marks, conversion.scanWidth);
-  ConvertMarkedLine(conversion, line, conversion.marks, 0);
-}
-
-void ConvertMarkedLine(Conversion& conversion, std::string_view line,
-                       const std::uint64_t* marks, int offset) {
-  TextFile& page = conversion.page;
-  if (line.empty()) return;
-  conversion.lineCentered = line[0] == '^';
-  if (conversion.lineCentered) {
+  MarkBytes(line.data(), static_cast<int>(line.size()), markup.ruleStarts,
+            markup.marks, markup.scanWidth);
+  int offset = 0;
+  markup.centered = line[0] == '^';
+  if (markup.centered) {
     WriteCenteredSpanStart(page);
     line.remove_prefix(1);
     ++offset;
   }
-  char marker = conversion.colorMarker;
+  char marker = markup.marker;
   if (NeedsEscaping(marker)) marker = '\0';
-  const ScanLine s{line.data(), static_cast<int>(line.size()), marks, offset};
+  const ScanLine s{line.data(), static_cast<int>(line.size()), markup.marks,
+                   offset};
   LinkSearches searches;
   bool highlight = false;
   bool colorSpan = false;
@@ -300,5 +293,5 @@ void ConvertMarkedLine(Conversion& conversion, std::string_view line,
   }
   // Highlight and colour spans left open stay open; only the centred span
   // belongs to this line alone.
-  if (conversion.lineCentered) WriteSpanEnd(page);
+  if (markup.centered) WriteSpanEnd(page);
 }

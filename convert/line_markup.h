@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "convert/conversion.h"
+#include "text/byte_scan.h"
+#include "text/line_reader.h"
+#include "text/text_writer.h"
 
 // The special characters, "~", "#", "@" and "\\": doubled, each stands for
 // itself.
@@ -21,31 +23,36 @@ constexpr std::string_view kExternalLinkPrefixes[kExternalLinkPrefixCount] = {
 
 bool IsDoubledSpecial(char c1, char c2);
 
+struct LineMarkup;
+// The markup of the help text that follows reads colour codes with marker.
+void SetMarker(LineMarkup& markup, char marker);
+
+// What the line markup keeps from one line to the next: the marker in force
+// and the search made for it, and whether the last line that was not empty
+// was centred.
+struct LineMarkup {
+  explicit LineMarkup(char colorMarker = '\0') { SetMarker(*this, colorMarker); }
+
+  // The character that introduces a colour code; NUL while none is known.
+  char marker = '\0';
+  // The bytes where a rule may begin, for that marker (SetMarker).
+  ByteSet ruleStarts;
+  bool centered = false;
+  // Where in the line being converted a rule may begin, found in one pass
+  // of the widest search the processor has (tests choose others).
+  ScanWidth scanWidth = BestScanWidth();
+  std::uint64_t marks[MarkWords(kHelpLineCapacity)];
+};
+
 // Writes the HTML of the line (at most kHelpLineCapacity bytes, as reading
 // keeps them) to the page, whole, with no line end; nothing at all for an
-// empty line. Sets the conversion's lineCentered for a line
-// that is not empty. Its time grows with the line's length, whatever the
-// line holds.
+// empty line. Sets centered for a line that is not empty. Its time grows
+// with the line's length, whatever the line holds.
 //
 // The rules read the line as escaping leaves it ("<", ">" and the double
 // quote as references), and escaping is done while the line is written; so
 // where a rule would meet a reference's own characters, the scan behaves as
 // it would on the escaped line.
-void ConvertLine(Conversion& conversion, std::string_view line);
-
-// The bytes where a rule may begin, for the conversion's marker: what a
-// reader marks in a line for ConvertMarkedLine.
-const ByteSet& MakeRuleStarts(Conversion& conversion);
-inline const ByteSet& RuleStarts(Conversion& conversion) {
-  if (conversion.ruleStartsMade &&
-      conversion.ruleStartsMarker == conversion.colorMarker) {
-    return conversion.ruleStarts;
-  }
-  return MakeRuleStarts(conversion);
-}
-// ConvertLine for a line whose rule starts are marked already: bit
-// offset + i of marks stands for the line's byte i, marked by RuleStarts.
-void ConvertMarkedLine(Conversion& conversion, std::string_view line,
-                       const std::uint64_t* marks, int offset);
+void ConvertLine(LineMarkup& markup, std::string_view line, TextWriter& page);
 
 #endif  // VELLOMAR_CONVERT_LINE_MARKUP_H_

@@ -17,15 +17,12 @@ namespace {
 std::string Convert(char marker, const std::string& input,
                     bool* centered = nullptr,
                     ScanWidth width = BestScanWidth()) {
-  HelpText help("");
   PageCapture page;
-  auto conversion =
-      std::make_unique<Conversion>(help.file(), page.file(), TextLine("t"));
-  conversion->scanWidth = width;
-  conversion->colorMarker = marker;
-  if (centered != nullptr) conversion->lineCentered = *centered;
-  ConvertLine(*conversion, input);
-  if (centered != nullptr) *centered = conversion->lineCentered;
+  auto markup = std::make_unique<LineMarkup>(marker);
+  markup->scanWidth = width;
+  if (centered != nullptr) markup->centered = *centered;
+  ConvertLine(*markup, input, page.file());
+  if (centered != nullptr) *centered = markup->centered;
   return page.Finish();
 }
 
@@ -244,8 +241,8 @@ TEST(ConvertLineTest, RulesSeeTheEscapedLine) {
 }
 
 // The line is searched for where rules begin sixteen or thirty-two bytes at
-// a time where the processor can; each width, and the marks that the help
-// file's reading makes for a whole buffer, give the same page as the plain
+// a time where the processor can; each width, and the whole conversion of
+// the line as a help file's body line, give the same page as the plain
 // search, on many random lines.
 TEST(ConvertLineTest, EveryScanWidthGivesTheSameBytes) {
   std::mt19937 random(20261223);

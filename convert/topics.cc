@@ -1,21 +1,10 @@
 #include "convert/topics.h"
 
 #include "convert/color_codes.h"
-#include "convert/line_markup.h"
 #include "html/html_writer.h"
 #include "html/page_frame.h"
 
 namespace {
-
-enum class State {
-  kHeader,
-  kTopic,
-  kTitle,
-  kTitleEnd,
-  kBlankSkip,
-  kBody,
-  kClosing
-};
 
 // A line too short for a second character has none: "@" alone is a topic.
 bool IsTopicLine(std::string_view line) {
@@ -29,8 +18,7 @@ bool IsDroppedLine(std::string_view line) {
 }
 
 // The title line without its "$", every "#" (a doubled "##" too) and the
-// spaces at its start, into storage (which the line may stand in already);
-// a leading tab is part of the title.
+// spaces at its start; a leading tab is part of the title.
 std::string_view CleanTitleLine(std::string_view line, char* storage) {
   size_t kept = 0;
   bool leading = true;
@@ -38,115 +26,81 @@ std::string_view CleanTitleLine(std::string_view line, char* storage) {
     char c = line[i];
     if (c == '#' || (leading && c == ' ')) continue;
     leading = false;
-    storage[kept++] = c;  // kept < i: nothing not yet read is overwritten
+    storage[kept++] = c;
   }
   return std::string_view(storage, kept);
 }
 
-// The current line, with the marks that the help file's reading made for
-// it where it has them.
-void ConvertCurrentLine(Conversion& conversion) {
-  WatchBytes(conversion.help, RuleStarts(conversion));
-  const std::uint64_t* marks = nullptr;
-  int offset = 0;
-  if (MarksOf(conversion.help, conversion.current, &marks, &offset)) {
-    ConvertMarkedLine(conversion, conversion.current, marks, offset);
-  } else {
-    ConvertLine(conversion, conversion.current);
-  }
-}
-
-// The states from `state` on, with the current line read (none is read
-// before the header's first).
-void RunStates(Conversion& conversion, State state) {
-  TextFile& help = conversion.help;
-  TextFile& page = conversion.page;
-  bool firstTitle = false;
-  while (state != State::kClosing) {
-    bool atEnd = AtEnd(help);
-    std::string_view line = CurrentLine(conversion);
-    switch (state) {
-      case State::kHeader:
-        // A line shorter than two characters never ends the header, nor
-        // does the empty line held before the first read.
-        if (atEnd || (line.size() >= 2 && IsTopicLine(line))) {
-          state = State::kTopic;
-          break;
-        }
-        ReadHelpLine(conversion);
-        // Every option line here counts, the last one winning over the
-        // marker of the colour scan.
-        if (IsOptionLine(CurrentLine(conversion))) {
-          conversion.colorMarker = MarkerOfOptionLine(CurrentLine(conversion));
-        }
-        break;
-      case State::kTopic:
-        if (atEnd) {
-          state = State::kClosing;
-          break;
-        }
-        WriteAnchor(page, line.substr(1));
-        ReadHelpLine(conversion);
-        WriteTitleSpanStart(page);
-        firstTitle = true;
-        state = State::kTitle;
-        break;
-      case State::kTitle:
-        if (atEnd || line.empty() || line[0] != '$') {
-          state = State::kTitleEnd;
-          break;
-        }
-        conversion.current = CleanTitleLine(line, conversion.line);
-        if (!firstTitle) WriteLineEnd(page);
-        ConvertLine(conversion, CurrentLine(conversion));
-        firstTitle = false;
-        ReadHelpLine(conversion);
-        break;
-      case State::kTitleEnd:
-        WriteSpanEnd(page);
-        WriteLineEnd(page);
-        WriteLineEnd(page);
-        state = State::kBlankSkip;
-        break;
-      case State::kBlankSkip:
-        if (atEnd || !line.empty()) {
-          state = State::kBody;
-          break;
-        }
-        ReadHelpLine(conversion);
-        break;
-      case State::kBody:
-        if (atEnd || IsTopicLine(line)) {
-          state = State::kTopic;
-          break;
-        }
-        if (!IsDroppedLine(line)) {
-          ConvertCurrentLine(conversion);
-          WriteLineEnd(page);
-        }
-        ReadHelpLine(conversion);
-        break;
-      case State::kClosing:
-        break;
-    }
-  }
-  // The last line is never classified; it ends the page's last text line,
-  // which "</PRE>" then shares.
-  ConvertCurrentLine(conversion);
-  WriteHtmlFooter(page);
+void EndTitle(TopicConverter& topics) {
+  WriteSpanEnd(topics.page);
+  WriteLineEnd(topics.page);
+  WriteLineEnd(topics.page);
 }
 
 }  // namespace
 
-void ConvertTopics(Conversion& conversion) {
-  TextFile& help = conversion.help;
-  WriteHtmlHeader(conversion.page, conversion.title, conversion.colorPairs,
-                  conversion.encoding);
-  // The marks at the start of a UTF-8 file are not text; the first line
-  // starts after them.
-  if (conversion.encoding == TextEncoding::kUtf8) SkipByteOrderMarks(help);
-  conversion.current = {};
-  conversion.lineNumber = 0;
-  conversion.reportOverlongLines = true;
-  RunStates(conversion, State::kHeader);
+void TakeLine(TopicConverter& topics, std::string_view line, bool last) {
+  TextWriter& page = topics.page;
+  // Every option line of the header section counts, the last one winning
+  // over the marker of the first pass.
+  if (topics.state == TopicState::kHeader && IsOptionLine(line)) {
+    SetMarker(topics.markup, MarkerOfOptionLine(line));
+  }
+  // The last line is never classified: it ends the page's last text line,
+  // which the foot's "</PRE>" then shares. Before it, each state that it
+  // ends is left as it would be by any line that ends it.
+  for (;;) {
+    switch (topics.state) {
+      case TopicState::kHeader:
+        // A line shorter than two characters never ends the header.
+        if (last || (line.size() >= 2 && IsTopicLine(line))) {
+          topics.state = TopicState::kTopic;
+          continue;
+        }
+        return;
+      case TopicState::kTopic:
+        if (last) break;
+        WriteAnchor(page, line.substr(1));
+        WriteTitleSpanStart(page);
+        topics.firstTitle = true;
+        topics.state = TopicState::kTitle;
+        return;
+      case TopicState::kTitle:
+        if (last || line.empty() || line[0] != '$') {
+          EndTitle(topics);
+          topics.state = TopicState::kBlankSkip;
+          continue;
+        }
+        if (!topics.firstTitle) WriteLineEnd(page);
+        ConvertLine(topics.markup, CleanTitleLine(line, topics.title), page);
+        topics.firstTitle = false;
+        return;
+      case TopicState::kBlankSkip:
+        if (last || !line.empty()) {
+          topics.state = TopicState::kBody;
+          continue;
+        }
+        return;
+      case TopicState::kBody:
+        if (last || IsTopicLine(line)) {
+          topics.state = TopicState::kTopic;
+          continue;
+        }
+        if (!IsDroppedLine(line)) {
+          ConvertLine(topics.markup, line, page);
+          WriteLineEnd(page);
+        }
+        return;
+      case TopicState::kClosed:
+        return;
+    }
+    break;
+  }
+  ConvertLine(topics.markup, line, page);
+  WriteHtmlFooter(page);
+  topics.state = TopicState::kClosed;
+}
+
+void FinishTopics(TopicConverter& topics) {
+  if (topics.state != TopicState::kClosed) TakeLine(topics, {}, true);
 }

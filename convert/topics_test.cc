@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "html/page_frame.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -21,12 +22,18 @@ std::string Body(const std::string& help, char scannedMarker = '\0',
   const std::string foot = GoldenFoot();
   HelpText text(help);
   PageCapture page;
-  auto conversion =
-      std::make_unique<Conversion>(text.file(), page.file(), TextLine("t"));
-  conversion->colorMarker = scannedMarker;
-  ConvertTopics(*conversion);
-  EXPECT_TRUE(AtEnd(text.file()));
-  if (marker != nullptr) *marker = conversion->colorMarker;
+  HelpFacts facts;
+  facts.colorMarker = scannedMarker;
+  WriteHtmlHeader(page.file(), TextLine("t"), facts.colorPairs,
+                  facts.encoding);
+  auto topics = std::make_unique<TopicConverter>(page.file(), facts);
+  LineReader& reader = text.file();
+  while (!AtEnd(reader)) {
+    const HelpLine line = ReadHelpLine(reader);
+    TakeLine(*topics, line.text, AtEnd(reader));
+  }
+  FinishTopics(*topics);
+  if (marker != nullptr) *marker = topics->markup.marker;
   std::string written = page.Finish();
   EXPECT_EQ(written.substr(0, head.size()), head);
   EXPECT_GE(written.size(), head.size() + foot.size());

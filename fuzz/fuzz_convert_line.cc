@@ -12,7 +12,7 @@
 #include "fuzz/markup_check.h"
 #include "fuzz/model.h"
 #include "text/byte_stream.h"
-#include "text/text_file.h"
+#include "text/text_writer.h"
 #include "text/text_line.h"
 
 namespace {
@@ -22,21 +22,20 @@ namespace {
 std::string Convert(std::string_view text, char marker, bool* centered,
                     ScanWidth width = BestScanWidth()) {
   static char pageBuffer[kOutputBufferSize];
-  static TextFile help;
-  static TextFile page;
+  static TextWriter page;
   std::string written;
   StringSink sink(&written);
   BindWriting(page, sink, TextLine("page"));
   SetBuffer(page, pageBuffer, kOutputBufferSize);
-  static Conversion conversion(help, page, TextLine("t"));
-  conversion.scanWidth = width;
-  conversion.colorMarker = marker;
-  conversion.lineCentered = *centered;
+  static LineMarkup markup;
+  SetMarker(markup, marker);
+  markup.scanWidth = width;
+  markup.centered = *centered;
   WithoutFailure([&] {
-    ConvertLine(conversion, text);
+    ConvertLine(markup, text, page);
     Close(page);
   });
-  *centered = conversion.lineCentered;
+  *centered = markup.centered;
   return written;
 }
 
@@ -65,14 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     text = text.substr(0, kHelpLineCapacity);
   }
 
-  // lineCentered belongs to the last non-empty line: an empty one leaves
+  // the centred flag belongs to the last non-empty line: an empty one leaves
   // it as it was, whichever way it stood.
   if (text.empty()) {
     for (bool before : {false, true}) {
       bool centered = before;
       FUZZ_CHECK(Convert(text, marker, &centered).empty(),
                  "an empty line writes nothing");
-      FUZZ_CHECK(centered == before, "an empty line keeps lineCentered");
+      FUZZ_CHECK(centered == before, "an empty line keeps the centred flag");
     }
     return 0;
   }

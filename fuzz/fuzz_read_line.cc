@@ -14,7 +14,7 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/model.h"
 #include "text/byte_stream.h"
-#include "text/text_file.h"
+#include "text/line_reader.h"
 #include "text/text_line.h"
 #include "text/utf8.h"
 
@@ -23,7 +23,7 @@ namespace {
 constexpr int kMaximumLimit = 300;
 constexpr size_t kRefillBoundary = static_cast<size_t>(kReadBufferSize);
 
-TextFile file;
+LineReader file;
 
 // Lines of 200 letters ended by CR LF, cut anywhere: the data then goes on
 // with the line the filler left open. Long lines keep the reads few.
@@ -106,6 +106,21 @@ void ReadAll(const Input& input) {
     FUZZ_CHECK(reads <= bytes.size() + 2, "the reading comes to an end");
     const int maximum = input.maxima[reads % input.maxima.size()];
     const int limit = maximum < kTextLineCapacity ? maximum : kTextLineCapacity;
+    // Every third read is a help line, kept whole up to kHelpLineCapacity
+    // and handed out from the buffer where it can be.
+    if (reads % 3 == 2) {
+      const HelpLine help = ReadHelpLine(file);
+      bool modelDropped = false;
+      FUZZ_EXPECT_EQUAL(reader.ReadLine(kHelpLineCapacity, &modelDropped),
+                        std::string(help.text),
+                        bytes.substr(bytes.size() > 600 ? bytes.size() - 600 : 0));
+      FUZZ_CHECK(help.overlong == modelDropped, "whether a help line was cut");
+      for (char c : help.text) {
+        while (unread < beforeSub.size() && beforeSub[unread] != c) ++unread;
+        ++unread;
+      }
+      continue;
+    }
     // Odd reads go through the TextLine form, even ones straight into
     // storage, telling whether the rest of the line was dropped.
     bool dropped = false;

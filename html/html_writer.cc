@@ -39,7 +39,7 @@ constexpr std::array<Expansion, 256> kExpansions = [] {
 
 }  // namespace
 
-void WriteEscaped(TextFile& page, std::string_view text) {
+void WriteEscaped(TextWriter& page, std::string_view text) {
   const char* bytes = text.data();
   int left = static_cast<int>(text.size());
   while (left > 0) {
@@ -55,7 +55,7 @@ void WriteEscaped(TextFile& page, std::string_view text) {
   }
 }
 
-void WriteEscapedDensely(TextFile& page, std::string_view text) {
+void WriteEscapedDensely(TextWriter& page, std::string_view text) {
   // Room for the worst case, every byte a reference, and eight bytes over
   // for the last copy: then the text goes straight into the buffer.
   const int size = static_cast<int>(text.size());
@@ -78,7 +78,7 @@ void WriteEscapedDensely(TextFile& page, std::string_view text) {
   }
 }
 
-void WriteAnchor(TextFile& page, std::string_view name) {
+void WriteAnchor(TextWriter& page, std::string_view name) {
   Write(page, "<a name=\"");
   WriteEscaped(page, name);
   Write(page, "\">");

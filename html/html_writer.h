@@ -7,7 +7,7 @@
 #include <array>
 #include <string_view>
 
-#include "text/text_file.h"
+#include "text/text_writer.h"
 
 // The reference for each byte; empty for the bytes that stand for
 // themselves.
@@ -29,48 +29,48 @@ inline bool NeedsEscaping(char c) { return c == '<' || c == '>' || c == '"'; }
 
 // Writes text with every "<", ">" and double quote as its reference; runs
 // of other bytes go in one piece.
-void WriteEscaped(TextFile& page, std::string_view text);
+void WriteEscaped(TextWriter& page, std::string_view text);
 // The same for text known to hold such characters often: byte by byte
 // through a table, with no search.
-void WriteEscapedDensely(TextFile& page, std::string_view text);
+void WriteEscapedDensely(TextWriter& page, std::string_view text);
 
 // <a name="NAME"> with the name escaped, so that a link target, which is
 // escaped alike, meets it; the anchor is never closed.
-void WriteAnchor(TextFile& page, std::string_view name);
+void WriteAnchor(TextWriter& page, std::string_view name);
 
 // The tags are written for every line, so they are inline.
-inline void WriteTitleSpanStart(TextFile& page) {
+inline void WriteTitleSpanStart(TextWriter& page) {
   Write(page, std::string_view("<span class=\"top1\">"));
 }
-inline void WriteCenteredSpanStart(TextFile& page) {
+inline void WriteCenteredSpanStart(TextWriter& page) {
   Write(page, std::string_view("<span class=\"center1\">"));
 }
-inline void WriteHighlightStart(TextFile& page) {
+inline void WriteHighlightStart(TextWriter& page) {
   Write(page, std::string_view("<span class=\"high1\">"));
 }
 // <span class=cBF>, the two digits as the help text wrote them.
-inline void WriteColorSpanStart(TextFile& page, char background,
+inline void WriteColorSpanStart(TextWriter& page, char background,
                                 char foreground) {
   const char tag[] = {'<', 's', 'p', 'a', 'n', ' ', 'c', 'l', 'a',
                       's', 's', '=', 'c', background, foreground, '>'};
   Write(page, std::string_view(tag, sizeof tag));
 }
-inline void WriteSpanEnd(TextFile& page) {
+inline void WriteSpanEnd(TextWriter& page) {
   Write(page, std::string_view("</span>"));
 }
 
 // A link is written as: WriteLinkStart, the target, WriteLinkText, the
 // link's text, WriteLinkEnd. A topic's target gets the "#" of an anchor on
 // the same page; an outside address does not.
-inline void WriteLinkStart(TextFile& page, bool outsideAddress) {
+inline void WriteLinkStart(TextWriter& page, bool outsideAddress) {
   constexpr std::string_view kStart = "<a class=\"link1\" href=\"#";
   Write(page, outsideAddress ? kStart.substr(0, kStart.size() - 1) : kStart);
 }
 // The end of the target: ">
-inline void WriteLinkText(TextFile& page) {
+inline void WriteLinkText(TextWriter& page) {
   Write(page, std::string_view("\">"));
 }
-inline void WriteLinkEnd(TextFile& page) {
+inline void WriteLinkEnd(TextWriter& page) {
   Write(page, std::string_view("</a>"));
 }
 

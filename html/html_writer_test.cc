@@ -55,7 +55,7 @@ TEST(WriteEscapedTest, EveryWayGivesTheSameBytes) {
     // A buffer of 100 bytes has no room for the worst case.
     std::string written;
     StringSink sink(&written);
-    TextFile small;
+    TextWriter small;
     BindWriting(small, sink, Line("small"));
     std::vector<char> buffer(100);
     SetBuffer(small, buffer.data(), 100);
@@ -86,7 +86,7 @@ TEST(WriteAnchorTest, EscapesTheNameAsLinkTargetsAre) {
 
 TEST(TagsTest, EachTagAsThePageHasIt) {
   PageCapture page;
-  TextFile& file = page.file();
+  TextWriter& file = page.file();
   WriteTitleSpanStart(file);
   WriteCenteredSpanStart(file);
   WriteHighlightStart(file);

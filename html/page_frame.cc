@@ -47,7 +47,7 @@ constexpr const char* kHeadEnd[] = {
     "<PRE>",
 };
 
-void WriteLine(TextFile& page, const char* text) {
+void WriteLine(TextWriter& page, const char* text) {
   Write(page, text);
   WriteLineEnd(page);
 }
@@ -55,7 +55,7 @@ void WriteLine(TextFile& page, const char* text) {
 // One rule line for the colour of digit value `fixed`, as background
 // (byBackground) or as foreground, listing every flagged pair it takes part
 // in; nothing when it takes part in none.
-void WriteColorRule(TextFile& page, const ColorPairTable& pairs, int fixed,
+void WriteColorRule(TextWriter& page, const ColorPairTable& pairs, int fixed,
                     bool byBackground) {
   bool any = false;
   for (int other = 0; other < kColorCount; ++other) {
@@ -85,7 +85,7 @@ TextLine ColorValue(char c) {
   return TextLine(kColorPalette[0]);
 }
 
-void WriteHtmlHeader(TextFile& page, const TextLine& title,
+void WriteHtmlHeader(TextWriter& page, const TextLine& title,
                      const ColorPairTable& colorPairs, TextEncoding encoding) {
   for (const char* line : kHeadStart) WriteLine(page, line);
   WriteLine(page,
@@ -114,7 +114,7 @@ void WriteHtmlHeader(TextFile& page, const TextLine& title,
   for (const char* line : kHeadEnd) WriteLine(page, line);
 }
 
-void WriteHtmlFooter(TextFile& page) {
+void WriteHtmlFooter(TextWriter& page) {
   WriteLine(page, "</PRE>");
   WriteLine(page, "</BODY>");
   WriteLine(page, "</HTML>");

@@ -3,7 +3,7 @@
 #define VELLOMAR_HTML_PAGE_FRAME_H_
 
 #include "text/byte_stream.h"
-#include "text/text_file.h"
+#include "text/text_writer.h"
 #include "text/text_line.h"
 
 // The colour digits, in the order of the palette and of the style rules.
@@ -28,10 +28,10 @@ TextLine ColorValue(char c);
 // title as given (nothing escaped) and one style rule line for each
 // background and each foreground colour in use. The page's encoding names
 // its character set; the title, code page 866, is written in it.
-void WriteHtmlHeader(TextFile& page, const TextLine& title,
+void WriteHtmlHeader(TextWriter& page, const TextLine& title,
                      const ColorPairTable& colorPairs, TextEncoding encoding);
 // "</PRE>", "</BODY>" and "</HTML>", with no line end before them: a last
 // text line still open takes "</PRE>".
-void WriteHtmlFooter(TextFile& page);
+void WriteHtmlFooter(TextWriter& page);
 
 #endif  // VELLOMAR_HTML_PAGE_FRAME_H_

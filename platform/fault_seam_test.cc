@@ -14,7 +14,8 @@
 #include "platform/file_stream.h"
 #include "tests/test_support.h"
 #include "text/failure.h"
-#include "text/text_file.h"
+#include "text/line_reader.h"
+#include "text/text_writer.h"
 
 namespace {
 
@@ -34,15 +35,16 @@ struct Seam {
   void ArmNext(long n, int code) { os->Arm(os->Count() + n, code); }
   std::unique_ptr<FaultPlatform> os;
   FileStream stream;
-  TextFile file;
+  LineReader reader;
+  TextWriter writer;
 };
 
 // Creates the page with its buffer of kOutputBufferSize bytes and writes its first
 // buffer, which goes out whole.
 void StartPage(Seam& seam, const std::string& path, std::vector<char>& buffer) {
-  Create(seam.file, seam.stream, Line(path));
-  SetBuffer(seam.file, buffer.data(), kPageBuffer);
-  Write(seam.file, std::string_view(Pattern(kPageBuffer, 0)));
+  Create(seam.writer, seam.stream, Line(path));
+  SetBuffer(seam.writer, buffer.data(), kPageBuffer);
+  Write(seam.writer, std::string_view(Pattern(kPageBuffer, 0)));
   ASSERT_EQ(fs::file_size(path), static_cast<uintmax_t>(kPageBuffer));
 }
 
@@ -53,7 +55,7 @@ TEST(FaultSeamTest, AFailedSecondBufferLeavesExactlyTheFirst) {
   StartPage(seam, path, buffer);
   seam.ArmNext(1, ENOSPC);
   EXPECT_EQ(FailureCode([&] {
-              Write(seam.file, std::string_view(Pattern(kPageBuffer, 1)));
+              Write(seam.writer, std::string_view(Pattern(kPageBuffer, 1)));
             }),
             ENOSPC);
   EXPECT_EQ(ReadBytes(path), Pattern(kPageBuffer, 0));
@@ -77,10 +79,10 @@ TEST(FaultSeamTest, CloseReportsAFailureAfterClosing) {
     Seam seam;
     std::vector<char> buffer(kPageBuffer);
     StartPage(seam, path, buffer);
-    Write(seam.file, std::string_view(Pattern(100, 7)));
+    Write(seam.writer, std::string_view(Pattern(100, 7)));
     seam.ArmNext(c.operation, c.code);
-    EXPECT_EQ(FailureCode([&] { Close(seam.file); }), c.code);
-    EXPECT_EQ(seam.file.state, FileState::kClosed);
+    EXPECT_EQ(FailureCode([&] { Close(seam.writer); }), c.code);
+    EXPECT_FALSE(seam.writer.open);
     EXPECT_FALSE(seam.stream.IsOpen());
     EXPECT_EQ(ReadBytes(path),
               (Pattern(kPageBuffer, 0) + Pattern(100, 7)).substr(0, c.onDisk));
@@ -97,38 +99,38 @@ TEST(FaultSeamTest, EachFileOperationCanBeMadeToFail) {
   };
   const std::vector<Case> cases = {
       {"open for reading", [](Seam&, const std::string&) {}, 1,
-       [](Seam& s, const std::string& p) { OpenRead(s.file, s.stream, Line(p)); },
+       [](Seam& s, const std::string& p) { OpenRead(s.reader, s.stream, Line(p)); },
        "OpenRead"},
       {"create", [](Seam&, const std::string&) {}, 1,
        [](Seam& s, const std::string& p) {
-         Create(s.file, s.stream, Line(p + "-new"));
+         Create(s.writer, s.stream, Line(p + "-new"));
        },
        "Create"},
       // An existing page keeps its bytes until the truncation succeeds.
       {"the open of Create over an existing file",
        [](Seam&, const std::string&) {}, 1,
-       [](Seam& s, const std::string& p) { Create(s.file, s.stream, Line(p)); },
+       [](Seam& s, const std::string& p) { Create(s.writer, s.stream, Line(p)); },
        "Create"},
       {"the truncation of Create", [](Seam&, const std::string&) {}, 2,
-       [](Seam& s, const std::string& p) { Create(s.file, s.stream, Line(p)); },
+       [](Seam& s, const std::string& p) { Create(s.writer, s.stream, Line(p)); },
        "Truncate"},
       {"the read behind ReadLine",
-       [](Seam& s, const std::string& p) { OpenRead(s.file, s.stream, Line(p)); },
+       [](Seam& s, const std::string& p) { OpenRead(s.reader, s.stream, Line(p)); },
        1,
        [](Seam& s, const std::string&) {
          TextLine line;
-         ReadLine(s.file, line, 255);
+         ReadLine(s.reader, line, 255);
        },
        "ReadLine"},
       {"the refill behind AtEnd",
-       [](Seam& s, const std::string& p) { OpenRead(s.file, s.stream, Line(p)); },
-       1, [](Seam& s, const std::string&) { AtEnd(s.file); }, "ReadLine"},
+       [](Seam& s, const std::string& p) { OpenRead(s.reader, s.stream, Line(p)); },
+       1, [](Seam& s, const std::string&) { AtEnd(s.reader); }, "ReadLine"},
       {"the close of a rewind",
-       [](Seam& s, const std::string& p) { OpenRead(s.file, s.stream, Line(p)); },
-       1, [](Seam& s, const std::string&) { Reopen(s.file); }, "Reopen"},
+       [](Seam& s, const std::string& p) { OpenRead(s.reader, s.stream, Line(p)); },
+       1, [](Seam& s, const std::string&) { Reopen(s.reader); }, "Reopen"},
       {"the open of a rewind",
-       [](Seam& s, const std::string& p) { OpenRead(s.file, s.stream, Line(p)); },
-       2, [](Seam& s, const std::string&) { Reopen(s.file); }, "Reopen"},
+       [](Seam& s, const std::string& p) { OpenRead(s.reader, s.stream, Line(p)); },
+       2, [](Seam& s, const std::string&) { Reopen(s.reader); }, "Reopen"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -154,11 +156,11 @@ TEST(FaultSeamTest, AFailedOpenCanBeAnAnswer) {
   WriteBytes(path, "line\n");
   Seam seam;
   seam.ArmNext(1, EACCES);
-  EXPECT_EQ(TryOpenRead(seam.file, seam.stream, Line(path)), EACCES);
-  EXPECT_EQ(seam.file.state, FileState::kClosed);
+  EXPECT_EQ(TryOpenRead(seam.reader, seam.stream, Line(path)), EACCES);
+  EXPECT_FALSE(seam.reader.open);
   // Only the armed call fails.
-  EXPECT_EQ(TryOpenRead(seam.file, seam.stream, Line(path)), 0);
-  Close(seam.file);
+  EXPECT_EQ(TryOpenRead(seam.reader, seam.stream, Line(path)), 0);
+  Close(seam.reader);
 }
 
 TEST(FaultSeamTest, StrikesOnlyTheArmedCallAndTracesEach) {

@@ -35,8 +35,8 @@ int FileStream::Close() {
   return os_.Close(file_.handle);
 }
 
-int TryOpenRead(TextFile& file, FileStream& stream, const TextLine& name) {
-  if (file.state != FileState::kClosed) Close(file);
+int TryOpenRead(LineReader& file, FileStream& stream, const TextLine& name) {
+  if (file.open) Close(file);
   if (int error = stream.Open(name, OpenMode::kRead)) {
     file.name = name;
     return error;
@@ -45,15 +45,15 @@ int TryOpenRead(TextFile& file, FileStream& stream, const TextLine& name) {
   return 0;
 }
 
-void OpenRead(TextFile& file, FileStream& stream, const TextLine& name) {
+void OpenRead(LineReader& file, FileStream& stream, const TextLine& name) {
   if (int error = TryOpenRead(file, stream, name)) {
     FailRun(error, "OpenRead", name);
   }
 }
 
-void Create(TextFile& file, FileStream& stream, const TextLine& name,
+void Create(TextWriter& file, FileStream& stream, const TextLine& name,
             const FileIdentity& kept) {
-  if (file.state != FileState::kClosed) Close(file);
+  if (file.open) Close(file);
   if (int error = stream.Open(name, OpenMode::kWrite)) {
     file.name = name;
     FailRun(error, "Create", name);

@@ -22,12 +22,15 @@ using namespace std::string_literals;
 namespace fs = std::filesystem;
 
 
-// A named file and the TextFile bound to it; closed at the end of a test.
+// A named file and the reader or writer bound to it; closed at the end of a
+// test.
 struct NamedFile {
   FileStream stream{SystemPlatform()};
-  TextFile file;
+  LineReader reader;
+  TextWriter writer;
   ~NamedFile() {
-    if (file.state != FileState::kClosed) Close(file);
+    if (reader.open) Close(reader);
+    if (writer.open) Close(writer);
     stream.Close();
   }
 };
@@ -36,10 +39,10 @@ TEST(FileStreamTest, CreateTruncatesAnExistingFile) {
   std::string path = TempPath("truncate");
   WriteBytes(path, "an old and longer content\r\n");
   NamedFile out;
-  Create(out.file, out.stream, Line(path));
+  Create(out.writer, out.stream, Line(path));
   EXPECT_EQ(fs::file_size(path), 0u);
-  Write(out.file, "new");
-  Close(out.file);
+  Write(out.writer, "new");
+  Close(out.writer);
   EXPECT_EQ(ReadBytes(path), "new");
 }
 
@@ -80,11 +83,11 @@ TEST(FileStreamTest, CreateRefusesTheKeptFileUnderAnyName) {
     const std::string path = folder / "help.hlf";
     WriteBytes(path, "@Contents\r\ntext\r\n");
     NamedFile help;
-    OpenRead(help.file, help.stream, Line(path));
+    OpenRead(help.reader, help.stream, Line(path));
     const std::string name = c.name(folder);
     NamedFile page;
     try {
-      Create(page.file, page.stream, Line(name), help.stream.Identity());
+      Create(page.writer, page.stream, Line(name), help.stream.Identity());
       ADD_FAILURE() << "not refused";
     } catch (const RunFailure& failure) {
       EXPECT_EQ(failure.code, kErrorBusy);
@@ -92,7 +95,7 @@ TEST(FileStreamTest, CreateRefusesTheKeptFileUnderAnyName) {
       EXPECT_STREQ(failure.operation, "Create");
     }
     EXPECT_FALSE(page.stream.IsOpen());
-    EXPECT_EQ(page.file.state, FileState::kClosed);
+    EXPECT_FALSE(page.writer.open);
     EXPECT_EQ(ReadBytes(path), "@Contents\r\ntext\r\n");
   }
 }
@@ -108,28 +111,28 @@ TEST(FileStreamTest, CreateWritesIntoWhatTheNameIs) {
   WriteBytes(target, "an old and longer page\r\n");
   fs::create_symlink("target.htm", link);
   NamedFile helpFile;
-  OpenRead(helpFile.file, helpFile.stream, Line(help));
+  OpenRead(helpFile.reader, helpFile.stream, Line(help));
   NamedFile page;
-  Create(page.file, page.stream, Line(link), helpFile.stream.Identity());
+  Create(page.writer, page.stream, Line(link), helpFile.stream.Identity());
   EXPECT_EQ(fs::file_size(target), 0u);
-  Write(page.file, "new");
-  Close(page.file);
+  Write(page.writer, "new");
+  Close(page.writer);
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(ReadBytes(target), "new");
 
   // A dangling link gets its target made.
   const std::string dangling = folder / "dangling.htm";
   fs::create_symlink("made.htm", dangling);
-  Create(page.file, page.stream, Line(dangling));
-  Write(page.file, "made");
-  Close(page.file);
+  Create(page.writer, page.stream, Line(dangling));
+  Write(page.writer, "made");
+  Close(page.writer);
   EXPECT_TRUE(fs::is_symlink(dangling));
   EXPECT_EQ(ReadBytes(folder / "made.htm"), "made");
 
   if (fs::is_character_file("/dev/null")) {
-    Create(page.file, page.stream, Line("/dev/null"), helpFile.stream.Identity());
-    Write(page.file, "into the device");
-    Close(page.file);
+    Create(page.writer, page.stream, Line("/dev/null"), helpFile.stream.Identity());
+    Write(page.writer, "into the device");
+    Close(page.writer);
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
   }
 }
@@ -139,12 +142,12 @@ TEST(FileStreamTest, APageGrowsOnDiskInWholeBuffers) {
   std::string path = TempPath("grow");
   std::vector<char> buffer(kOutputBufferSize);
   NamedFile out;
-  Create(out.file, out.stream, Line(path));
-  SetBuffer(out.file, buffer.data(), kOutputBufferSize);
+  Create(out.writer, out.stream, Line(path));
+  SetBuffer(out.writer, buffer.data(), kOutputBufferSize);
   const std::string bytes(2 * kOutputBufferSize + 5, 'p');
-  Write(out.file, std::string_view(bytes));
+  Write(out.writer, std::string_view(bytes));
   EXPECT_EQ(fs::file_size(path), 2u * kOutputBufferSize);
-  Close(out.file);
+  Close(out.writer);
   EXPECT_EQ(ReadBytes(path), bytes);
 }
 
@@ -152,13 +155,13 @@ TEST(FileStreamTest, ReopenReadsTheFileAgainByName) {
   std::string path = TempPath("reopen");
   WriteBytes(path, "one\r\ntwo\r\n");
   NamedFile in;
-  OpenRead(in.file, in.stream, Line(path));
+  OpenRead(in.reader, in.stream, Line(path));
   TextLine line;
-  ReadLine(in.file, line, 255);
-  ReadLine(in.file, line, 255);
-  EXPECT_TRUE(AtEnd(in.file));
-  Reopen(in.file);
-  ReadLine(in.file, line, 255);
+  ReadLine(in.reader, line, 255);
+  ReadLine(in.reader, line, 255);
+  EXPECT_TRUE(AtEnd(in.reader));
+  Reopen(in.reader);
+  ReadLine(in.reader, line, 255);
   EXPECT_EQ(std::string(View(line)), "one");
 }
 
@@ -169,17 +172,20 @@ TEST(FileStreamTest, OpeningAnOpenFileClosesItFirst) {
   const std::string third = folder / "third";
   WriteBytes(second, "from second\n");
   NamedFile file;
-  // A file being written gets the rest of its buffer when it is closed so,
-  // by Create as by OpenRead.
-  Create(file.file, file.stream, Line(first));
-  Write(file.file, "written");
-  Create(file.file, file.stream, Line(third));
+  // A file being written gets the rest of its buffer when it is closed so.
+  Create(file.writer, file.stream, Line(first));
+  Write(file.writer, "written");
+  Create(file.writer, file.stream, Line(third));
   EXPECT_EQ(ReadBytes(first), "written");
-  Write(file.file, "also");
-  OpenRead(file.file, file.stream, Line(second));
+  Write(file.writer, "also");
+  Close(file.writer);
   EXPECT_EQ(ReadBytes(third), "also");
+  // A file being read is closed, and the next one read from its start.
+  OpenRead(file.reader, file.stream, Line(second));
   TextLine line;
-  ReadLine(file.file, line, 255);
+  ReadLine(file.reader, line, 4);
+  OpenRead(file.reader, file.stream, Line(second));
+  ReadLine(file.reader, line, 255);
   EXPECT_EQ(std::string(View(line)), "from second");
 }
 
@@ -189,11 +195,11 @@ TEST(FileStreamTest, APipeByNamePassesTextOnAtOnce) {
   const std::string path = folder / "pipe";
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
   NamedFile out;
-  Create(out.file, out.stream, Line(path));  // read and write: no wait for a reader
+  Create(out.writer, out.stream, Line(path));  // read and write: no wait for a reader
   int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  Write(out.file, "abc");
-  Write(out.file, 'd');
+  Write(out.writer, "abc");
+  Write(out.writer, 'd');
   char got[8];
   ssize_t n = read(reader, got, sizeof got);
   close(reader);
@@ -205,8 +211,8 @@ TEST(FileStreamTest, APipeByNamePassesTextOnAtOnce) {
 TEST(FileStreamTest, ACharacterDevicePassesTextOnAtOnce) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   NamedFile out;
-  Create(out.file, out.stream, Line("/dev/full"));
-  EXPECT_EQ(FailureCode([&] { Write(out.file, 'x'); }), ENOSPC);
+  Create(out.writer, out.stream, Line("/dev/full"));
+  EXPECT_EQ(FailureCode([&] { Write(out.writer, 'x'); }), ENOSPC);
 }
 
 struct OpenFailureCase {
@@ -231,9 +237,9 @@ TEST(FileStreamTest, AFailedOpenIsAnAnswerAndLeavesTheFileClosed) {
     const std::string good = folder / "good";
     WriteBytes(good, "text\n");
     NamedFile in;
-    OpenRead(in.file, in.stream, Line(good));
-    EXPECT_EQ(TryOpenRead(in.file, in.stream, Line(c.name(folder))), c.error);
-    EXPECT_EQ(in.file.state, FileState::kClosed);
+    OpenRead(in.reader, in.stream, Line(good));
+    EXPECT_EQ(TryOpenRead(in.reader, in.stream, Line(c.name(folder))), c.error);
+    EXPECT_FALSE(in.reader.open);
     EXPECT_FALSE(in.stream.IsOpen());
   }
 }
@@ -242,9 +248,9 @@ TEST(FileStreamTest, TryOpenReadOfAnExistingFileReads) {
   std::string path = TempPath("try");
   WriteBytes(path, "text\n");
   NamedFile in;
-  ASSERT_EQ(TryOpenRead(in.file, in.stream, Line(path)), 0);
+  ASSERT_EQ(TryOpenRead(in.reader, in.stream, Line(path)), 0);
   TextLine line;
-  ReadLine(in.file, line, 255);
+  ReadLine(in.reader, line, 255);
   EXPECT_EQ(std::string(View(line)), "text");
 }
 
@@ -258,19 +264,19 @@ TEST(FileStreamTest, AFailedOpenEndsTheRun) {
   ScratchFolder folder;
   const std::vector<OpenDeathCase> cases = {
       {"OpenRead of a missing file",
-       [](NamedFile& f, const ScratchFolder& d) { OpenRead(f.file, f.stream, Line(d / "none")); },
+       [](NamedFile& f, const ScratchFolder& d) { OpenRead(f.reader, f.stream, Line(d / "none")); },
        ENOENT},
       {"Create in a missing folder",
        [](NamedFile& f, const ScratchFolder& d) {
-         Create(f.file, f.stream, Line(d / "none/page.htm"));
+         Create(f.writer, f.stream, Line(d / "none/page.htm"));
        },
        ENOENT},
       {"Reopen of a file deleted meanwhile",
        [](NamedFile& f, const ScratchFolder& d) {
          WriteBytes(d / "gone", "x\n");
-         OpenRead(f.file, f.stream, Line(d / "gone"));
+         OpenRead(f.reader, f.stream, Line(d / "gone"));
          fs::remove(d / "gone");
-         Reopen(f.file);
+         Reopen(f.reader);
        },
        ENOENT},
   };
@@ -299,9 +305,9 @@ TEST(FileStreamTest, NamesAreConvertedFromCodePage866) {
     ScratchFolder folder;
     const TextLine name = Line(folder / c.cp866);
     NamedFile file;
-    Create(file.file, file.stream, name);
-    Write(file.file, "content");
-    Close(file.file);
+    Create(file.writer, file.stream, name);
+    Write(file.writer, "content");
+    Close(file.writer);
 
     std::vector<std::string> entries;
     for (const auto& entry : fs::directory_iterator(folder.path)) {
@@ -309,11 +315,11 @@ TEST(FileStreamTest, NamesAreConvertedFromCodePage866) {
     }
     EXPECT_EQ(entries, std::vector<std::string>{c.utf8});
 
-    OpenRead(file.file, file.stream, name);
+    OpenRead(file.reader, file.stream, name);
     TextLine line;
-    ReadLine(file.file, line, 255);
+    ReadLine(file.reader, line, 255);
     EXPECT_EQ(std::string(View(line)), "content");
-    Close(file.file);
+    Close(file.reader);
   }
 }
 

@@ -102,7 +102,7 @@ PageCapture::PageCapture() : sink_(&bytes_), buffer_(kOutputBufferSize) {
 }
 
 std::string PageCapture::Finish() {
-  if (file_.state != FileState::kClosed) Close(file_);
+  if (file_.open) Close(file_);
   return bytes_;
 }
 

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "text/byte_stream.h"
-#include "text/text_file.h"
+#include "text/line_reader.h"
+#include "text/text_writer.h"
 
 // A fresh path in the test binary's temporary folder; the file does not
 // exist.
@@ -36,35 +37,35 @@ inline TextLine Line(const std::string& bytes) {
 // A file of the source tree, by its path from the root.
 std::string SourceFile(const std::string& path);
 
-// A TextFile writing into memory through a page buffer of kOutputBufferSize;
+// A TextWriter writing into memory through a page buffer of kOutputBufferSize;
 // Finish closes it and returns everything written.
 class PageCapture {
  public:
   PageCapture();
   PageCapture(const PageCapture&) = delete;
   PageCapture& operator=(const PageCapture&) = delete;
-  TextFile& file() { return file_; }
+  TextWriter& file() { return file_; }
   std::string Finish();
 
  private:
   std::string bytes_;
   StringSink sink_;
   std::vector<char> buffer_;
-  TextFile file_;
+  TextWriter file_;
 };
 
-// A TextFile reading bytes from memory.
+// A LineReader reading bytes from memory.
 class HelpText {
  public:
   explicit HelpText(std::string bytes);
   HelpText(const HelpText&) = delete;
   HelpText& operator=(const HelpText&) = delete;
-  TextFile& file() { return file_; }
+  LineReader& file() { return file_; }
 
  private:
   std::string bytes_;
   MemorySource source_;
-  TextFile file_;
+  LineReader file_;
 };
 
 // The error code with which action ends the run, or 0 when it returns.

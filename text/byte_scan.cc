@@ -41,9 +41,11 @@ int FindLoneCarriageReturnPlain(const char* bytes, int length) {
 
 #ifdef VELLOMAR_X86
 
-// Each search below marks 64-byte blocks: the whole ones of the bytes
-// themselves, and the last part from a copy, so that nothing past the end
-// is read. The number of bytes in the set is a template argument, so that a
+// Each search below marks 64-byte blocks of the bytes themselves; the last
+// part of a longer run is marked as the 64 bytes that end it, overlapping
+// the block before, and a run shorter than a block in overlapping parts of
+// 32 or 16, so that nothing past the end is read and nothing is copied (a
+// copy read back in wide loads would stall on every short line). The number of bytes in the set is a template argument, so that a
 // search for two bytes makes two comparisons, not eight.
 constexpr int kBlock = 64;
 
@@ -66,6 +68,46 @@ MarkBlockSse2(const char* block, const __m128i* wanted) {
 }
 
 template <int kCount>
+__attribute__((target("sse2"), always_inline)) inline std::uint64_t
+MarkPartSse2(const char* part, const __m128i* wanted) {
+  __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(part));
+  __m128i hits = _mm_cmpeq_epi8(chunk, wanted[0]);
+  for (int k = 1; k < kCount; ++k) {
+    hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, wanted[k]));
+  }
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(hits)) & 0xFFFF;
+}
+
+// The marks of fewer than 64 bytes, the whole of a short line: sixteen at a
+// time, the last sixteen overlapping those before them, so that nothing
+// outside the bytes is read; fewer than sixteen one by one.
+template <int kCount>
+__attribute__((target("sse2"))) std::uint64_t MarkShortSse2(
+    const char* bytes, int length, const __m128i* wanted) {
+  if (length < 16) {
+    std::uint64_t word = 0;
+    for (int i = 0; i < length; ++i) {
+      for (int k = 0; k < kCount; ++k) {
+        if (bytes[i] == static_cast<char>(_mm_cvtsi128_si32(wanted[k]))) {
+          word |= std::uint64_t{1} << i;
+          break;
+        }
+      }
+    }
+    return word;
+  }
+  std::uint64_t word = 0;
+  int at = 0;
+  for (; at + 16 <= length; at += 16) {
+    word |= MarkPartSse2<kCount>(bytes + at, wanted) << at;
+  }
+  if (at < length) {
+    word |= MarkPartSse2<kCount>(bytes + length - 16, wanted) << (length - 16);
+  }
+  return word;
+}
+
+template <int kCount>
 __attribute__((target("sse2"))) void MarkBytesSse2(const char* bytes,
                                                     int length,
                                                     const ByteSet& set,
@@ -78,10 +120,12 @@ __attribute__((target("sse2"))) void MarkBytesSse2(const char* bytes,
   }
   const int rest = length - kBlock * whole;
   if (rest == 0) return;
-  alignas(kBlock) char last[kBlock] = {};
-  std::memcpy(last, bytes + kBlock * whole, static_cast<size_t>(rest));
-  marks[whole] =
-      MarkBlockSse2<kCount>(last, wanted) & ((std::uint64_t{1} << rest) - 1);
+  if (whole > 0) {
+    marks[whole] = MarkBlockSse2<kCount>(bytes + length - kBlock, wanted) >>
+                   (kBlock - rest);
+    return;
+  }
+  marks[0] = MarkShortSse2<kCount>(bytes, length, wanted);
 }
 
 template <int kCount>
@@ -104,6 +148,17 @@ MarkBlockAvx2(const char* block, const __m256i* wanted) {
 }
 
 template <int kCount>
+__attribute__((target("avx2"), always_inline)) inline std::uint64_t
+MarkHalfAvx2(const char* half, const __m256i* wanted) {
+  __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(half));
+  __m256i hits = _mm256_cmpeq_epi8(chunk, wanted[0]);
+  for (int k = 1; k < kCount; ++k) {
+    hits = _mm256_or_si256(hits, _mm256_cmpeq_epi8(chunk, wanted[k]));
+  }
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(hits));
+}
+
+template <int kCount>
 __attribute__((target("avx2"))) void MarkBytesAvx2(const char* bytes,
                                                     int length,
                                                     const ByteSet& set,
@@ -116,10 +171,19 @@ __attribute__((target("avx2"))) void MarkBytesAvx2(const char* bytes,
   }
   const int rest = length - kBlock * whole;
   if (rest == 0) return;
-  alignas(kBlock) char last[kBlock] = {};
-  std::memcpy(last, bytes + kBlock * whole, static_cast<size_t>(rest));
-  marks[whole] =
-      MarkBlockAvx2<kCount>(last, wanted) & ((std::uint64_t{1} << rest) - 1);
+  if (whole > 0) {
+    marks[whole] = MarkBlockAvx2<kCount>(bytes + length - kBlock, wanted) >>
+                   (kBlock - rest);
+    return;
+  }
+  if (length < 32) {
+    __m128i narrow[kCount];
+    for (int k = 0; k < kCount; ++k) narrow[k] = _mm_set1_epi8(set.bytes[k]);
+    marks[0] = MarkShortSse2<kCount>(bytes, length, narrow);
+    return;
+  }
+  marks[0] = MarkHalfAvx2<kCount>(bytes, wanted) |
+             MarkHalfAvx2<kCount>(bytes + length - 32, wanted) << (length - 32);
 }
 
 using MarkFunction = void (*)(const char*, int, const ByteSet&,

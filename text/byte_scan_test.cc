@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -83,7 +84,11 @@ std::vector<int> MarkedBy(const std::string& bytes, const std::string& set,
   const int length = static_cast<int>(bytes.size());
   // One word more than needed, to see that nothing is written past them.
   std::vector<std::uint64_t> marks(MarkWords(length) + 1, 0xA5A5A5A5A5A5A5A5u);
-  MarkBytes(bytes.data(), length, byteSet, marks.data(), width);
+  // The bytes alone on the heap, so that under AddressSanitizer a read past
+  // them is caught.
+  std::unique_ptr<char[]> exact(new char[bytes.size()]);
+  bytes.copy(exact.get(), bytes.size());
+  MarkBytes(exact.get(), length, byteSet, marks.data(), width);
   EXPECT_EQ(marks.back(), 0xA5A5A5A5A5A5A5A5u);
   std::vector<int> marked;
   for (int i = NextMarked(marks.data(), 0, length); i < length;

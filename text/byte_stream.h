@@ -1,4 +1,4 @@
-// Where the bytes of a TextFile come from and where they go: a file of the
+// Where the bytes of a LineReader come from and where they go: a file of the
 // file system, a console stream, or memory. Each operation returns 0 or an
 // error code; none reports anything itself.
 #ifndef VELLOMAR_TEXT_BYTE_STREAM_H_

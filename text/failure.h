@@ -4,7 +4,7 @@
 
 #include "text/text_line.h"
 
-// Codes of the program's own for a TextFile used in the wrong state.
+// Codes of the program's own for a reader or a writer used while closed.
 constexpr int kErrorNotOpen = 103;
 constexpr int kErrorNotOpenForReading = 104;
 constexpr int kErrorNotOpenForWriting = 105;

@@ -1,4 +1,5 @@
-#include "text/text_file.h"
+#include "text/line_reader.h"
+#include "text/text_writer.h"
 
 #include <gtest/gtest.h>
 

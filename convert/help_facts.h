@@ -1,0 +1,21 @@
+// What the first pass learns of a help file, for the second.
+#ifndef VELLOMAR_CONVERT_HELP_FACTS_H_
+#define VELLOMAR_CONVERT_HELP_FACTS_H_
+
+#include "html/page_frame.h"
+#include "text/byte_stream.h"
+
+struct HelpFacts {
+  // The marker that the first option line of the whole file names; NUL
+  // when there is none.
+  char colorMarker = '\0';
+  // Every colour code from that line on flags its pair here.
+  ColorPairTable colorPairs = {};
+  // Decided from every byte of the file: a file that begins with a byte
+  // order mark is UTF-8, and so is one that is well-formed UTF-8 throughout
+  // with at least one character beyond ASCII. Anything else, pure ASCII
+  // included, is code page 866.
+  TextEncoding encoding = TextEncoding::kCp866;
+};
+
+#endif  // VELLOMAR_CONVERT_HELP_FACTS_H_
