@@ -6,7 +6,6 @@ const char* FaultPlatform::TraceAt(long k) const {
 }
 
 int FaultPlatform::Strike(const char* operation) {
-  std::lock_guard<std::mutex> lock(mutex_);
   ++count_;
   if (count_ <= kFaultTraceCapacity) trace_[count_ - 1] = operation;
   return armed_ != 0 && count_ == armed_ ? code_ : 0;

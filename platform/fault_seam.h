@@ -4,7 +4,6 @@
 #ifndef VELLOMAR_PLATFORM_FAULT_SEAM_H_
 #define VELLOMAR_PLATFORM_FAULT_SEAM_H_
 
-#include <mutex>
 
 #include "platform/platform.h"
 
@@ -44,8 +43,6 @@ class FaultPlatform final : public Platform {
   Platform& real_;
   long armed_ = 0;
   int code_ = 0;
-  // The worker threads of a large file read through here at once.
-  std::mutex mutex_;
   long count_ = 0;
   const char* trace_[kFaultTraceCapacity] = {};
 };

@@ -4,8 +4,10 @@
 
 #include <string_view>
 
-// 255, not 256: a length and its cells fit in 256 bytes, and every line,
-// working string, file name and answer of the program is held this way.
+// 255, not 256: a length and its cells fit in 256 bytes. File names, the
+// page's title, the console's answers and messages are held this way; the
+// help file's lines are not (they are views of up to kHelpLineCapacity
+// bytes, text/line_reader.h).
 constexpr int kTextLineCapacity = 255;
 
 // Positions are 1-based. Storing a longer text keeps its first 255 bytes.
@@ -39,10 +41,6 @@ inline bool operator!=(const TextLine& left, const TextLine& right) {
 }
 
 TextLine Slice(const TextLine& line, int index, int count);
-int Find(const TextLine& sub, const TextLine& line);
-void Remove(TextLine& line, int index, int count);
-void Insert(const TextLine& text, TextLine& line, int index);
-TextLine FromChar(char c);
 char UpperLatin(char c);
 
 #endif  // VELLOMAR_TEXT_TEXT_LINE_H_
