@@ -138,8 +138,13 @@ bool FileExists(Platform& os, const TextLine& name) {
 }
 
 int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
-  if (arguments.count == 0 || AsksForUsage(arguments.values[0])) {
+  if (arguments.count == 0) {
     PrintUsage(console.out);
+    return 0;
+  }
+  if (AsksForUsage(arguments.values[0])) {
+    PrintUsage(console.out);
+    PrintOptions(console.out);
     return 0;
   }
   if (arguments.values[0] == "--version") {

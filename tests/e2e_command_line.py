@@ -11,7 +11,7 @@ import stat
 import subprocess
 
 import e2e_support
-from e2e_driver import HELP, looks_like_page, usage_screen
+from e2e_driver import HELP, help_screen, looks_like_page
 from e2e_support import (VERSION_LINE, FolderTest, cp866, done,
                          help_file_name, main, not_found, question, read, run,
                          write)
@@ -74,11 +74,13 @@ CASES = [
          before={"\u00a0.hlf": HELP},
          after={"\u00a0.hlf": HELP, "\u00a0.htm": PAGE}),
     # The options, exactly as typed, as the first argument.
-    Case("-h", ["-h"], 0, usage_screen()),
-    Case("--help", ["--help"], 0, usage_screen()),
-    Case("-?", ["-?"], 0, usage_screen()),
-    Case("/?", ["/?"], 0, usage_screen()),
-    Case("--help with a page name", ["--help", "x.htm"], 0, usage_screen()),
+    # Asked for, the screen is followed by the options (e2e_driver.py has
+    # it alone, without arguments).
+    Case("-h", ["-h"], 0, help_screen()),
+    Case("--help", ["--help"], 0, help_screen()),
+    Case("-?", ["-?"], 0, help_screen()),
+    Case("/?", ["/?"], 0, help_screen()),
+    Case("--help with a page name", ["--help", "x.htm"], 0, help_screen()),
     Case("--version", ["--version"], 0, VERSION_LINE),
     Case("--help.hlf is a help file's name", ["--help.hlf"], 0,
          done(b"--help.hlf", b"--help.htm"), before={"--help.hlf": HELP},

@@ -21,7 +21,7 @@ import sys
 import time
 import unittest
 
-from e2e_driver import HELP, looks_like_page, usage_screen
+from e2e_driver import HELP, help_screen, looks_like_page, usage_screen
 from e2e_support import (NEW_NAME_PROMPT, NO_ANSWER, VERSION_LINE, FolderTest,
                          cp866, done, help_file_name, not_found, question,
                          read, write)
@@ -126,7 +126,7 @@ class WindowsTest(FolderTest):
         for option in ("-h", "--help", "-?", "/?"):
             with self.subTest(option=option):
                 self.assertEqual(self.run_exe([option])[:2],
-                                 (0, usage_screen()))
+                                 (0, help_screen()))
         self.assertEqual(self.run_exe(["--version"])[:2], (0, VERSION_LINE))
 
     def test_page_names(self):
