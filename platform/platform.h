@@ -98,6 +98,10 @@ void PlatformPrepareConsole();
 // standard error is an interactive console; its own failure is ignored,
 // since it is the last thing a failing run does.
 void PlatformWriteError(const char* text, int size);
+// True when an error number of Open says that no file has the name (on
+// Windows also that a folder on the way is missing), rather than that the
+// file is there but cannot be read.
+bool PlatformIsMissingFile(int code);
 // The system's own English message for an error number, without a final
 // period or line end, into text (size bytes, NUL included); returns its
 // length, 0 when the system has none.

@@ -231,6 +231,8 @@ void PlatformWriteError(const char* text, int size) {
   }
 }
 
+bool PlatformIsMissingFile(int code) { return code == ENOENT; }
+
 int PlatformErrorText(int code, char* text, int size) {
   if (size <= 0) return 0;
   const char* message = strerror(code);

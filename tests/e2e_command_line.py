@@ -87,6 +87,23 @@ CASES = [
          after={"--help.hlf": HELP, "--help.htm": PAGE}),
     Case("--HELP is a help file's name", ["--HELP"], 2,
          not_found(b"--HELP.hlf")),
+    # A help file that cannot be opened: the not-found message on standard
+    # output and the error number as the status, whatever the reason; but
+    # for a missing file, the reason follows on standard error.
+    Case("a missing help file", ["Missing"], 2, not_found(b"Missing.hlf")),
+    Case("a folder as the help file", ["dir.hlf"], 21, not_found(b"dir.hlf"),
+         stderr=b'Runtime error 21 at Open "dir.hlf": Is a directory\r\n',
+         before={"dir.hlf/keep": b""}),
+    Case("a help file without access", ["locked.hlf"], 13,
+         not_found(b"locked.hlf"),
+         stderr=b'Runtime error 13 at Open "locked.hlf": Permission denied'
+                b'\r\n',
+         before={"locked.hlf": HELP}, modes=[("locked.hlf", 0o000)],
+         as_nobody=True),
+    Case("a file on the help file's way", ["h.hlf/x.hlf"], 20,
+         not_found(b"h.hlf/x.hlf"),
+         stderr=b'Runtime error 20 at Open "h.hlf/x.hlf": Not a directory'
+                b'\r\n'),
     # "-": the page alone on standard output, with no question even when a
     # file of that name exists.
     Case("- as the page", ["h.hlf", "-"], 0, PAGE,

@@ -132,13 +132,6 @@ class NamesTest(FolderTest):
                 for name in present:
                     self.assertEqual(read(self.path(name)), HELP)
 
-    def test_help_file_that_cannot_be_opened(self):
-        os.mkdir(self.path("folder.hlf"))
-        result = run(["folder.hlf"], self.folder)
-        self.assertEqual(result.status, 21, result)  # EISDIR
-        self.assertEqual(result.stdout, not_found(b"folder.hlf"))
-        self.assertEqual(self.files(), [])
-
 
 class DialogueTest(FolderTest):
     OLD_PAGE = b"old page\r\n"

@@ -86,10 +86,24 @@ class WindowsTest(FolderTest):
         self.assertEqual(stdout, done(b"My Help.hlf", b"My Help.htm"))
         self.assertTrue(looks_like_page(read(self.path("My Help.htm"))))
 
-    def test_missing_help_file(self):
-        status, stdout, _ = self.run_exe(["Missing"])
-        self.assertEqual(status, 2)  # ERROR_FILE_NOT_FOUND
-        self.assertEqual(stdout, not_found(b"Missing.hlf"))
+    def test_help_files_that_cannot_be_opened(self):
+        """The not-found message for every reason; the reason follows on
+        standard error, but for a missing file or folder."""
+        os.mkdir(self.path("dir.hlf"))
+        cases = [
+            (["Missing"], 2, not_found(b"Missing.hlf"), b""),
+            (["no/such.hlf"], 3, not_found(b"no/such.hlf"), b""),
+            (["dir.hlf"], 5, not_found(b"dir.hlf"),  # ERROR_ACCESS_DENIED
+             re.compile(rb'Runtime error 5 at Open "dir\.hlf": [^\r\n]+\r\n\Z')),
+        ]
+        for arguments, status, stdout, stderr in cases:
+            with self.subTest(arguments=arguments):
+                result = self.run_exe(arguments)
+                self.assertEqual(result[:2], (status, stdout))
+                if isinstance(stderr, bytes):
+                    self.assertEqual(result[2], stderr)
+                else:
+                    self.assertRegex(result[2], stderr)
 
     def test_dialogue(self):
         cases = [
