@@ -32,6 +32,18 @@ void MarkBytesPlain(const char* bytes, int length, const ByteSet& set,
   }
 }
 
+bool IsControl(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b < 0x20 || b == 0x7F;
+}
+
+int FindControlBytePlain(const char* bytes, int length) {
+  for (int i = 0; i < length; ++i) {
+    if (IsControl(bytes[i])) return i;
+  }
+  return length;
+}
+
 int FindLoneCarriageReturnPlain(const char* bytes, int length) {
   for (int i = 0; i < length; ++i) {
     if (bytes[i] == '\r' && bytes[i + 1] != '\n') return i;
@@ -221,6 +233,23 @@ __attribute__((target("sse2"))) int FindFirstOfFiveSse2(const char* bytes,
   return i + FindFirstOfFivePlain(bytes + i, length - i, a, b, c, d, e);
 }
 
+// A byte up to 1F is one that the minimum with 1F leaves as it is.
+__attribute__((target("sse2"))) int FindControlByteSse2(const char* bytes,
+                                                         int length) {
+  const __m128i low = _mm_set1_epi8(0x1F);
+  const __m128i del = _mm_set1_epi8(0x7F);
+  int i = 0;
+  for (; i + 16 <= length; i += 16) {
+    const __m128i chunk =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    const int hits = _mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(chunk, low), chunk),
+                     _mm_cmpeq_epi8(chunk, del)));
+    if (hits != 0) return i + std::countr_zero(static_cast<unsigned>(hits));
+  }
+  return i + FindControlBytePlain(bytes + i, length - i);
+}
+
 // Each CR of a block against the byte after it, sixteen at a time.
 __attribute__((target("sse2"))) int FindLoneCarriageReturnSse2(
     const char* bytes, int length) {
@@ -269,6 +298,14 @@ int FindFirstOfFive(const char* bytes, int length, char a, char b, char c,
   }
 #endif
   return FindFirstOfFivePlain(bytes, length, a, b, c, d, e);
+}
+
+int FindControlByte(const char* bytes, int length, ScanWidth width) {
+#ifdef VELLOMAR_X86
+  if (width != ScanWidth::kPlain) return FindControlByteSse2(bytes, length);
+#endif
+  (void)width;
+  return FindControlBytePlain(bytes, length);
 }
 
 int FindLoneCarriageReturn(const char* bytes, int length, ScanWidth width) {
