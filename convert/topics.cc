@@ -5,7 +5,6 @@
 #include "convert/color_codes.h"
 #include "html/html_writer.h"
 #include "html/page_frame.h"
-#include "text/byte_scan.h"
 #include "text/utf8.h"
 
 namespace {
@@ -90,9 +89,7 @@ std::string_view ExpandTabs(const TopicConverter& topics, std::string_view line,
 // A title or body line as FAR lays it out before its markup is read: tabs
 // expanded, then the block-alignment marker's first occurrence removed.
 std::string_view PrepareLine(TopicConverter& topics, std::string_view line) {
-  if (FindControlByte(line.data(), static_cast<int>(line.size()),
-                      topics.markup.scanWidth) < static_cast<int>(line.size()) &&
-      line.find('\t') != std::string_view::npos) {
+  if (std::memchr(line.data(), '\t', line.size()) != nullptr) {
     line = ExpandTabs(topics, line, topics.prepared);
   }
   const std::string& marker = topics.startPosition;
@@ -170,8 +167,11 @@ std::string_view TrimBlanks(std::string_view line) {
 }
 
 LineKind KindOfLine(std::string_view line) {
-  if (StartsWith(line, "<!Macro:")) return LineKind::kMacro;
-  if (line.empty() || line[0] != '@') return LineKind::kText;
+  // Most lines are text, told by their first byte.
+  if (line.empty() || (line[0] != '@' && line[0] != '<')) return LineKind::kText;
+  if (line[0] == '<') {
+    return StartsWith(line, "<!Macro:") ? LineKind::kMacro : LineKind::kText;
+  }
   const char second = line.size() >= 2 ? line[1] : '\0';
   if (second == '+' || second == '-') return LineKind::kDropped;
   if (IsAliasName(TrimBlanks(line.substr(1)))) return LineKind::kAlias;

@@ -238,16 +238,26 @@ __attribute__((target("sse2"))) int FindControlByteSse2(const char* bytes,
                                                          int length) {
   const __m128i low = _mm_set1_epi8(0x1F);
   const __m128i del = _mm_set1_epi8(0x7F);
-  int i = 0;
-  for (; i + 16 <= length; i += 16) {
+  auto hits = [&](int at) {
     const __m128i chunk =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-    const int hits = _mm_movemask_epi8(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    return _mm_movemask_epi8(
         _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(chunk, low), chunk),
                      _mm_cmpeq_epi8(chunk, del)));
-    if (hits != 0) return i + std::countr_zero(static_cast<unsigned>(hits));
+  };
+  if (length < 16) return FindControlBytePlain(bytes, length);
+  int i = 0;
+  for (; i + 16 <= length; i += 16) {
+    if (int found = hits(i)) {
+      return i + std::countr_zero(static_cast<unsigned>(found));
+    }
   }
-  return i + FindControlBytePlain(bytes + i, length - i);
+  if (i == length) return length;
+  // The last sixteen bytes, overlapping those searched already.
+  const int found = hits(length - 16);
+  return found != 0
+             ? length - 16 + std::countr_zero(static_cast<unsigned>(found))
+             : length;
 }
 
 // Each CR of a block against the byte after it, sixteen at a time.
