@@ -22,7 +22,8 @@ constexpr std::string_view kOverlongEnd =
 }  // namespace
 
 void ConvertHelpFile(LineReader& help, TextWriter& page, const TextLine& title,
-                     ByteSink* warnings) {
+                     ByteSink* warnings, const ConvertOptions& options) {
+  (void)options;
   const HelpFacts facts = ScanHelp(help);
   Reopen(help);
   ReadAsHelpFile(help, facts.textLength);
@@ -44,7 +45,8 @@ void ConvertHelpFile(LineReader& help, TextWriter& page, const TextLine& title,
 }
 
 std::string ConvertHelpText(std::string_view help, const TextLine& title,
-                            std::string* warnings) {
+                            std::string* warnings,
+                            const ConvertOptions& options) {
   // The reader and the writer hold their buffers inline; on the heap they
   // keep a caller's stack small.
   struct Files {
@@ -62,7 +64,7 @@ std::string ConvertHelpText(std::string_view help, const TextLine& title,
   SetBuffer(files->page, buffer.data(), kOutputBufferSize);
   std::string ignored;
   StringSink warningSink(warnings != nullptr ? warnings : &ignored);
-  ConvertHelpFile(files->help, files->page, title, &warningSink);
+  ConvertHelpFile(files->help, files->page, title, &warningSink, options);
   Close(files->help);
   Close(files->page);
   return pageBytes;
