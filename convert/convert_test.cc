@@ -109,10 +109,12 @@ TEST(ConvertHelpTextTest, TodaysMarkupAsFarShowsIt) {
       // Aliases are no topics, wherever they stand.
       {"aliases before the first topic and between two",
        "@A=B\r\n@B\r\n$T\r\nx\r\n@C=B\r\ny\r\n@D\r\nz",
+       "<a name=\"A\"></a><a name=\"C\"></a>"
        "<a name=\"B\"><span class=\"top1\">T</span>\r\n\r\nx\r\ny\r\n"
        "<a name=\"D\"><span class=\"top1\"></span>\r\n\r\nz"},
       {"an alias between a topic line and its title",
        "@B\r\n@X=B\r\n$T\r\n@Y=B\r\n$U\r\nx",
+       "<a name=\"X\"></a><a name=\"Y\"></a>"
        "<a name=\"B\"><span class=\"top1\">T\r\nU</span>\r\n\r\nx"},
       {"a space before the \"=\": a topic", "@A b=c\r\nx",
        "<a name=\"A b=c\"><span class=\"top1\"></span>\r\n\r\nx"},
@@ -188,10 +190,12 @@ TEST(ConvertHelpTextTest, TodaysMarkupAsFarShowsIt) {
       {"a rule as the last line", "@N\r\nx\r\n@=", n + "x\r\n" + rule},
       {"an anchor as the last line", "@N\r\nx\r\n@??a",
        n + "x\r\n<a name=\"N??a\"></a>"},
-      {"an alias as the last line", "@N\r\nx\r\n@A=N", n + "x\r\n"},
+      {"an alias as the last line", "@N\r\nx\r\n@A=N",
+       "<a name=\"A\"></a>" + n + "x\r\n"},
       {"a macro list as the last line", "@N\r\nx\r\n<!Macro:A!>", n + "x\r\n"},
       {"an alias as the last line after a title", "@N\r\n$T\r\n@A=N",
-       "<a name=\"N\"><span class=\"top1\">T</span>\r\n\r\n"},
+       "<a name=\"A\"></a><a name=\"N\"><span class=\"top1\">T</span>"
+       "\r\n\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
