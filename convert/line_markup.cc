@@ -164,12 +164,18 @@ struct LinkSearches {
 // each doubled special once.
 void CollectTarget(std::string_view remainder, const ScanLine& s, int from,
                    int to, std::string* target) {
-  target->assign(remainder);
+  // The room a target can need at most: the storage is reused, so this
+  // costs an allocation only for the longest target so far.
+  target->resize(remainder.size() + static_cast<size_t>(to - from));
+  char* out = target->data();
+  remainder.copy(out, remainder.size());
+  out += remainder.size();
   for (int q = from; q < to;) {
     const char c = s.cells[q];
-    target->push_back(c);
+    *out++ = c;
     q += IsDoubledSpecial(c, s.At(q + 1)) ? 2 : 1;
   }
+  target->resize(static_cast<size_t>(out - target->data()));
 }
 
 void AddFinding(LinkContext& links, FindingKind kind, std::string_view first,
@@ -305,8 +311,64 @@ struct ColorMarkup {
   int tagLength = 0;
 };
 
-ColorMarkup ReadColorMarkup(const ScanLine& s, int q) {
-  ColorMarkup markup;
+// A true colour: "(" with a foreground and a background part and perhaps
+// two more, ignored, up to ")". Apart from the codes of two digits, which
+// are many, so that reading those stays short.
+__attribute__((noinline)) void ReadTrueColor(const ScanLine& s, int q,
+                                             ColorMarkup& markup) {
+  int parts[5];  // where each part begins; the end of the last after it
+  int count = 0;
+  int at = q + 1;
+  parts[count++] = at;
+  for (; at < s.n && s.cells[at] != ')'; ++at) {
+    if (s.cells[at] != ':') continue;
+    if (count == 4) return;  // a fifth part
+    parts[count++] = at + 1;
+  }
+  if (at >= s.n) return;  // no ")" on the line
+  parts[count] = at + 1;
+  char foreground[7];
+  char background[7];
+  bool hasForeground = false;
+  bool hasBackground = false;
+  if (!ReadColorPart(s, parts[0], parts[1] - 1, foreground,
+                     &hasForeground)) {
+    return;
+  }
+  if (count >= 2 && !ReadColorPart(s, parts[1], parts[2] - 1, background,
+                                   &hasBackground)) {
+    return;
+  }
+  markup.length = at + 1 - q;
+  if (!hasForeground && !hasBackground) {
+    markup.kind = ColorMarkup::kDropped;
+    return;
+  }
+  markup.kind = ColorMarkup::kCode;
+  char* out = markup.tag;
+  auto add = [&out](std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    out += text.size();
+  };
+  add("<span style=\"");
+  if (hasForeground) {
+    add("color:");
+    add(std::string_view(foreground, 7));
+  }
+  if (hasBackground) {
+    if (hasForeground) add(";");
+    add("background-color:");
+    add(std::string_view(background, 7));
+  }
+  add("\">");
+  markup.tagLength = static_cast<int>(out - markup.tag);
+}
+
+// Into markup, which the caller keeps from code to code so that nothing of
+// it is copied.
+inline void ReadColorMarkup(const ScanLine& s, int q, ColorMarkup& markup) {
+  markup.kind = ColorMarkup::kNone;
+  markup.length = 0;
   char first = s.At(q);
   if (first == '-') {
     markup.kind = ColorMarkup::kEnd;
@@ -314,59 +376,13 @@ ColorMarkup ReadColorMarkup(const ScanLine& s, int q) {
   } else if (ColorDigitValue(first) >= 0 && ColorDigitValue(s.At(q + 1)) >= 0) {
     markup.kind = ColorMarkup::kCode;
     markup.length = 2;
-    const char tag[] = {'<', 's', 'p', 'a', 'n', ' ', 'c', 'l', 'a',
-                        's', 's', '=', 'c', first, s.At(q + 1), '>'};
-    std::memcpy(markup.tag, tag, sizeof tag);
-    markup.tagLength = sizeof tag;
+    std::memcpy(markup.tag, "<span class=cXY>", 16);
+    markup.tag[13] = first;
+    markup.tag[14] = s.At(q + 1);
+    markup.tagLength = 16;
   } else if (first == '(') {
-    int parts[5];  // where each part begins; the end of the last after it
-    int count = 0;
-    int at = q + 1;
-    parts[count++] = at;
-    for (; at < s.n && s.cells[at] != ')'; ++at) {
-      if (s.cells[at] != ':') continue;
-      if (count == 4) return markup;  // a fifth part
-      parts[count++] = at + 1;
-    }
-    if (at >= s.n) return markup;  // no ")" on the line
-    parts[count] = at + 1;
-    char foreground[7];
-    char background[7];
-    bool hasForeground = false;
-    bool hasBackground = false;
-    if (!ReadColorPart(s, parts[0], parts[1] - 1, foreground,
-                       &hasForeground)) {
-      return markup;
-    }
-    if (count >= 2 && !ReadColorPart(s, parts[1], parts[2] - 1, background,
-                                     &hasBackground)) {
-      return markup;
-    }
-    markup.length = at + 1 - q;
-    if (!hasForeground && !hasBackground) {
-      markup.kind = ColorMarkup::kDropped;
-      return markup;
-    }
-    markup.kind = ColorMarkup::kCode;
-    char* out = markup.tag;
-    auto add = [&out](std::string_view text) {
-      std::memcpy(out, text.data(), text.size());
-      out += text.size();
-    };
-    add("<span style=\"");
-    if (hasForeground) {
-      add("color:");
-      add(std::string_view(foreground, 7));
-    }
-    if (hasBackground) {
-      if (hasForeground) add(";");
-      add("background-color:");
-      add(std::string_view(background, 7));
-    }
-    add("\">");
-    markup.tagLength = static_cast<int>(out - markup.tag);
+    ReadTrueColor(s, q, markup);
   }
-  return markup;
 }
 
 // A colour code or end: the colour span open so far closes; a code opens
@@ -423,6 +439,7 @@ void ConvertLine(LineMarkup& markup, std::string_view line, TextWriter& page) {
   LinkSearches searches;
   bool highlight = false;
   bool incomplete = false;
+  ColorMarkup color;
   // The colour in force goes on from the line before.
   bool colorSpan = markup.colorLength > 0;
   if (colorSpan) {
@@ -440,7 +457,6 @@ void ConvertLine(LineMarkup& markup, std::string_view line, TextWriter& page) {
     }
     char c = s.cells[p];
     char next = s.At(p + 1);
-    ColorMarkup color;
     if (IsDoubledSpecial(c, next)) {
       Write(page, c);
       p += 2;
@@ -466,7 +482,7 @@ void ConvertLine(LineMarkup& markup, std::string_view line, TextWriter& page) {
         p = after;
       }
     } else if (marker != '\0' && c == marker &&
-               (color = ReadColorMarkup(s, p + 1)).length > 0) {
+               (ReadColorMarkup(s, p + 1, color), color.length > 0)) {
       WriteColorMarkup(page, markup, color, &colorSpan);
       p += 1 + color.length;
     } else if (NeedsEscaping(c) && marker != ';') {
@@ -479,7 +495,7 @@ void ConvertLine(LineMarkup& markup, std::string_view line, TextWriter& page) {
       ++p;
       // With the marker ";" the reference's own last character is a marker
       // that a colour code or a colour end may follow.
-      if ((color = ReadColorMarkup(s, p)).length > 0) {
+      if (ReadColorMarkup(s, p, color), color.length > 0) {
         reference.remove_suffix(1);
         Write(page, reference);
         WriteColorMarkup(page, markup, color, &colorSpan);

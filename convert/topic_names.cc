@@ -22,10 +22,15 @@ std::string_view SmallOf(TopicNames& names, std::string_view text) {
   return std::string_view(names.small).substr(at);
 }
 
-int Lookup(const std::unordered_map<std::string_view, int>& map,
-           std::string_view name) {
+TopicNames::Named Lookup(
+    const std::unordered_map<std::string_view, TopicNames::Named>& map,
+    std::string_view name) {
   auto found = map.find(name);
-  return found == map.end() ? -1 : found->second;
+  return found == map.end() ? TopicNames::Named() : found->second;
+}
+
+int TopicOfAliasAt(const TopicNames& names, int alias) {
+  return alias < 0 ? -1 : names.aliases[static_cast<size_t>(alias)].topic;
 }
 
 // The topic a name reaches: a topic's name, an alias's (one step: the alias
@@ -34,29 +39,28 @@ int Lookup(const std::unordered_map<std::string_view, int>& map,
 int FindTopic(const TopicNames& names, std::string_view target,
               std::string* small, bool* caseOnly) {
   *caseOnly = false;
-  int topic = Lookup(names.topicByName, target);
-  if (topic >= 0) return topic;
-  int alias = Lookup(names.aliasByName, target);
-  if (alias >= 0 && names.aliases[static_cast<size_t>(alias)].topic >= 0) {
-    return names.aliases[static_cast<size_t>(alias)].topic;
+  const TopicNames::Named exact = Lookup(names.byName, target);
+  if (exact.topic >= 0) return exact.topic;
+  if (TopicOfAliasAt(names, exact.alias) >= 0) {
+    return TopicOfAliasAt(names, exact.alias);
   }
   small->clear();
   AppendSmallLetters(target, names.encoding, small);
   *caseOnly = true;
-  alias = Lookup(names.aliasBySmallName, *small);
-  if (alias >= 0 && names.aliases[static_cast<size_t>(alias)].topic >= 0) {
-    return names.aliases[static_cast<size_t>(alias)].topic;
+  const TopicNames::Named other = Lookup(names.bySmallName, *small);
+  if (TopicOfAliasAt(names, other.alias) >= 0) {
+    return TopicOfAliasAt(names, other.alias);
   }
-  return Lookup(names.topicBySmallName, *small);
+  return other.topic;
 }
 
 // The topic an alias names: a topic's name, exactly or in another case.
 int TopicOfAlias(const TopicNames& names, std::string_view target) {
-  int topic = Lookup(names.topicByName, target);
+  const int topic = Lookup(names.byName, target).topic;
   if (topic >= 0) return topic;
   std::string small;
   AppendSmallLetters(target, names.encoding, &small);
-  return Lookup(names.topicBySmallName, small);
+  return Lookup(names.bySmallName, small).topic;
 }
 
 }  // namespace
@@ -132,15 +136,22 @@ void FinishTopicNames(TopicNames& names) {
       at += view.size();
     }
   }
+  // The first of each name counts.
   for (size_t i = 0; i < names.topics.size(); ++i) {
-    names.topicByName.emplace(NameOf(names, names.topics[i]),
-                              static_cast<int>(i));
-    names.topicBySmallName.emplace(smallTopics[i], static_cast<int>(i));
+    for (auto [map, name] :
+         {std::pair{&names.byName, NameOf(names, names.topics[i])},
+          std::pair{&names.bySmallName, smallTopics[i]}}) {
+      TopicNames::Named& named = (*map)[name];
+      if (named.topic < 0) named.topic = static_cast<int>(i);
+    }
   }
   for (size_t i = 0; i < names.aliases.size(); ++i) {
-    names.aliasByName.emplace(NameOf(names, names.aliases[i].name),
-                              static_cast<int>(i));
-    names.aliasBySmallName.emplace(smallAliases[i], static_cast<int>(i));
+    for (auto [map, name] :
+         {std::pair{&names.byName, NameOf(names, names.aliases[i].name)},
+          std::pair{&names.bySmallName, smallAliases[i]}}) {
+      TopicNames::Named& named = (*map)[name];
+      if (named.alias < 0) named.alias = static_cast<int>(i);
+    }
   }
   for (TopicNames::Alias& alias : names.aliases) {
     alias.topic = TopicOfAlias(names, NameOf(names, alias.target));
@@ -151,8 +162,9 @@ void FinishTopicNames(TopicNames& names) {
   for (size_t i = 0; i < names.aliases.size(); ++i) {
     const TopicNames::Alias& alias = names.aliases[i];
     const std::string_view name = NameOf(names, alias.name);
-    if (alias.topic >= 0 && names.topicByName.count(name) == 0 &&
-        Lookup(names.aliasByName, name) == static_cast<int>(i)) {
+    const TopicNames::Named named = Lookup(names.byName, name);
+    if (alias.topic >= 0 && named.topic < 0 &&
+        named.alias == static_cast<int>(i)) {
       names.anchoredAliases.push_back(static_cast<int>(i));
     }
   }

@@ -49,10 +49,12 @@ struct TopicNames {
   // are: the first topic or alias of each name, as written and in small
   // letters; the anchors; the Contents topic, else the first, else -1.
   std::string small;
-  std::unordered_map<std::string_view, int> topicByName;
-  std::unordered_map<std::string_view, int> topicBySmallName;
-  std::unordered_map<std::string_view, int> aliasByName;
-  std::unordered_map<std::string_view, int> aliasBySmallName;
+  struct Named {
+    int topic = -1;
+    int alias = -1;
+  };
+  std::unordered_map<std::string_view, Named> byName;
+  std::unordered_map<std::string_view, Named> bySmallName;
   std::unordered_set<std::string_view> anchorNames;
   int contents = -1;
   // The aliases that write an anchor, by the topic they name: those whose

@@ -205,10 +205,10 @@ void CheckTopics(TopicConverter& topics) {
     const std::string_view name = NameOf(names, names.topics[i]);
     std::string small;
     AppendSmallLetters(name, names.encoding, &small);
-    const auto first = names.topicBySmallName.find(small);
-    if (first != names.topicBySmallName.end() &&
-        static_cast<size_t>(first->second) != i) {
-      const size_t other = static_cast<size_t>(first->second);
+    const auto first = names.bySmallName.find(small);
+    if (first != names.bySmallName.end() && first->second.topic >= 0 &&
+        static_cast<size_t>(first->second.topic) != i) {
+      const size_t other = static_cast<size_t>(first->second.topic);
       Finding finding;
       finding.line = topics.topicLines[i];
       finding.kind = FindingKind::kCaseTwins;

@@ -20,39 +20,35 @@ constexpr std::array<unsigned char, 256> kSmallCp866 = [] {
 
 void AppendSmallLetters(std::string_view text, TextEncoding encoding,
                         std::string* out) {
+  // A small letter takes as many bytes as its capital: the room is known.
+  const size_t at = out->size();
+  out->resize(at + text.size());
+  char* small = out->data() + at;
   if (encoding == TextEncoding::kCp866) {
-    for (char c : text) {
-      out->push_back(static_cast<char>(kSmallCp866[static_cast<unsigned char>(c)]));
+    for (size_t i = 0; i < text.size(); ++i) {
+      small[i] = static_cast<char>(kSmallCp866[static_cast<unsigned char>(text[i])]);
     }
     return;
   }
   for (size_t i = 0; i < text.size(); ++i) {
     const auto b = static_cast<unsigned char>(text[i]);
-    if (b >= 'A' && b <= 'Z') {
-      out->push_back(static_cast<char>(b + 32));
-      continue;
-    }
+    small[i] = static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b);
     // U+0400-U+043F are D0 80-BF: the capitals U+0400-U+040F (D0 80-8F)
     // become U+0450-U+045F (D1 90-9F), U+0410-U+041F (D0 90-9F) become
     // U+0430-U+043F (D0 B0-BF), U+0420-U+042F (D0 A0-AF) become
     // U+0440-U+044F (D1 80-8F).
-    if (b == 0xD0 && i + 1 < text.size()) {
-      const auto next = static_cast<unsigned char>(text[i + 1]);
-      if (next >= 0x80 && next <= 0xAF) {
-        if (next <= 0x8F) {
-          out->push_back('\xD1');
-          out->push_back(static_cast<char>(next + 0x10));
-        } else if (next <= 0x9F) {
-          out->push_back('\xD0');
-          out->push_back(static_cast<char>(next + 0x20));
-        } else {
-          out->push_back('\xD1');
-          out->push_back(static_cast<char>(next - 0x20));
-        }
-        ++i;
-        continue;
-      }
+    if (b != 0xD0 || i + 1 == text.size()) continue;
+    const auto next = static_cast<unsigned char>(text[i + 1]);
+    if (next < 0x80 || next > 0xAF) continue;
+    if (next <= 0x8F) {
+      small[i] = '\xD1';
+      small[i + 1] = static_cast<char>(next + 0x10);
+    } else if (next <= 0x9F) {
+      small[i + 1] = static_cast<char>(next + 0x20);
+    } else {
+      small[i] = '\xD1';
+      small[i + 1] = static_cast<char>(next - 0x20);
     }
-    out->push_back(static_cast<char>(b));
+    ++i;
   }
 }
