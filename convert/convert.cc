@@ -50,9 +50,14 @@ std::string MainHelpAddress(std::string_view address, bool utf8) {
 
 void ConvertHelpFile(LineReader& help, TextWriter& page, const TextLine& title,
                      ByteSink* warnings, const ConvertOptions& options) {
-  (void)options;
   const HelpFacts facts = ScanHelp(help);
   Reopen(help);
+  WritePage(help, page, title, facts, warnings, options);
+}
+
+void WritePage(LineReader& help, TextWriter& page, const TextLine& title,
+               const HelpFacts& facts, ByteSink* warnings,
+               const ConvertOptions& options) {
   ReadAsHelpFile(help, facts.textLength);
   // The marks at the start of a UTF-8 file are not text; the first line
   // starts after them.
