@@ -68,6 +68,10 @@ class ConsoleStream final : public ByteSource, public ByteSink {
   int typedEnd_ = 0;
 };
 
+// Where the failure line goes: standard error, unless standard error is
+// the help file (then standard output, unless that is the help file too).
+enum class FailureLineTo { kError, kOutput, kNowhere };
+
 struct Console {
   explicit Console(Platform& os);
   Console(const Console&) = delete;
@@ -80,6 +84,7 @@ struct Console {
   TextFile in;   // reading standard input, for the whole run
   TextFile out;  // writing standard output, for the whole run
   TextFile err;  // writing standard error, for the whole run
+  FailureLineTo failureLine = FailureLineTo::kError;
 };
 
 #endif  // VELLOMAR_APP_CONSOLE_H_
