@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +44,9 @@ TEST(PlatformTest, TruncateLeavesWhatIsNoRegularFile) {
   ScratchFolder folder;
   const std::string fifo = folder / "pipe";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Opened for writing only, the FIFO needs its reader first.
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
   for (const std::string& name : {fifo, std::string("/dev/null")}) {
     SCOPED_TRACE(name);
     if (!fs::exists(name)) continue;
@@ -51,7 +55,111 @@ TEST(PlatformTest, TruncateLeavesWhatIsNoRegularFile) {
     EXPECT_EQ(os.Truncate(file.handle), 0);
     EXPECT_EQ(os.Close(file.handle), 0);
   }
+  close(reader);
   EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+// A page is opened for writing only: its handle reads nothing.
+TEST(PlatformTest, APageIsOpenedForWritingOnly) {
+  Platform& os = SystemPlatform();
+  ScratchFolder folder;
+  const std::string path = folder / "page.htm";
+  WriteBytes(path, "old page");
+  OpenedFile file;
+  ASSERT_EQ(os.Open(Line(path), OpenMode::kWrite, &file), 0);
+  char byte;
+  int count = -1;
+  EXPECT_EQ(os.Read(file.handle, &byte, 1, &count), EBADF);
+  EXPECT_EQ(os.Close(file.handle), 0);
+}
+
+// What rewinds and what has an identity: a file on disk does both; a pipe
+// has an identity (what the help file reads through it) but no way back to
+// its start; a device has neither identity nor, for the copy's sake, a
+// rewind.
+TEST(PlatformTest, WhatRewindsAndWhatHasAnIdentity) {
+  Platform& os = SystemPlatform();
+  ScratchFolder folder;
+  const std::string path = folder / "help.hlf";
+  WriteBytes(path, "abc");
+  OpenedFile file;
+  ASSERT_EQ(os.Open(Line(path), OpenMode::kRead, &file), 0);
+  EXPECT_TRUE(file.rewinds);
+  EXPECT_TRUE(file.identity.known);
+  char bytes[4];
+  int count = 0;
+  ASSERT_EQ(os.Read(file.handle, bytes, 3, &count), 0);
+  EXPECT_EQ(os.Rewind(file.handle), 0);
+  ASSERT_EQ(os.Read(file.handle, bytes, 3, &count), 0);
+  EXPECT_EQ(std::string(bytes, static_cast<size_t>(count)), "abc");
+  EXPECT_EQ(os.Close(file.handle), 0);
+
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(os.Open(Line("/dev/fd/" + std::to_string(ends[0])),
+                    OpenMode::kRead, &file),
+            0);
+  EXPECT_FALSE(file.rewinds);
+  EXPECT_TRUE(file.identity.known);
+  EXPECT_EQ(os.Rewind(file.handle), ESPIPE);
+  EXPECT_EQ(os.Close(file.handle), 0);
+  close(ends[0]);
+  close(ends[1]);
+
+  if (fs::is_character_file("/dev/null")) {
+    ASSERT_EQ(os.Open(Line("/dev/null"), OpenMode::kRead, &file), 0);
+    EXPECT_FALSE(file.rewinds);
+    EXPECT_FALSE(file.identity.known);
+    EXPECT_EQ(os.Close(file.handle), 0);
+  }
+}
+
+// The temporary file reads back what was written to it, and has no name
+// anyone could open.
+TEST(PlatformTest, TheTemporaryFileReadsBackWhatItWasGiven) {
+  Platform& os = SystemPlatform();
+  OpenedFile file;
+  ASSERT_EQ(os.OpenTemporary(&file), 0);
+  EXPECT_TRUE(file.rewinds);
+  ASSERT_EQ(os.Write(file.handle, "kept bytes", 10), 0);
+  ASSERT_EQ(os.Rewind(file.handle), 0);
+  char bytes[16];
+  int count = 0;
+  ASSERT_EQ(os.Read(file.handle, bytes, sizeof bytes, &count), 0);
+  EXPECT_EQ(std::string(bytes, static_cast<size_t>(count)), "kept bytes");
+  struct stat status;
+  ASSERT_EQ(fstat(static_cast<int>(file.handle), &status), 0);
+  EXPECT_EQ(status.st_nlink, 0u);
+  EXPECT_EQ(os.Close(file.handle), 0);
+}
+
+// The lock is exclusive between handles, held until the close, and a
+// FIFO or a device is not locked at all.
+TEST(PlatformTest, TheLockKeepsOutASecondHandle) {
+  Platform& os = SystemPlatform();
+  ScratchFolder folder;
+  const std::string path = folder / "page.htm";
+  OpenedFile first, second;
+  ASSERT_EQ(os.Open(Line(path), OpenMode::kWrite, &first), 0);
+  ASSERT_EQ(os.Open(Line(path), OpenMode::kWrite, &second), 0);
+  EXPECT_EQ(os.Lock(first.handle), 0);
+  EXPECT_EQ(os.Lock(second.handle), PlatformLockHeldCode());
+  EXPECT_EQ(PlatformLockHeldCode(), EWOULDBLOCK);
+  EXPECT_EQ(os.Close(first.handle), 0);
+  EXPECT_EQ(os.Lock(second.handle), 0);
+  EXPECT_EQ(os.Close(second.handle), 0);
+
+  const std::string fifo = folder / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_EQ(os.Open(Line(fifo), OpenMode::kWrite, &first), 0);
+  ASSERT_EQ(os.Open(Line(fifo), OpenMode::kWrite, &second), 0);
+  EXPECT_EQ(os.Lock(first.handle), 0);
+  EXPECT_EQ(os.Lock(second.handle), 0);
+  EXPECT_EQ(os.Close(first.handle), 0);
+  EXPECT_EQ(os.Close(second.handle), 0);
+  close(reader);
 }
 
 TEST(PlatformTest, ErrorTexts) {
