@@ -216,6 +216,9 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
   // A pipe, a FIFO or a terminal cannot be read twice: what the first pass
   // reads is kept in a temporary file for the second.
   if (int error = helpStream.KeepCopyForRewind()) {
+    if (error == kErrorNoMemory) {
+      FailRunOwnCode(error, "taking a temporary copy of", hlfName);
+    }
     FailRun(error, "taking a temporary copy of", hlfName);
   }
   // "vellomar /dev/stdin" reads the help file from standard input, which

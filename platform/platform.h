@@ -77,7 +77,8 @@ class Platform {
   virtual int Rewind(PlatformHandle handle) = 0;
   // An unnamed file of the temporary folder, open for reading and writing,
   // that goes when it is closed or the process ends: tmpfile, or on Windows
-  // FILE_FLAG_DELETE_ON_CLOSE.
+  // FILE_FLAG_DELETE_ON_CLOSE. kErrorNoMemory when memory for it is
+  // lacking.
   virtual int OpenTemporary(OpenedFile* file) = 0;
   // An exclusive advisory lock on the open file, held until it is closed,
   // taken without waiting (flock; LockFileEx on a byte beyond any page's

@@ -168,7 +168,11 @@ int PosixPlatform::OpenTemporary(OpenedFile* file) {
   // tmpfile makes the file and removes its name at once; the descriptor
   // outlives the stream, which is then let go.
   FILE* stream = tmpfile();
-  if (stream == nullptr) return errno != 0 ? errno : EIO;
+  if (stream == nullptr) {
+    // Its stream's memory could not be had.
+    if (errno == ENOMEM) return kErrorNoMemory;
+    return errno != 0 ? errno : EIO;
+  }
   int fd = fcntl(fileno(stream), F_DUPFD_CLOEXEC, 3);
   int error = fd < 0 ? errno : 0;
   fclose(stream);
