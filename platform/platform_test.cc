@@ -5,16 +5,30 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/test_support.h"
+
+// A sanitizer's runtime keeps memory of its own and handles faults itself.
+#if defined(__SANITIZE_ADDRESS__)
+#define VELLOMAR_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELLOMAR_SANITIZED 1
+#endif
+#endif
 
 namespace {
 
@@ -185,5 +199,81 @@ TEST(PlatformTest, ErrorTexts) {
     EXPECT_EQ(text[length], '\0');
   }
 }
+
+// Descriptor 0 closed: once prepared, it reads as an input at its end, and
+// the next file opened gets a number of its own.
+TEST(PlatformDeathTest, AClosedStandardInputIsReserved) {
+  const std::string path = TempPath("reserved");
+  WriteBytes(path, "help");
+  EXPECT_EXIT(
+      {
+        close(0);
+        PlatformPrepareConsole();
+        int fd = open(path.c_str(), O_RDONLY);
+        char byte;
+        bool atItsEnd = read(0, &byte, 1) == 0;
+        std::_Exit(fd > 2 && atItsEnd ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+#ifndef VELLOMAR_SANITIZED
+// The process may map only a little more than it has.
+void LimitAddressSpace(rlim_t extra) {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  rlim_t kib = 0;
+  while (status >> word) {
+    if (word == "VmSize:") {
+      status >> kib;
+      break;
+    }
+  }
+  struct rlimit limit;
+  limit.rlim_cur = limit.rlim_max = kib * 1024 + extra;
+  setrlimit(RLIMIT_AS, &limit);
+}
+
+// Frames of 64 KiB each, every page touched, until the stack cannot grow.
+int Descend(int depth) {
+  volatile char frame[64 * 1024];
+  for (size_t i = 0; i < sizeof frame; i += 4096) frame[i] = 1;
+  if (depth > 100000) return frame[0];
+  return Descend(depth + 1) + frame[4096];
+}
+
+TEST(PlatformDeathTest, AStackThatCannotGrowIsOutOfMemory) {
+  EXPECT_EXIT(
+      {
+        PlatformPrepareConsole();
+        LimitAddressSpace(512 * 1024);
+        std::_Exit(Descend(0));
+      },
+      testing::ExitedWithCode(203),
+      "^Runtime error 203 at growing the stack: out of memory\r\n$");
+}
+
+TEST(PlatformDeathTest, FreeMemoryThatCannotBeHadIsOutOfMemory) {
+  EXPECT_EXIT(
+      {
+        PlatformPrepareConsole();
+        LimitAddressSpace(4 << 20);
+        std::vector<char*> taken;
+        for (;;) taken.push_back(new char[1 << 20]);
+      },
+      testing::ExitedWithCode(203),
+      "^Runtime error 203 at taking memory: out of memory\r\n$");
+}
+
+// Any other fault is no memory failure: it ends the process as before.
+TEST(PlatformDeathTest, AnotherFaultStaysAFault) {
+  EXPECT_EXIT(
+      {
+        PlatformPrepareConsole();
+        *static_cast<volatile int*>(nullptr) = 1;
+      },
+      testing::KilledBySignal(SIGSEGV), "");
+}
+#endif
 
 }  // namespace
