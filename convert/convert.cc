@@ -9,6 +9,7 @@
 #include "html/html_writer.h"
 #include "html/page_frame.h"
 #include "text/cp866.h"
+#include "text/utf8_page_sink.h"
 
 namespace {
 
@@ -64,17 +65,36 @@ void WritePage(LineReader& help, TextWriter& page, const TextLine& title,
   const bool utf8 = facts.encoding == TextEncoding::kUtf8;
   help.wholeCharacters = utf8;
   if (utf8) SkipByteOrderMarks(help);
-  SetTextEncoding(page, facts.encoding);
-  WriteHtmlHeader(page, title, facts.colorPairs, facts.encoding);
+  const TextEncoding encoding =
+      utf8 || options.utf8Page ? TextEncoding::kUtf8 : TextEncoding::kCp866;
+  SetTextEncoding(page, encoding);
+  WriteHtmlHeader(page, title, facts.colorPairs, encoding);
+  // A page made UTF-8 goes through a writer of its own, whose sink converts
+  // the help file's text on its way to the page.
+  std::unique_ptr<Utf8PageSink> sink;
+  std::unique_ptr<TextWriter> converted;
+  std::vector<char> buffer;
+  TextWriter* out = &page;
+  if (options.utf8Page) {
+    sink = std::make_unique<Utf8PageSink>(page, !utf8);
+    converted = std::make_unique<TextWriter>();
+    BindWriting(*converted, *sink, page.name);
+    converted->controlsAsGlyphs = true;
+    buffer.resize(kOutputBufferSize);
+    SetBuffer(*converted, buffer.data(), kOutputBufferSize);
+    out = converted.get();
+  }
   // Large: it holds a line's worth of marks and of title.
   auto topics = std::make_unique<TopicConverter>(
-      page, facts, MainHelpAddress(options.mainHelp, utf8), options.check);
+      *out, facts, options, MainHelpAddress(options.mainHelp, utf8),
+      options.utf8Page && !utf8);
   while (!AtEnd(help)) {
     const HelpLine line = ReadHelpLine(help);
     if (line.overlong) WriteOverlongWarning(warnings, line.number);
     TakeLine(*topics, line, AtEnd(help));
   }
   FinishTopics(*topics);
+  if (converted != nullptr) Close(*converted);
 }
 
 std::string ConvertHelpText(std::string_view help, const TextLine& title,

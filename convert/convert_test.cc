@@ -334,4 +334,77 @@ TEST(ConvertHelpTextTest, TheCheckFindsWhatGoesWrong) {
             }));
 }
 
+// A page made UTF-8 for the web: code page 866 text converted, control
+// bytes as the characters of their glyphs, the head's character set.
+TEST(ConvertHelpTextTest, AUtf8PageFromEitherEncoding) {
+  ConvertOptions options;
+  options.utf8Page = true;
+  struct Case {
+    const char* what;
+    std::string help;
+    std::string body;
+  };
+  const std::vector<Case> cases = {
+      {"code page 866", "@\x91\xAF\xA8\xE1\xAE\xAA\r\n\x1A \x82\xEB\xA2\xAE\xA4 <\x01>",
+       "<a name=\"Список\"><span class=\"top1\"></span>\r\n\r\n→ Вывод &lt;☺&gt;"},
+      {"UTF-8", "\xEF\xBB\xBF@Список\r\n\x1A Вывод\x7F",
+       "<a name=\"Список\"><span class=\"top1\"></span>\r\n\r\n→ Вывод⌂"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string page = ConvertHelpText(c.help, TextLine("t"), nullptr, options);
+    EXPECT_NE(page.find("charset=utf-8"), std::string::npos);
+    const size_t start = page.find("<PRE>\r\n") + 7;
+    EXPECT_EQ(page.substr(start, page.size() - start - GoldenFoot().size()), c.body);
+  }
+}
+
+// A site answers for the links out of the file and for the other
+// languages: they come to the page as the site gives them.
+class FakeSite final : public OtherFiles, public Translations {
+ public:
+  bool Address(std::string_view target, std::string* address) override {
+    asked.emplace_back(target);
+    if (target == "<Plugin\\>Keys") {
+      *address = "../Plugin/PluginRus.htm#Keys";
+      return true;
+    }
+    if (target == ":FileMasks") {
+      *address = "../Far/Far\xD0\xA0us.htm#FileMasks";
+      return true;
+    }
+    return false;
+  }
+  void LinksFor(std::string_view topic, std::vector<LanguageLink>* links) override {
+    if (topic == "Contents") {
+      links->push_back({"English", "HelpEng.htm"});
+      links->push_back({"\xD0\xA0\xD1\x83\xD1\x81", "HelpR<us.htm"});
+    }
+  }
+  std::vector<std::string> asked;
+};
+
+TEST(ConvertHelpTextTest, ASiteGivesOtherFilesAndLanguages) {
+  FakeSite site;
+  ConvertOptions options;
+  options.utf8Page = true;
+  options.otherFiles = &site;
+  options.translations = &site;
+  const std::string page = ConvertHelpText(
+      "@Contents\r\n$Title\r\n~a~@<Plugin\\>Keys@ ~b~@:FileMasks@ "
+      "~c~@<Gone\\>X@\r\n@Other\r\n$Other\r\nx",
+      TextLine("t"), nullptr, options);
+  EXPECT_EQ(site.asked, (std::vector<std::string>{"<Plugin\\>Keys", ":FileMasks",
+                                                 "<Gone\\>X"}));
+  const size_t start = page.find("<PRE>\r\n") + 7;
+  EXPECT_EQ(page.substr(start, page.size() - start - GoldenFoot().size()),
+            "<a name=\"Contents\"><span class=\"top1\">Title</span>\r\n"
+            "<a class=\"link1\" href=\"HelpEng.htm#Contents\">English</a> "
+            "<a class=\"link1\" href=\"HelpR<us.htm#Contents\">&#1056;&#1091;&#1089;</a>\r\n"
+            "<a class=\"link1\" href=\"../Plugin/PluginRus.htm#Keys\">a</a> "
+            "<a class=\"link1\" href=\"../Far/Far%D0%A0us.htm#FileMasks\">b</a> "
+            "<a class=\"link1\" title=\"&lt;Gone\\&gt;X\">c</a>\r\n"
+            "<a name=\"Other\"><span class=\"top1\">Other</span>\r\n\r\nx");
+}
+
 }  // namespace

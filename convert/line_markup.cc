@@ -198,6 +198,12 @@ void WriteResolvedTarget(TextWriter& page, LinkContext& links) {
     const bool mainHelp = target[0] == ':';
     const std::string_view shown =
         mainHelp ? std::string_view(target).substr(1) : std::string_view(target);
+    std::string& address = links.small;
+    if (links.otherFiles != nullptr && links.otherFiles->Address(target, &address)) {
+      Write(page, "<a class=\"link1\" href=\"");
+      WriteUtf8Address(page, address, links.viaCp866);
+      return;
+    }
     AddFinding(links,
                mainHelp ? FindingKind::kMainHelpLink : FindingKind::kOtherFileLink,
                shown);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/convert_options.h"
 #include "convert/link_check.h"
 #include "convert/topic_names.h"
 #include "text/byte_scan.h"
@@ -37,8 +38,12 @@ constexpr int kColorTagCapacity = 56;
 struct LinkContext {
   const TopicNames* names = nullptr;
   int currentTopic = -1;  // the topic of the line, -1 in the header
-  // "--main-help" in the page's encoding, escaped; empty for none.
+  // "--main-help" in the help file's encoding, escaped; empty for none.
   std::string mainHelp;
+  // A site's other help files, and whether the page's text is code page
+  // 866 on its way to UTF-8 (their addresses are UTF-8).
+  OtherFiles* otherFiles = nullptr;
+  bool viaCp866 = false;
   // The link check, when one is made: the line's number for its findings,
   // and the topics that a link reaches.
   CheckLog* check = nullptr;

@@ -108,9 +108,25 @@ std::string_view CleanTitleLine(std::string_view line, char* storage) {
   return std::string_view(storage, kept);
 }
 
+// The title's span ends, and the empty line after it takes the links to
+// the same topic in the other languages, where there are any.
 void EndTitle(TopicConverter& topics) {
   WriteSpanEnd(topics.page);
   WriteLineEnd(topics.page);
+  if (topics.translations != nullptr) {
+    std::vector<LanguageLink> links;
+    topics.translations->LinksFor(topics.topic, &links);
+    for (size_t i = 0; i < links.size(); ++i) {
+      if (i > 0) Write(topics.page, ' ');
+      Write(topics.page, "<a class=\"link1\" href=\"");
+      WriteUtf8Address(topics.page, links[i].address, topics.viaCp866);
+      Write(topics.page, '#');
+      WriteEscaped(topics.page, topics.topic);
+      Write(topics.page, "\">");
+      WriteUtf8Text(topics.page, links[i].label, topics.viaCp866);
+      Write(topics.page, "</a>");
+    }
+  }
   WriteLineEnd(topics.page);
 }
 
@@ -240,14 +256,20 @@ void Close(TopicConverter& topics) {
 
 TopicConverter::TopicConverter(TextWriter& pageWriter,
                                const HelpFacts& helpFacts,
-                               std::string_view mainHelp, CheckLog* check)
+                               const ConvertOptions& options,
+                               std::string_view mainHelp, bool toUtf8)
     : page(pageWriter),
       facts(helpFacts),
+      translations(options.translations),
+      viaCp866(toUtf8),
       markup(helpFacts.colorMarker),
       utf8(helpFacts.encoding == TextEncoding::kUtf8) {
   LinkContext& links = markup.links;
   links.names = &facts.topics;
   links.mainHelp = mainHelp;
+  links.otherFiles = options.otherFiles;
+  links.viaCp866 = toUtf8;
+  CheckLog* check = options.check;
   links.check = check;
   if (check != nullptr) {
     check->encoding = facts.encoding;

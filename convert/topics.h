@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/convert_options.h"
 #include "convert/help_facts.h"
 #include "convert/line_kinds.h"
 #include "convert/line_markup.h"
@@ -22,16 +23,19 @@ enum class TopicState { kHeader, kTopic, kTitle, kBlankSkip, kBody, kClosed };
 constexpr int kDefaultTabSize = 8;
 
 struct TopicConverter {
-  // A link check, when given, collects the findings of the lines and of
-  // the topics; mainHelp is the address of FAR's main help page, in the
-  // page's encoding.
+  // The options as the conversion was given them, with the address of
+  // FAR's main help page in the help file's encoding, escaped; viaCp866:
+  // the page's text is code page 866 on its way to a UTF-8 page.
   TopicConverter(TextWriter& pageWriter, const HelpFacts& helpFacts,
-                 std::string_view mainHelp = {}, CheckLog* check = nullptr);
+                 const ConvertOptions& options = {},
+                 std::string_view mainHelp = {}, bool viaCp866 = false);
   TopicConverter(const TopicConverter&) = delete;
   TopicConverter& operator=(const TopicConverter&) = delete;
 
   TextWriter& page;
   const HelpFacts& facts;
+  Translations* translations = nullptr;
+  const bool viaCp866;
   LineMarkup markup;
   const bool utf8;  // a character is one column, whatever its bytes
   TopicState state = TopicState::kHeader;

@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr char kHexDigitChars[] = "0123456789ABCDEF";
+
 // The longest reference.
 constexpr int kLongestReference = 7;
 
@@ -103,6 +105,61 @@ void WriteEscapedDensely(TextWriter& page, std::string_view text) {
     } else if (c != '\0') {
       Write(page, c);
     }
+  }
+}
+
+void WriteUtf8Text(TextWriter& page, std::string_view text, bool viaCp866) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b == '&') {
+      Write(page, "&amp;");
+    } else if (NeedsEscaping(text[i])) {
+      Write(page, CharacterReference(text[i]));
+    } else if (b < 0x80 || !viaCp866) {
+      Write(page, text[i]);
+    } else {
+      // A whole sequence as one reference; a stray byte as itself.
+      const int size = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+      unsigned code = size == 1 ? b : b & (0x3F >> (size - 1));
+      int k = 1;
+      for (; k < size && i + k < text.size() &&
+             (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+           ++k) {
+        code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+      }
+      if (size == 1 || k < size) {
+        Write(page, "&#65533;");  // no character: the replacement one
+        continue;
+      }
+      char reference[16];
+      int length = 0;
+      char digits[10];
+      int count = 0;
+      for (; code > 0; code /= 10) digits[count++] = static_cast<char>('0' + code % 10);
+      reference[length++] = '&';
+      reference[length++] = '#';
+      while (count > 0) reference[length++] = digits[--count];
+      reference[length++] = ';';
+      Write(page, std::string_view(reference, static_cast<size_t>(length)));
+      i += static_cast<size_t>(size - 1);
+    }
+  }
+}
+
+void WriteUtf8Address(TextWriter& page, std::string_view address,
+                      bool viaCp866) {
+  if (!viaCp866) {
+    Write(page, address);
+    return;
+  }
+  for (char c : address) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      Write(page, c);
+      continue;
+    }
+    const char escaped[3] = {'%', kHexDigitChars[b >> 4], kHexDigitChars[b & 0xF]};
+    Write(page, std::string_view(escaped, 3));
   }
 }
 

@@ -77,6 +77,15 @@ void WriteEscaped(TextWriter& page, std::string_view text);
 // through a table, with no search.
 void WriteEscapedDensely(TextWriter& page, std::string_view text);
 
+// Text and addresses from outside the help file, UTF-8 (a site's): as they
+// are, or, when the page's text is code page 866 on its way to UTF-8
+// (viaCp866), with every character beyond ASCII as a reference ("&#1056;")
+// or, in an address, every byte beyond ASCII as "%D0". The text is escaped
+// ("<", ">", "&" and the double quote); the address is escaped already.
+void WriteUtf8Text(TextWriter& page, std::string_view text, bool viaCp866);
+void WriteUtf8Address(TextWriter& page, std::string_view address,
+                      bool viaCp866);
+
 // <a name="NAME"> with the name escaped, so that a link target, which is
 // escaped alike, meets it; the anchor is never closed.
 void WriteAnchor(TextWriter& page, std::string_view name);
