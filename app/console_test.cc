@@ -62,6 +62,15 @@ class ScriptedPlatform final : public Platform {
     return 0;
   }
   void Release(char* memory) override { std::free(memory); }
+  int Inspect(const TextLine&, PathInfo*) override { return ENOENT; }
+  int ListFolder(const TextLine&, std::vector<FolderEntry>*) override {
+    return ENOENT;
+  }
+  int MakeFolder(const TextLine&) override { return EACCES; }
+  int CountProcessors(int* count) override {
+    *count = 1;
+    return 0;
+  }
 
   std::deque<std::string> reads;
   std::deque<std::u16string> wideReads;

@@ -6,6 +6,7 @@ const char* FaultPlatform::TraceAt(long k) const {
 }
 
 int FaultPlatform::Strike(const char* operation) {
+  std::lock_guard<std::mutex> one(strike_);
   ++count_;
   if (count_ <= kFaultTraceCapacity) trace_[count_ - 1] = operation;
   if (holdAt_ != 0 && count_ == holdAt_ && hold_) hold_();
@@ -73,4 +74,25 @@ int FaultPlatform::ReadWide(PlatformHandle handle, char16_t* units,
 int FaultPlatform::Allocate(int size, char** memory) {
   if (int code = Strike("allocate")) return code;
   return real_.Allocate(size, memory);
+}
+
+int FaultPlatform::Inspect(const TextLine& name, PathInfo* info) {
+  if (int code = Strike("inspect")) return code;
+  return real_.Inspect(name, info);
+}
+
+int FaultPlatform::ListFolder(const TextLine& name,
+                              std::vector<FolderEntry>* entries) {
+  if (int code = Strike("list folder")) return code;
+  return real_.ListFolder(name, entries);
+}
+
+int FaultPlatform::MakeFolder(const TextLine& name) {
+  if (int code = Strike("make folder")) return code;
+  return real_.MakeFolder(name);
+}
+
+int FaultPlatform::CountProcessors(int* count) {
+  if (int code = Strike("count processors")) return code;
+  return real_.CountProcessors(count);
 }

@@ -5,6 +5,7 @@
 #define VELLOMAR_PLATFORM_FAULT_SEAM_H_
 
 #include <functional>
+#include <mutex>
 #include <utility>
 
 #include "platform/platform.h"
@@ -18,7 +19,9 @@ class FaultPlatform final : public Platform {
 
   // k counts from 1 over every call (open, read, write, close, truncate,
   // seek, the temporary file's open, lock, the console's wide reads and
-  // writes, allocate); k = 0 disarms.
+  // writes, allocate, inspect, list folder, make folder, count processors);
+  // k = 0 disarms. Calls from several threads are counted one at a time,
+  // in the order they come.
   void Arm(long k, int code) {
     armed_ = k;
     code_ = code;
@@ -47,12 +50,18 @@ class FaultPlatform final : public Platform {
                int* count) override;
   int Allocate(int size, char** memory) override;
   void Release(char* memory) override { real_.Release(memory); }
+  int Inspect(const TextLine& name, PathInfo* info) override;
+  int ListFolder(const TextLine& name,
+                 std::vector<FolderEntry>* entries) override;
+  int MakeFolder(const TextLine& name) override;
+  int CountProcessors(int* count) override;
 
  private:
   // Counts the call; its error code when it is the armed one, else 0.
   int Strike(const char* operation);
 
   Platform& real_;
+  std::mutex strike_;
   long armed_ = 0;
   int code_ = 0;
   long holdAt_ = 0;

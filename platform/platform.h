@@ -53,6 +53,26 @@ struct OpenedFile {
 
 enum class StandardStream { kInput, kOutput, kError };
 
+// What a name stands for on the file system, a symbolic link followed: a
+// regular file, a folder, or anything else (a device, a FIFO, a socket).
+enum class PathKind { kFile, kFolder, kOther };
+struct PathInfo {
+  PathKind kind = PathKind::kOther;
+  FileIdentity identity;
+};
+
+// One name in a folder, "." and ".." never among them. The name is code
+// page 866, converted from the platform's; a name that the code page cannot
+// hold keeps a "?" for each such character and says so in nameError, the
+// platform's error number for it, so that it is reported rather than taken
+// for another file. A symbolic link to a folder is kOther: it is not
+// followed, so that a link back up the tree cannot make a walk endless.
+struct FolderEntry {
+  std::string name;
+  PathKind kind = PathKind::kOther;
+  int nameError = 0;
+};
+
 // What a standard stream is bound to, as far as the text for it goes:
 // - kBytes: code page 866 bytes as they are, both ways: any stream where the
 //   locale's character set is not UTF-8, and Windows files and pipes;
@@ -102,6 +122,19 @@ class Platform {
                        int* count) = 0;
   virtual int Allocate(int size, char** memory) = 0;
   virtual void Release(char* memory) = 0;
+  // What the name is, and its identity (that of the folder, for a folder).
+  virtual int Inspect(const TextLine& name, PathInfo* info) = 0;
+  // The names the folder holds, in no particular order; appended to
+  // entries.
+  virtual int ListFolder(const TextLine& name,
+                         std::vector<FolderEntry>* entries) = 0;
+  // Makes the one folder of that name, its parent being there; a folder
+  // that is there already is no failure, a file of that name is.
+  virtual int MakeFolder(const TextLine& name) = 0;
+  // The processors this process may run on, its affinity rather than the
+  // machine's count: sched_getaffinity, or GetProcessAffinityMask on
+  // Windows. At least 1.
+  virtual int CountProcessors(int* count) = 0;
 
  protected:
   ~Platform() = default;
@@ -120,6 +153,13 @@ OpenedFile PlatformStandardStream(StandardStream stream);
 // locale. On Windows a console handle (GetConsoleMode succeeds) is
 // kWideConsole, anything else kBytes.
 ConsoleKind PlatformConsoleKind(StandardStream stream);
+// True when the standard stream is an interactive terminal or console
+// (isatty; GetConsoleMode on Windows), where a line of progress may be
+// rewritten in place.
+bool PlatformIsTerminal(StandardStream stream);
+// The error number for a name longer than the program can hand over:
+// ENAMETOOLONG, or ERROR_FILENAME_EXCED_RANGE on Windows.
+int PlatformNameTooLongCode();
 // The error of Lock when another run holds the lock: EWOULDBLOCK (11 on
 // Linux), ERROR_LOCK_VIOLATION on Windows.
 int PlatformLockHeldCode();

@@ -1,4 +1,5 @@
 // The platform layer on Linux and other POSIX systems.
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <langinfo.h>
@@ -6,6 +7,7 @@
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -16,6 +18,7 @@
 #include <new>
 
 #include "platform/platform.h"
+#include "text/console_text.h"
 #include "text/cp866.h"
 #include "text/failure.h"
 
@@ -64,9 +67,120 @@ class PosixPlatform final : public Platform {
                int* count) override;
   int Allocate(int size, char** memory) override;
   void Release(char* memory) override;
+  int Inspect(const TextLine& name, PathInfo* info) override;
+  int ListFolder(const TextLine& name,
+                 std::vector<FolderEntry>* entries) override;
+  int MakeFolder(const TextLine& name) override;
+  int CountProcessors(int* count) override;
 };
 
+PathKind KindOf(const struct stat& status) {
+  if (S_ISREG(status.st_mode)) return PathKind::kFile;
+  if (S_ISDIR(status.st_mode)) return PathKind::kFolder;
+  return PathKind::kOther;
+}
+
+// A name of the file system, UTF-8 as Open makes them, in code page 866.
+void NameFromNative(const char* native, FolderEntry* entry) {
+  const std::string_view text(native);
+  bool ascii = true;
+  for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii || ConvertsExactlyToCp866(text, &entry->name)) {
+    if (ascii) entry->name.assign(text);
+    return;
+  }
+  entry->nameError = EILSEQ;
+  entry->name.resize(text.size() + 1);
+  Utf8Decoder decoder;
+  int length = Utf8ToCp866(decoder, text.data(), static_cast<int>(text.size()),
+                           entry->name.data());
+  length += FinishUtf8ToCp866(decoder, entry->name.data() + length);
+  entry->name.resize(static_cast<size_t>(length));
+}
+
 }  // namespace
+
+int PosixPlatform::Inspect(const TextLine& name, PathInfo* info) {
+  char native[kNativeNameCapacity];
+  if (int error = NativeName(name, native)) return error;
+  struct stat status;
+  if (stat(native, &status) != 0) return errno;
+  info->kind = KindOf(status);
+  info->identity = IdentityOf(status);
+  return 0;
+}
+
+int PosixPlatform::ListFolder(const TextLine& name,
+                              std::vector<FolderEntry>* entries) {
+  char native[kNativeNameCapacity];
+  if (int error = NativeName(name, native)) return error;
+  DIR* folder = opendir(native);
+  if (folder == nullptr) return errno;
+  int error = 0;
+  for (;;) {
+    errno = 0;
+    const struct dirent* found = readdir(folder);
+    if (found == nullptr) {
+      error = errno;
+      break;
+    }
+    if (std::strcmp(found->d_name, ".") == 0 ||
+        std::strcmp(found->d_name, "..") == 0) {
+      continue;
+    }
+    FolderEntry entry;
+    NameFromNative(found->d_name, &entry);
+    // The link itself first: one to a folder is not followed; one to a
+    // file is that file. A name that vanished meanwhile is skipped.
+    struct stat status;
+    if (fstatat(dirfd(folder), found->d_name, &status, AT_SYMLINK_NOFOLLOW) !=
+        0) {
+      continue;
+    }
+    if (S_ISLNK(status.st_mode)) {
+      if (fstatat(dirfd(folder), found->d_name, &status, 0) != 0 ||
+          S_ISDIR(status.st_mode)) {
+        entry.kind = PathKind::kOther;
+        entries->push_back(std::move(entry));
+        continue;
+      }
+    }
+    entry.kind = KindOf(status);
+    entries->push_back(std::move(entry));
+  }
+  closedir(folder);
+  return error;
+}
+
+int PosixPlatform::MakeFolder(const TextLine& name) {
+  char native[kNativeNameCapacity];
+  if (int error = NativeName(name, native)) return error;
+  if (mkdir(native, 0777) == 0) return 0;
+  const int error = errno;
+  struct stat status;
+  if (error == EEXIST && stat(native, &status) == 0 &&
+      S_ISDIR(status.st_mode)) {
+    return 0;
+  }
+  return error;
+}
+
+int PosixPlatform::CountProcessors(int* count) {
+#ifdef __linux__
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return errno;
+  *count = CPU_COUNT(&set);
+#else
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  if (online < 0) return errno;
+  *count = static_cast<int>(online);
+#endif
+  if (*count < 1) *count = 1;
+  return 0;
+}
+
+int PlatformNameTooLongCode() { return ENAMETOOLONG; }
 
 int PosixPlatform::Open(const TextLine& name, OpenMode mode, OpenedFile* file) {
   char native[kNativeNameCapacity];
@@ -247,6 +361,10 @@ OpenedFile PlatformStandardStream(StandardStream stream) {
     file.passesOn = PassesOn(status);
   }
   return file;
+}
+
+bool PlatformIsTerminal(StandardStream stream) {
+  return isatty(DescriptorOf(stream)) == 1;
 }
 
 // A pipe and a file follow the locale as a terminal does: in a UTF-8 world

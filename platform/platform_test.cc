@@ -5,6 +5,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -174,6 +175,115 @@ TEST(PlatformTest, TheLockKeepsOutASecondHandle) {
   EXPECT_EQ(os.Close(first.handle), 0);
   EXPECT_EQ(os.Close(second.handle), 0);
   close(reader);
+}
+
+// A folder's names as a walk of a help tree needs them: "." and ".." never,
+// a file, a folder, a link to a file as the file, a link to a folder not
+// followed, and a name code page 866 cannot hold told as such.
+TEST(PlatformTest, ListFolderTellsFilesFoldersAndLinks) {
+  Platform& os = SystemPlatform();
+  ScratchFolder folder;
+  WriteBytes(folder / "Help.hlf", "@Contents");
+  fs::create_directory(folder / "Sub");
+  fs::create_symlink(folder / "Help.hlf", folder / "linked.hlf");
+  fs::create_directory_symlink(folder / "Sub", folder / "up");
+  // "Справка.hlf" in UTF-8, and a name with a Greek letter.
+  WriteBytes(folder / "\xD0\xA1\xD0\xBF\xD1\x80\xD0\xB0\xD0\xB2\xD0\xBA"
+                      "\xD0\xB0.hlf", "");
+  WriteBytes(folder / "\xCE\xB1.hlf", "");
+  std::vector<FolderEntry> entries;
+  ASSERT_EQ(os.ListFolder(Line(folder.path), &entries), 0);
+  std::sort(entries.begin(), entries.end(),
+            [](const FolderEntry& a, const FolderEntry& b) {
+              return a.name < b.name;
+            });
+  struct Expected {
+    std::string name;
+    PathKind kind;
+    int nameError;
+  };
+  const Expected expected[] = {
+      {"?.hlf", PathKind::kFile, EILSEQ},
+      {"Help.hlf", PathKind::kFile, 0},
+      {"Sub", PathKind::kFolder, 0},
+      {"linked.hlf", PathKind::kFile, 0},
+      {"up", PathKind::kOther, 0},
+      {"\x91\xAF\xE0\xA0\xA2\xAA\xA0.hlf", PathKind::kFile, 0},
+  };
+  ASSERT_EQ(entries.size(), std::size(expected));
+  for (size_t i = 0; i < entries.size(); ++i) {
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_EQ(entries[i].name, expected[i].name);
+    EXPECT_EQ(entries[i].kind, expected[i].kind);
+    EXPECT_EQ(entries[i].nameError, expected[i].nameError);
+  }
+  // The code page 866 name opens the file it came from.
+  OpenedFile file;
+  ASSERT_EQ(os.Open(Line(folder.path + "/" + entries[5].name), OpenMode::kRead,
+                    &file), 0);
+  EXPECT_EQ(os.Close(file.handle), 0);
+
+  entries.clear();
+  EXPECT_EQ(os.ListFolder(Line(folder / "missing"), &entries), ENOENT);
+  EXPECT_EQ(os.ListFolder(Line(folder / "Help.hlf"), &entries), ENOTDIR);
+  EXPECT_TRUE(entries.empty());
+}
+
+// Inspect follows a link and tells one folder by any of its names.
+TEST(PlatformTest, InspectTellsWhatANameIsAndWhichItIs) {
+  Platform& os = SystemPlatform();
+  ScratchFolder folder;
+  fs::create_directory(folder / "Sub");
+  WriteBytes(folder / "Sub/Help.hlf", "");
+  fs::create_directory_symlink(folder / "Sub", folder / "link");
+  PathInfo sub, again, file, device;
+  ASSERT_EQ(os.Inspect(Line(folder / "Sub"), &sub), 0);
+  ASSERT_EQ(os.Inspect(Line(folder / "link/../link/."), &again), 0);
+  ASSERT_EQ(os.Inspect(Line(folder / "Sub/Help.hlf"), &file), 0);
+  EXPECT_EQ(sub.kind, PathKind::kFolder);
+  EXPECT_EQ(again.kind, PathKind::kFolder);
+  EXPECT_TRUE(SameFile(sub.identity, again.identity));
+  EXPECT_EQ(file.kind, PathKind::kFile);
+  EXPECT_FALSE(SameFile(sub.identity, file.identity));
+  if (fs::is_character_file("/dev/null")) {
+    ASSERT_EQ(os.Inspect(Line("/dev/null"), &device), 0);
+    EXPECT_EQ(device.kind, PathKind::kOther);
+  }
+  EXPECT_EQ(os.Inspect(Line(folder / "missing"), &device), ENOENT);
+}
+
+// A folder that is there already is made; a file in its place is not, nor
+// a folder whose parent is missing.
+TEST(PlatformTest, MakeFolderMakesOneFolder) {
+  Platform& os = SystemPlatform();
+  ScratchFolder folder;
+  EXPECT_EQ(os.MakeFolder(Line(folder / "site")), 0);
+  EXPECT_TRUE(fs::is_directory(folder / "site"));
+  EXPECT_EQ(os.MakeFolder(Line(folder / "site")), 0);
+  WriteBytes(folder / "page.htm", "");
+  EXPECT_EQ(os.MakeFolder(Line(folder / "page.htm")), EEXIST);
+  EXPECT_EQ(os.MakeFolder(Line(folder / "a/b")), ENOENT);
+}
+
+// The processors counted are those the process may use, not the
+// machine's: with the affinity cut to one, one.
+TEST(PlatformTest, CountProcessorsFollowsTheAffinity) {
+  Platform& os = SystemPlatform();
+  cpu_set_t saved;
+  ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+  int count = 0;
+  ASSERT_EQ(os.CountProcessors(&count), 0);
+  EXPECT_EQ(count, CPU_COUNT(&saved));
+  int first = 0;
+  while (!CPU_ISSET(first, &saved)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const int result = os.CountProcessors(&count);
+  ASSERT_EQ(sched_setaffinity(0, sizeof saved, &saved), 0);
+  ASSERT_EQ(result, 0);
+  EXPECT_EQ(count, 1);
 }
 
 TEST(PlatformTest, ErrorTexts) {

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <new>
 
 #include "platform/platform.h"
@@ -69,9 +70,126 @@ class WindowsPlatform final : public Platform {
                int* count) override;
   int Allocate(int size, char** memory) override;
   void Release(char* memory) override;
+  int Inspect(const TextLine& name, PathInfo* info) override;
+  int ListFolder(const TextLine& name,
+                 std::vector<FolderEntry>* entries) override;
+  int MakeFolder(const TextLine& name) override;
+  int CountProcessors(int* count) override;
 };
 
+// A name the file system gives, UTF-16, in code page 866; a character the
+// code page lacks becomes "?" and is told in nameError.
+void NameFromNative(const wchar_t* wide, FolderEntry* entry) {
+  const int units = static_cast<int>(std::wcslen(wide));
+  entry->name.assign(static_cast<size_t>(units) * 2 + 1, '\0');
+  BOOL lossy = FALSE;
+  int length = WideCharToMultiByte(kCodePage866, WC_NO_BEST_FIT_CHARS, wide,
+                                   units, entry->name.data(),
+                                   static_cast<int>(entry->name.size()), "?",
+                                   &lossy);
+  if (length == 0 && units != 0) {
+    entry->nameError = LastError();
+    length = 0;
+  } else if (lossy) {
+    entry->nameError = ERROR_NO_UNICODE_TRANSLATION;
+  }
+  entry->name.resize(static_cast<size_t>(length));
+}
+
 }  // namespace
+
+int WindowsPlatform::Inspect(const TextLine& name, PathInfo* info) {
+  wchar_t wide[kWideNameCapacity];
+  if (int error = NativeName(name, wide)) return error;
+  const DWORD attributes = GetFileAttributesW(wide);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
+  // Without access rights the handle still tells the identity; backup
+  // semantics let it be a folder's.
+  HANDLE handle = CreateFileW(
+      wide, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  info->identity = FileIdentity();
+  const bool known = IdentityOf(handle, &info->identity);
+  const DWORD type = GetFileType(handle);
+  CloseHandle(handle);
+  if (!known && type == FILE_TYPE_DISK) return LastError();
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    info->kind = PathKind::kFolder;
+  } else if (type == FILE_TYPE_DISK) {
+    info->kind = PathKind::kFile;
+  } else {
+    info->kind = PathKind::kOther;
+  }
+  return 0;
+}
+
+int WindowsPlatform::ListFolder(const TextLine& name,
+                                std::vector<FolderEntry>* entries) {
+  wchar_t wide[kWideNameCapacity + 2];
+  if (int error = NativeName(name, wide)) return error;
+  size_t length = std::wcslen(wide);
+  if (length > 0 && wide[length - 1] != L'\\' && wide[length - 1] != L'/' &&
+      wide[length - 1] != L':') {
+    wide[length++] = L'\\';
+  }
+  wide[length++] = L'*';
+  wide[length] = L'\0';
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileExW(wide, FindExInfoBasic, &found,
+                                   FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) {
+    const int error = LastError();
+    return error == ERROR_FILE_NOT_FOUND ? 0 : error;  // an empty drive
+  }
+  do {
+    if (std::wcscmp(found.cFileName, L".") == 0 ||
+        std::wcscmp(found.cFileName, L"..") == 0) {
+      continue;
+    }
+    FolderEntry entry;
+    NameFromNative(found.cFileName, &entry);
+    const DWORD attributes = found.dwFileAttributes;
+    const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    // A junction or a folder's symbolic link is not followed.
+    if (folder && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      entry.kind = PathKind::kOther;
+    } else {
+      entry.kind = folder ? PathKind::kFolder : PathKind::kFile;
+    }
+    entries->push_back(std::move(entry));
+  } while (FindNextFileW(search, &found));
+  const int error = LastError();
+  FindClose(search);
+  return error == ERROR_NO_MORE_FILES ? 0 : error;
+}
+
+int WindowsPlatform::MakeFolder(const TextLine& name) {
+  wchar_t wide[kWideNameCapacity];
+  if (int error = NativeName(name, wide)) return error;
+  if (CreateDirectoryW(wide, nullptr)) return 0;
+  const int error = LastError();
+  const DWORD attributes = GetFileAttributesW(wide);
+  if (error == ERROR_ALREADY_EXISTS && attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return 0;
+  }
+  return error;
+}
+
+int WindowsPlatform::CountProcessors(int* count) {
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system)) {
+    return LastError();
+  }
+  int bits = 0;
+  for (; process != 0; process &= process - 1) ++bits;
+  *count = bits > 0 ? bits : 1;
+  return 0;
+}
+
+int PlatformNameTooLongCode() { return ERROR_FILENAME_EXCED_RANGE; }
 
 int WindowsPlatform::Open(const TextLine& name, OpenMode mode, OpenedFile* file) {
   wchar_t wide[kWideNameCapacity];
@@ -257,6 +375,11 @@ HANDLE StandardHandle(StandardStream stream) {
 }
 
 }  // namespace
+
+bool PlatformIsTerminal(StandardStream stream) {
+  DWORD mode = 0;
+  return GetConsoleMode(StandardHandle(stream), &mode) != 0;
+}
 
 ConsoleKind PlatformConsoleKind(StandardStream stream) {
   DWORD mode = 0;
