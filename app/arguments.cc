@@ -10,7 +10,13 @@ bool IsSeparator(char c) {
 }
 
 void Add(Arguments& arguments, std::string_view piece) {
-  if (piece.empty() || arguments.count == kMaxArguments) return;
+  if (piece.empty()) return;
+  arguments.all.emplace_back(piece);
+  if (piece == kUtf8Option) {
+    arguments.utf8Page = true;
+    return;
+  }
+  if (arguments.count == kMaxArguments) return;
   arguments.values[arguments.count++] = TextLine(piece);
 }
 

@@ -12,9 +12,17 @@
 // The help file's name and the page's name; any further argument is ignored.
 constexpr int kMaxArguments = 2;
 
+// "--utf-8", anywhere on the command line: the page in UTF-8 whatever the
+// help file's encoding.
+constexpr std::string_view kUtf8Option = "--utf-8";
+
 struct Arguments {
   int count = 0;
   TextLine values[kMaxArguments];
+  // Every argument, in order, options included: a site's command line
+  // (app/site.h) reads its own.
+  std::vector<std::string> all;
+  bool utf8Page = false;
 };
 
 // Splits a command line handed over as one text, the way Windows passes it:

@@ -85,4 +85,33 @@ TEST(TakeArgumentsTest, DropsEmptyOnesAndKeepsTwo) {
   }
 }
 
+// --utf-8 may stand anywhere and takes no place among the names; every
+// argument, options included, stays in order for a site's command line.
+TEST(ArgumentsTest, Utf8OptionAnywhereAndEveryArgumentKept) {
+  struct Case {
+    std::vector<std::string> split;
+    std::vector<std::string> values;
+    bool utf8Page;
+  };
+  const Case cases[] = {
+      {{"a.hlf", "a.htm"}, {"a.hlf", "a.htm"}, false},
+      {{"--utf-8", "a.hlf", "a.htm"}, {"a.hlf", "a.htm"}, true},
+      {{"a.hlf", "--utf-8", "a.htm"}, {"a.hlf", "a.htm"}, true},
+      {{"a.hlf", "a.htm", "--utf-8"}, {"a.hlf", "a.htm"}, true},
+      {{"--utf-8"}, {}, true},
+      {{"--UTF-8", "a.hlf"}, {"--UTF-8", "a.hlf"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.split.size());
+    const Arguments arguments = TakeArguments(c.split);
+    EXPECT_EQ(Values(arguments), c.values);
+    EXPECT_EQ(arguments.utf8Page, c.utf8Page);
+    EXPECT_EQ(arguments.all, c.split);
+  }
+  const Arguments split =
+      SplitCommandLine("vellomar --site out \"My Help\" \"\" --jobs 2");
+  EXPECT_EQ(split.all, (std::vector<std::string>{"--site", "out", "My Help",
+                                                  "--jobs", "2"}));
+}
+
 }  // namespace

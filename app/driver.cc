@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/site.h"
 #include "app/usage.h"
 #include "convert/convert.h"
 #include "platform/file_stream.h"
@@ -203,6 +204,7 @@ bool FileExists(Platform& os, const TextLine& name) {
 }
 
 int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
+  if (IsSiteCommand(arguments.all)) return RunSite(os, console, arguments.all);
   if (arguments.count == 0) {
     PrintUsage(console.out);
     return 0;
@@ -294,7 +296,9 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
     FailRun(error, "taking the page buffer for", htmName);
   }
   SetBuffer(htmFile, buffer, kOutputBufferSize);
-  ConvertHelpFile(hlfFile, htmFile, title, &console.error);
+  ConvertOptions options;
+  options.utf8Page = arguments.utf8Page;
+  ConvertHelpFile(hlfFile, htmFile, title, &console.error, options);
   Close(hlfFile);
   Close(htmFile);
   os.Release(buffer);

@@ -1,0 +1,1186 @@
+#include "app/site.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "app/site_check.h"
+#include "app/site_model.h"
+#include "app/usage.h"
+#include "convert/color_scan.h"
+#include "convert/convert.h"
+#include "html/site_index.h"
+#include "platform/file_stream.h"
+#include "text/failure.h"
+#include "text/text_writer.h"
+
+namespace {
+
+// Console texts, code page 866; each comment gives the text.
+// "Файл : "
+constexpr std::string_view kNotFoundStart =
+    "\x94\xA0\xA9\xAB : ";
+// " не найден!"
+constexpr std::string_view kNotFoundEnd =
+    " \xAD\xA5 \xAD\xA0\xA9\xA4\xA5\xAD!";
+// "Предупреждение. "
+constexpr std::string_view kWarning =
+    "\x8F\xE0\xA5\xA4\xE3\xAF\xE0\xA5\xA6\xA4\xA5\xAD\xA8\xA5. ";
+// "Папка сайта "
+constexpr std::string_view kOutdirStart =
+    "\x8F\xA0\xAF\xAA\xA0 \xE1\xA0\xA9\xE2\xA0 ";
+// " совпадает с папкой файлов помощи "
+constexpr std::string_view kOutdirMiddle =
+    " \xE1\xAE\xA2\xAF\xA0\xA4\xA0\xA5\xE2 \xE1 \xAF\xA0\xAF\xAA\xAE\xA9 "
+    "\xE4\xA0\xA9\xAB\xAE\xA2 \xAF\xAE\xAC\xAE\xE9\xA8 ";
+// " или лежит в ней, ничего не записано."
+constexpr std::string_view kOutdirEnd =
+    " \xA8\xAB\xA8 \xAB\xA5\xA6\xA8\xE2 \xA2 \xAD\xA5\xA9, \xAD\xA8\xE7"
+    "\xA5\xA3\xAE \xAD\xA5 \xA7\xA0\xAF\xA8\xE1\xA0\xAD\xAE.";
+// "Страница "
+constexpr std::string_view kPageStart =
+    "\x91\xE2\xE0\xA0\xAD\xA8\xE6\xA0 ";
+// " - это файл помощи "
+constexpr std::string_view kPageMiddle =
+    " - \xED\xE2\xAE \xE4\xA0\xA9\xAB \xAF\xAE\xAC\xAE\xE9\xA8 ";
+// ", ничего не записано."
+constexpr std::string_view kNothingWritten =
+    ", \xAD\xA8\xE7\xA5\xA3\xAE \xAD\xA5 \xA7\xA0\xAF\xA8\xE1\xA0\xAD\xAE"
+    ".";
+// "Файлы помощи "
+constexpr std::string_view kSamePageStart =
+    "\x94\xA0\xA9\xAB\xEB \xAF\xAE\xAC\xAE\xE9\xA8 ";
+// " и "
+constexpr std::string_view kSamePageAnd =
+    " \xA8 ";
+// " дают одну страницу "
+constexpr std::string_view kSamePageMiddle =
+    " \xA4\xA0\xEE\xE2 \xAE\xA4\xAD\xE3 \xE1\xE2\xE0\xA0\xAD\xA8\xE6\xE3 ";
+// "Файлы помощи (.hlf) не найдены."
+constexpr std::string_view kNoHelpFiles =
+    "\x94\xA0\xA9\xAB\xEB \xAF\xAE\xAC\xAE\xE9\xA8 (.hlf) \xAD\xA5 \xAD"
+    "\xA0\xA9\xA4\xA5\xAD\xEB.";
+// "Файл помощи не конвертирован: "
+constexpr std::string_view kFileFailed =
+    "\x94\xA0\xA9\xAB \xAF\xAE\xAC\xAE\xE9\xA8 \xAD\xA5 \xAA\xAE\xAD\xA2"
+    "\xA5\xE0\xE2\xA8\xE0\xAE\xA2\xA0\xAD: ";
+// "Файлов помощи: "
+constexpr std::string_view kSummaryFiles =
+    "\x94\xA0\xA9\xAB\xAE\xA2 \xAF\xAE\xAC\xAE\xE9\xA8: ";
+// ", страниц: "
+constexpr std::string_view kSummaryPages =
+    ", \xE1\xE2\xE0\xA0\xAD\xA8\xE6: ";
+// ", ссылок: "
+constexpr std::string_view kSummaryLinks =
+    ", \xE1\xE1\xEB\xAB\xAE\xAA: ";
+// ", из них без адреса: "
+constexpr std::string_view kSummaryUnresolved =
+    ", \xA8\xA7 \xAD\xA8\xE5 \xA1\xA5\xA7 \xA0\xA4\xE0\xA5\xE1\xA0: ";
+// ". Оглавление: "
+constexpr std::string_view kSummaryIndex =
+    ". \x8E\xA3\xAB\xA0\xA2\xAB\xA5\xAD\xA8\xA5: ";
+// "Чтение файлов помощи: "
+constexpr std::string_view kReading =
+    "\x97\xE2\xA5\xAD\xA8\xA5 \xE4\xA0\xA9\xAB\xAE\xA2 \xAF\xAE\xAC\xAE"
+    "\xE9\xA8: ";
+// "Запись страниц: "
+constexpr std::string_view kWriting =
+    "\x87\xA0\xAF\xA8\xE1\xEC \xE1\xE2\xE0\xA0\xAD\xA8\xE6: ";
+// "Проверка файлов помощи: "
+constexpr std::string_view kChecking =
+    "\x8F\xE0\xAE\xA2\xA5\xE0\xAA\xA0 \xE4\xA0\xA9\xAB\xAE\xA2 \xAF\xAE"
+    "\xAC\xAE\xE9\xA8: ";
+// " из "
+constexpr std::string_view kOf =
+    " \xA8\xA7 ";
+
+constexpr std::string_view kCheckOption = "--check";
+constexpr std::string_view kMainHelpOption = "--main-help";
+constexpr std::string_view kUtf8PageOption = "--utf-8";
+constexpr std::string_view kIndexName = "index.html";
+
+// The system's message for an error number is cut to this length.
+constexpr int kReasonCapacity = 256;
+
+// ---------------------------------------------------------------------------
+// The command line.
+
+struct SiteCommand {
+  bool check = false;
+  std::string outdir;
+  std::vector<std::string> inputs;
+  int jobs = 0;  // 0: the processors this process may use
+  bool mainHelpGiven = false;
+  std::string mainHelp;
+};
+
+bool TakesValue(const std::vector<std::string>& arguments, size_t at) {
+  return at + 1 < arguments.size() && !arguments[at + 1].empty() &&
+         arguments[at + 1][0] != '-';
+}
+
+// False for a command line the usage screen is to answer.
+bool ReadSiteCommand(const std::vector<std::string>& arguments,
+                     SiteCommand* command) {
+  command->check = std::find(arguments.begin(), arguments.end(),
+                             std::string(kCheckOption)) != arguments.end();
+  bool outdirGiven = false;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == kSiteOption) {
+      if (command->check || outdirGiven) continue;
+      if (!TakesValue(arguments, i)) return false;
+      command->outdir = arguments[++i];
+      outdirGiven = true;
+    } else if (argument == kJobsOption) {
+      if (!TakesValue(arguments, i)) return false;
+      const std::string& value = arguments[++i];
+      long jobs = 0;
+      for (char c : value) {
+        if (c < '0' || c > '9' || jobs > kMaxJobs) return false;
+        jobs = jobs * 10 + (c - '0');
+      }
+      if (jobs < 1 || jobs > kMaxJobs) return false;
+      command->jobs = static_cast<int>(jobs);
+    } else if (argument == kMainHelpOption) {
+      if (!TakesValue(arguments, i)) return false;
+      command->mainHelp = arguments[++i];
+      command->mainHelpGiven = true;
+    } else if (argument == kCheckOption || argument == kUtf8PageOption) {
+      // A site's pages are UTF-8 anyway.
+    } else if (argument.size() > 2 && argument[0] == '-' && argument[1] == '-') {
+      return false;
+    } else {
+      command->inputs.push_back(argument);
+    }
+  }
+  return (command->check || outdirGiven) && !command->inputs.empty();
+}
+
+// ---------------------------------------------------------------------------
+// Messages.
+
+void WriteQuoted(TextWriter& out, std::string_view text) {
+  Write(out, '"');
+  Write(out, text);
+  Write(out, '"');
+}
+
+// The failure line on standard error, as a run that fails writes it.
+void WriteFailureLine(const RunFailure& failure) {
+  char reason[kReasonCapacity] = "";
+  if (failure.reason != nullptr) {
+    std::strncat(reason, failure.reason, sizeof reason - 1);
+  } else if (failure.ownCode) {
+    std::strncat(reason, OwnErrorText(failure.code), sizeof reason - 1);
+  } else {
+    PlatformErrorText(failure.code, reason, sizeof reason);
+  }
+  char line[kFailureLineCapacity];
+  const int length = FormatFailureLine(failure, reason, line);
+  PlatformWriteError(line, length);
+}
+
+// As the one-file command says it: the not-found line, and the reason
+// unless the file is simply missing.
+void WriteNotFound(Console& console, std::string_view name, int error) {
+  Write(console.out, kNotFoundStart);
+  Write(console.out, name);
+  Write(console.out, kNotFoundEnd);
+  WriteLineEnd(console.out);
+  if (!PlatformIsMissingFile(error)) {
+    WriteFailureLine(RunFailure{error, "Open", TextLine(name)});
+  }
+}
+
+void WriteFileFailure(Console& console, std::string_view name,
+                      const RunFailure& failure) {
+  Write(console.err, kFileFailed);
+  Write(console.err, name);
+  WriteLineEnd(console.err);
+  WriteFailureLine(failure);
+}
+
+void WriteRefusalEnd(TextWriter& out, std::string_view end) {
+  Write(out, end);
+  WriteLineEnd(out);
+}
+
+// ---------------------------------------------------------------------------
+// Finding the help files.
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+  if (folder.empty()) return std::string(name);
+  std::string path(folder);
+  if (path.back() != '/' && path.back() != '\\') path += '/';
+  path.append(name);
+  return path;
+}
+
+struct Walk {
+  Platform& os;
+  Console& console;
+  Site& site;
+  std::vector<FileIdentity> inputFolders;
+  int status = 0;  // the first failure's code
+};
+
+void Fail(Walk& walk, const RunFailure& failure) {
+  WriteFailureLine(failure);
+  if (walk.status == 0) walk.status = failure.code;
+}
+
+bool FitsAName(Walk& walk, const std::string& path) {
+  if (path.size() <= static_cast<size_t>(kTextLineCapacity)) return true;
+  Fail(walk, RunFailure{PlatformNameTooLongCode(), "Open", TextLine(path)});
+  return false;
+}
+
+// A help file found; the same file found again, under whatever name, is
+// taken once.
+void AddFile(Walk& walk, const std::string& name, std::string folder,
+             std::vector<std::string> page, const FileIdentity& identity) {
+  for (const SiteFile& file : walk.site.files) {
+    if (SameFile(file.identity, identity)) return;
+  }
+  SiteFile file;
+  file.name = name;
+  file.folder = std::move(folder);
+  file.page = std::move(page);
+  file.identity = identity;
+  walk.site.files.push_back(std::move(file));
+}
+
+// Every help file under the folder, names in byte order, each folder's
+// files and folders as they come in that order.
+void WalkFolder(Walk& walk, const std::string& root, const std::string& path,
+                std::vector<std::string>& parts, int depth) {
+  std::vector<FolderEntry> entries;
+  if (int error = walk.os.ListFolder(TextLine(path), &entries)) {
+    Fail(walk, RunFailure{error, "reading the folder", TextLine(path)});
+    return;
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const FolderEntry& a, const FolderEntry& b) {
+              return a.name < b.name;
+            });
+  for (const FolderEntry& entry : entries) {
+    const std::string name = JoinPath(path, entry.name);
+    const bool helpFile =
+        entry.kind == PathKind::kFile && IsHelpFileName(entry.name);
+    if (entry.kind != PathKind::kFolder && !helpFile) continue;
+    if (entry.nameError != 0) {
+      Fail(walk, RunFailure{entry.nameError, "Open", TextLine(name)});
+      continue;
+    }
+    if (!FitsAName(walk, name)) continue;
+    if (entry.kind == PathKind::kFolder) {
+      // Links to folders are not followed, so only a tree deeper than any
+      // name can be could go on; the name's length ends it first.
+      parts.push_back(entry.name);
+      WalkFolder(walk, root, name, parts, depth + 1);
+      parts.pop_back();
+      continue;
+    }
+    PathInfo info;
+    if (int error = walk.os.Inspect(TextLine(name), &info)) {
+      Fail(walk, RunFailure{error, "Open", TextLine(name)});
+      continue;
+    }
+    std::string folder;
+    for (const std::string& part : parts) folder = JoinPath(folder, part);
+    std::vector<std::string> page = parts;
+    page.push_back(PageNameOf(entry.name));
+    AddFile(walk, name, NormalPath(root, folder), std::move(page),
+            info.identity);
+  }
+}
+
+void FindHelpFiles(Walk& walk, const std::vector<std::string>& inputs) {
+  for (const std::string& input : inputs) {
+    if (!FitsAName(walk, input)) continue;
+    PathInfo info;
+    if (int error = walk.os.Inspect(TextLine(input), &info)) {
+      WriteNotFound(walk.console, input, error);
+      if (walk.status == 0) walk.status = error;
+      continue;
+    }
+    if (info.kind == PathKind::kFolder) {
+      walk.inputFolders.push_back(info.identity);
+      std::vector<std::string> parts;
+      WalkFolder(walk, input, input, parts, 0);
+      continue;
+    }
+    AddFile(walk, input, NormalPath("", FolderOfPath(input)),
+            {PageNameOf(NameOfPath(input))}, info.identity);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The refusals, made before anything is written.
+
+// OUTDIR as it will be made: the part of it that is there already, as the
+// file system finds it, then the rest with "." and ".." taken as they will
+// be once the folders are made.
+struct SiteFolder {
+  std::string existing;  // "" for the current folder
+  std::vector<std::string> missing;
+  std::string Path() const {
+    std::string path = existing;
+    for (const std::string& part : missing) path = JoinPath(path, part);
+    return path;
+  }
+};
+
+SiteFolder PlaceOf(Platform& os, const std::string& outdir) {
+  // The parts of the name as written, each prefix a name of its own.
+  std::vector<size_t> ends;
+  for (size_t i = 0; i < outdir.size(); ++i) {
+    if ((outdir[i] == '/' || outdir[i] == '\\') && i > 0 &&
+        outdir[i - 1] != '/' && outdir[i - 1] != '\\') {
+      ends.push_back(i);
+    }
+  }
+  ends.push_back(outdir.size());
+  SiteFolder place;
+  size_t kept = ends.size();
+  for (;;) {
+    const std::string prefix = kept == 0 ? std::string() : outdir.substr(0, ends[kept - 1]);
+    PathInfo info;
+    const bool there =
+        os.Inspect(TextLine(prefix.empty() ? std::string(".") : prefix), &info) == 0 &&
+        info.kind == PathKind::kFolder;
+    if (there || kept == 0) {
+      place.existing = prefix;
+      break;
+    }
+    --kept;
+  }
+  // A root ("/") or a drive ("C:") as the whole name stands for itself.
+  const size_t from = kept == 0 ? 0 : ends[kept - 1];
+  std::vector<std::string> parts;
+  size_t at = from;
+  while (at < outdir.size()) {
+    while (at < outdir.size() && (outdir[at] == '/' || outdir[at] == '\\')) ++at;
+    size_t end = at;
+    while (end < outdir.size() && outdir[end] != '/' && outdir[end] != '\\') ++end;
+    if (end > at) parts.emplace_back(outdir.substr(at, end - at));
+    at = end;
+  }
+  for (const std::string& part : parts) {
+    if (part == ".") continue;
+    if (part == "..") {
+      if (!place.missing.empty()) {
+        place.missing.pop_back();
+      } else {
+        place.existing = JoinPath(place.existing, "..");
+      }
+      continue;
+    }
+    place.missing.push_back(part);
+  }
+  return place;
+}
+
+// The identities of the folder and every folder above it.
+std::vector<FileIdentity> FoldersUp(Platform& os, std::string name) {
+  std::vector<FileIdentity> chain;
+  if (name.empty()) name = ".";
+  while (name.size() <= static_cast<size_t>(kTextLineCapacity)) {
+    PathInfo info;
+    if (os.Inspect(TextLine(name), &info) != 0 || !info.identity.known) break;
+    if (!chain.empty() && SameFile(chain.back(), info.identity)) break;
+    chain.push_back(info.identity);
+    name = JoinPath(name, "..");
+  }
+  return chain;
+}
+
+// OUTDIR that is an INPUT folder or lies inside one: its pages would be
+// found as help files' neighbours, and written among them.
+bool RefuseSiteFolder(Walk& walk, const std::vector<std::string>& inputs,
+                      const std::string& outdir, const SiteFolder& place) {
+  const std::vector<FileIdentity> chain = FoldersUp(walk.os, place.existing);
+  for (const std::string& input : inputs) {
+    PathInfo info;
+    if (walk.os.Inspect(TextLine(input), &info) != 0 ||
+        info.kind != PathKind::kFolder) {
+      continue;
+    }
+    for (const FileIdentity& folder : chain) {
+      if (!SameFile(folder, info.identity)) continue;
+      TextWriter& out = walk.console.out;
+      Write(out, kWarning);
+      Write(out, kOutdirStart);
+      WriteQuoted(out, outdir);
+      Write(out, kOutdirMiddle);
+      WriteQuoted(out, input);
+      WriteRefusalEnd(out, kOutdirEnd);
+      return true;
+    }
+  }
+  return false;
+}
+
+// A page that would take a help file's place, or two help files that
+// would share a page.
+bool RefusePages(Walk& walk, const std::string& outdir) {
+  TextWriter& out = walk.console.out;
+  std::unordered_map<std::string, size_t> pages;
+  for (size_t i = 0; i < walk.site.files.size(); ++i) {
+    const SiteFile& file = walk.site.files[i];
+    std::string page = outdir;
+    for (const std::string& part : file.page) page = JoinPath(page, part);
+    const auto [first, added] = pages.emplace(page, i);
+    if (!added) {
+      Write(out, kWarning);
+      Write(out, kSamePageStart);
+      WriteQuoted(out, walk.site.files[first->second].name);
+      Write(out, kSamePageAnd);
+      WriteQuoted(out, file.name);
+      Write(out, kSamePageMiddle);
+      WriteQuoted(out, page);
+      WriteRefusalEnd(out, kNothingWritten);
+      return true;
+    }
+  }
+  pages.emplace(JoinPath(outdir, kIndexName), walk.site.files.size());
+  for (const auto& [page, index] : pages) {
+    if (page.size() > static_cast<size_t>(kTextLineCapacity)) continue;
+    PathInfo info;
+    if (walk.os.Inspect(TextLine(page), &info) != 0) continue;
+    for (const SiteFile& file : walk.site.files) {
+      if (!SameFile(file.identity, info.identity)) continue;
+      Write(out, kWarning);
+      Write(out, kPageStart);
+      WriteQuoted(out, page);
+      Write(out, kPageMiddle);
+      WriteQuoted(out, file.name);
+      WriteRefusalEnd(out, kNothingWritten);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Nothing the run says may reach a help file it reads.
+bool RefuseConsolesOnHelpFiles(Walk& walk) {
+  for (const SiteFile& file : walk.site.files) {
+    const bool output = SameFile(walk.console.output.Identity(), file.identity);
+    const bool error = SameFile(walk.console.error.Identity(), file.identity);
+    if (!output && !error) continue;
+    RunFailure failure{kErrorBusy, "OpenRead", TextLine(file.name)};
+    failure.reason = output ? "standard output is the help file"
+                            : "standard error is the help file";
+    if (!error) WriteFailureLine(failure);
+    walk.status = kErrorBusy;
+    return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// The two passes, one help file per thread.
+
+// What the site learns of each help file beyond its facts.
+struct FileResult {
+  int openError = 0;  // the help file could not be opened
+  std::optional<RunFailure> failure;
+  bool written = false;
+  std::string warnings;
+  CheckLog log;
+  long links = 0;
+  long withoutAddress = 0;
+  // The links out of the file, by target, and the topics of other files
+  // they reach.
+  std::unordered_map<std::string, CrossLink> crossLinks;
+  std::vector<std::pair<int, int>> reached;
+};
+
+// The bytes of the first pass, watched on their way.
+class WatchedSource final : public ByteSource {
+ public:
+  WatchedSource(ByteSource& source, TopicLineWatch& watch)
+      : source_(source), watch_(watch) {}
+  int Read(char* buffer, int size, int* count) override {
+    const int error = source_.Read(buffer, size, count);
+    if (error == 0) WatchBytes(watch_, buffer, *count);
+    return error;
+  }
+  int Rewind() override {
+    watch_ = TopicLineWatch();
+    return source_.Rewind();
+  }
+  int Close() override { return source_.Close(); }
+
+ private:
+  ByteSource& source_;
+  TopicLineWatch& watch_;
+};
+
+// Counts a text in the bytes written, across the writes' boundaries.
+class TextCount {
+ public:
+  explicit TextCount(std::string_view text)
+      : text_(text), searcher_(text.begin(), text.end()) {}
+  void Feed(const char* bytes, int size) {
+    const std::string_view chunk(bytes, static_cast<size_t>(size));
+    if (!tail_.empty()) {
+      // A text that starts in the tail and ends in this chunk.
+      std::string joined = tail_;
+      joined.append(chunk.substr(0, text_.size() - 1));
+      count_ += CountIn(joined);
+    }
+    count_ += CountIn(chunk);
+    const size_t keep = text_.size() - 1;
+    if (chunk.size() >= keep) {
+      tail_.assign(chunk.substr(chunk.size() - keep));
+    } else {
+      tail_.append(chunk);
+      if (tail_.size() > keep) tail_.erase(0, tail_.size() - keep);
+    }
+  }
+  long count() const { return count_; }
+
+ private:
+  long CountIn(std::string_view bytes) const {
+    long found = 0;
+    auto at = bytes.begin();
+    for (;;) {
+      at = std::search(at, bytes.end(), searcher_);
+      if (at == bytes.end()) return found;
+      ++found;
+      ++at;
+    }
+  }
+
+  std::string_view text_;
+  std::boyer_moore_horspool_searcher<std::string_view::const_iterator> searcher_;
+  std::string tail_;
+  long count_ = 0;
+};
+
+// The page on its way to its file: every link counted, and those that have
+// no address (an anchor with a title instead).
+class LinkCounter final : public ByteSink {
+ public:
+  explicit LinkCounter(ByteSink& sink) : sink_(sink) {}
+  int Write(const char* bytes, int size) override {
+    links_.Feed(bytes, size);
+    withoutAddress_.Feed(bytes, size);
+    return sink_.Write(bytes, size);
+  }
+  int Close() override { return sink_.Close(); }
+  bool PassesOn() const override { return sink_.PassesOn(); }
+  long links() const { return links_.count(); }
+  long withoutAddress() const { return withoutAddress_.count(); }
+
+ private:
+  ByteSink& sink_;
+  TextCount links_{"<a class=\"link1\" "};
+  TextCount withoutAddress_{"<a class=\"link1\" title=\""};
+};
+
+// The page of a check goes nowhere.
+class DiscardSink final : public ByteSink {
+ public:
+  int Write(const char*, int) override { return 0; }
+  int Close() override { return 0; }
+  bool PassesOn() const override { return false; }
+};
+
+// The links out of one help file, answered from the site. A check answers
+// none, so that the conversion tells each one's line; what each reaches is
+// kept all the same.
+class SiteLinks final : public OtherFiles, public Translations {
+ public:
+  SiteLinks(const Site& site, int file, bool check, FileResult& result)
+      : site_(site), file_(file), check_(check), result_(result) {}
+  bool Address(std::string_view target, std::string* address) override {
+    auto found = result_.crossLinks.find(std::string(target));
+    if (found == result_.crossLinks.end()) {
+      found = result_.crossLinks
+                  .emplace(std::string(target),
+                           ResolveCrossLink(site_, file_, target))
+                  .first;
+    }
+    const CrossLink& link = found->second;
+    if (link.outcome == CrossOutcome::kResolved && link.topic >= 0) {
+      result_.reached.emplace_back(link.file, link.topic);
+    }
+    if (check_) return false;
+    if (link.outcome != CrossOutcome::kResolved &&
+        link.outcome != CrossOutcome::kNoTopic) {
+      return false;
+    }
+    *address = link.address;
+    return true;
+  }
+  void LinksFor(std::string_view topic,
+                std::vector<LanguageLink>* links) override {
+    TranslationLinks(site_, file_, topic, links);
+  }
+
+ private:
+  const Site& site_;
+  int file_;
+  bool check_;
+  FileResult& result_;
+};
+
+// What every thread uses, apart from the help file at hand.
+struct Passes {
+  Platform& os;
+  Site& site;
+  std::vector<FileResult>& results;
+  bool check = false;
+  std::string outdir;       // as it is made
+  std::string mainHelpUrl;  // "--main-help" naming no help file of the site
+};
+
+void CloseQuietly(FileStream& stream) {
+  if (stream.IsOpen()) stream.Close();
+}
+
+void ScanFile(Passes& passes, size_t index) {
+  SiteFile& file = passes.site.files[index];
+  FileResult& result = passes.results[index];
+  const TextLine name(file.name);
+  FileStream stream(passes.os);
+  try {
+    if (int error = stream.Open(name, OpenMode::kRead)) {
+      result.openError = error;
+      return;
+    }
+    TopicLineWatch watch;
+    WatchedSource source(stream, watch);
+    auto reader = std::make_unique<LineReader>();
+    BindReading(*reader, source, name);
+    file.facts = ScanHelp(*reader);
+    Close(*reader);
+    FinishWatch(watch);
+    file.title = ContentsTitle(watch, file.facts);
+    file.topicLines = std::move(watch.topicLines);
+    file.scanned = true;
+  } catch (const RunFailure& failure) {
+    result.failure = failure;
+  }
+  CloseQuietly(stream);
+}
+
+std::string PagePath(const Passes& passes, const SiteFile& file) {
+  std::string page = passes.outdir;
+  for (const std::string& part : file.page) page = JoinPath(page, part);
+  return page;
+}
+
+void WriteFile(Passes& passes, size_t index, char* buffer) {
+  const SiteFile& file = passes.site.files[index];
+  FileResult& result = passes.results[index];
+  if (!file.scanned || result.failure) return;
+  const TextLine name(file.name);
+  const TextLine pageName(PagePath(passes, file));
+  FileStream helpStream(passes.os);
+  FileStream pageStream(passes.os);
+  try {
+    auto reader = std::make_unique<LineReader>();
+    if (int error = TryOpenRead(*reader, helpStream, name)) {
+      result.openError = error;
+      return;
+    }
+    DiscardSink nowhere;
+    ByteSink* sink = &nowhere;
+    if (!passes.check) {
+      // Create opens, locks and binds the page; it is written through the
+      // counter instead.
+      TextWriter opened;
+      Create(opened, pageStream, pageName, helpStream.Identity());
+      sink = &pageStream;
+    }
+    LinkCounter counter(*sink);
+    TextWriter page;
+    BindWriting(page, counter, pageName);
+    if (buffer == nullptr) {
+      FailRunOwnCode(kErrorNoMemory, "taking the page buffer for", pageName);
+    }
+    SetBuffer(page, buffer, kOutputBufferSize);
+    SiteLinks links(passes.site, static_cast<int>(index), passes.check, result);
+    ConvertOptions options;
+    options.mainHelp = passes.mainHelpUrl;
+    options.check = &result.log;
+    options.utf8Page = true;
+    options.otherFiles = &links;
+    options.translations = &links;
+    StringSink warnings(&result.warnings);
+    WritePage(*reader, page, name, file.facts, &warnings, options);
+    Close(*reader);
+    Close(page);
+    result.links = counter.links();
+    result.withoutAddress = counter.withoutAddress();
+    result.written = !passes.check;
+  } catch (const RunFailure& failure) {
+    result.failure = failure;
+  }
+  CloseQuietly(helpStream);
+  CloseQuietly(pageStream);
+}
+
+// The progress line on a terminal: the files done so far.
+struct Progress {
+  Console& console;
+  bool shown;
+  std::string_view label;
+  size_t total;
+  size_t width = 0;
+};
+
+void ShowProgress(Progress& progress, size_t done) {
+  if (!progress.shown) return;
+  std::string line = "\r";
+  line += progress.label;
+  line += std::to_string(done);
+  line += kOf;
+  line += std::to_string(progress.total);
+  progress.width = std::max(progress.width, line.size());
+  Write(progress.console.err, line);
+}
+
+void ClearProgress(Progress& progress) {
+  if (!progress.shown || progress.width == 0) return;
+  Write(progress.console.err,
+        "\r" + std::string(progress.width - 1, ' ') + "\r");
+  progress.width = 0;
+}
+
+// Runs work for every file, jobs threads at once, each taking the next file
+// as it is free; the files' results never depend on which thread took
+// them. Every thread starts with start(), whose result it keeps.
+template <typename Start, typename Work>
+void ForEachFile(size_t count, int jobs, Progress& progress, Start start,
+                 Work work) {
+  std::atomic<size_t> next{0};
+  std::mutex mutex;
+  std::condition_variable finished;
+  size_t done = 0;
+  auto worker = [&] {
+    auto own = start();
+    for (;;) {
+      const size_t index = next++;
+      if (index >= count) break;
+      work(own, index);
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++done;
+      }
+      finished.notify_one();
+    }
+  };
+  const size_t threads =
+      std::max<size_t>(1, std::min<size_t>(count, static_cast<size_t>(jobs)));
+  std::vector<std::thread> running;
+  for (size_t i = 0; i < threads; ++i) running.emplace_back(worker);
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    size_t shown = static_cast<size_t>(-1);
+    while (done < count) {
+      if (done != shown) {
+        shown = done;
+        lock.unlock();
+        ShowProgress(progress, shown);
+        lock.lock();
+      }
+      finished.wait_for(lock, std::chrono::milliseconds(100));
+    }
+  }
+  for (std::thread& thread : running) thread.join();
+  ShowProgress(progress, count);
+}
+
+// A page buffer for each thread of the second pass; nullptr when memory
+// for it cannot be had, which fails each of its files.
+struct PageBuffer {
+  explicit PageBuffer(Platform& os) : os_(os) {
+    if (os_.Allocate(kOutputBufferSize, &memory) != 0) memory = nullptr;
+  }
+  PageBuffer(PageBuffer&& other) noexcept : os_(other.os_), memory(other.memory) {
+    other.memory = nullptr;
+  }
+  PageBuffer(const PageBuffer&) = delete;
+  PageBuffer& operator=(const PageBuffer&) = delete;
+  ~PageBuffer() {
+    if (memory != nullptr) os_.Release(memory);
+  }
+  Platform& os_;
+  char* memory = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// After the passes.
+
+// The names of the topics a link from another help file reaches.
+std::vector<std::unordered_set<std::string>> ReachedFromOtherFiles(
+    const Site& site, const std::vector<FileResult>& results) {
+  std::vector<std::unordered_set<std::string>> reached(site.files.size());
+  for (const FileResult& result : results) {
+    for (const auto& [file, topic] : result.reached) {
+      const TopicNames& names = site.files[static_cast<size_t>(file)].facts.topics;
+      reached[static_cast<size_t>(file)].emplace(
+          NameOf(names, names.topics[static_cast<size_t>(topic)]));
+    }
+  }
+  return reached;
+}
+
+std::vector<IndexFolder> IndexOf(
+    const Site& site, const std::vector<FileResult>& results,
+    const std::vector<std::unordered_set<std::string>>& reached) {
+  // Folders in the order of their paths, the files of each by language.
+  std::map<std::string, std::vector<size_t>> folders;
+  for (size_t i = 0; i < site.files.size(); ++i) {
+    if (!results[i].written) continue;
+    std::string path;
+    for (const std::string& part : PageFolder(site.files[i])) {
+      path = path.empty() ? part : path + "/" + part;
+    }
+    folders[path].push_back(i);
+  }
+  std::vector<IndexFolder> index;
+  for (auto& [path, files] : folders) {
+    std::stable_sort(files.begin(), files.end(), [&](size_t a, size_t b) {
+      return site.languages[a] < site.languages[b];
+    });
+    IndexFolder folder;
+    folder.path = TextToUtf8(path, TextEncoding::kCp866);
+    for (size_t i : files) {
+      const SiteFile& file = site.files[i];
+      const TopicNames& names = file.facts.topics;
+      std::unordered_set<std::string_view> unreached;
+      for (const Finding& finding : results[i].log.findings) {
+        if (finding.kind == FindingKind::kUnreachedTopic &&
+            reached[i].count(finding.first) == 0) {
+          unreached.insert(finding.first);
+        }
+      }
+      IndexFile entry;
+      entry.language = file.label;
+      entry.fileName = TextToUtf8(NameOfPath(file.name), TextEncoding::kCp866);
+      entry.address = RelativeAddress({}, file.page);
+      entry.title = file.title;
+      for (const TopicNames::Name& topic : names.topics) {
+        const std::string_view name = NameOf(names, topic);
+        IndexTopic line;
+        line.name = TextToUtf8(name, file.facts.encoding);
+        line.address = entry.address + "#" + AnchorText(name, file.facts.encoding);
+        line.reached = unreached.count(name) == 0;
+        entry.topics.push_back(std::move(line));
+      }
+      folder.files.push_back(std::move(entry));
+    }
+    index.push_back(std::move(folder));
+  }
+  return index;
+}
+
+int WriteIndex(Platform& os, const std::string& path, const std::string& page) {
+  FileStream stream(os);
+  const TextLine name(path);
+  int status = 0;
+  try {
+    TextWriter index;
+    Create(index, stream, name);
+    std::vector<char> buffer(kOutputBufferSize);
+    SetBuffer(index, buffer.data(), kOutputBufferSize);
+    Write(index, page);
+    Close(index);
+  } catch (const RunFailure& failure) {
+    WriteFailureLine(failure);
+    status = failure.code;
+  }
+  CloseQuietly(stream);
+  return status;
+}
+
+// The findings of one help file in a site: its conversion's, with the links
+// out of it as the site resolves them and the topics that other files
+// reach counted as reached, and its topics that a translation lacks.
+std::vector<SiteFinding> FindingsOf(
+    const Site& site, size_t index, const FileResult& result,
+    const std::unordered_set<std::string>& reached) {
+  const SiteFile& file = site.files[index];
+  std::vector<SiteFinding> findings;
+  for (const Finding& finding : result.log.findings) {
+    SiteFinding line;
+    line.line = finding.line;
+    if (finding.kind == FindingKind::kUnreachedTopic &&
+        reached.count(finding.first) != 0) {
+      continue;
+    }
+    if (finding.kind == FindingKind::kMainHelpLink ||
+        finding.kind == FindingKind::kOtherFileLink) {
+      const std::string target =
+          finding.kind == FindingKind::kMainHelpLink ? ":" + finding.first
+                                                     : finding.first;
+      const auto found = result.crossLinks.find(target);
+      if (found != result.crossLinks.end()) {
+        const CrossLink& link = found->second;
+        if (link.outcome == CrossOutcome::kResolved) continue;
+        if (link.outcome == CrossOutcome::kNoFile) {
+          line.kind = SiteFindingKind::kNoFile;
+          line.name = target;
+          line.file = link.folder;
+          findings.push_back(std::move(line));
+          continue;
+        }
+        if (link.outcome == CrossOutcome::kNoTopic) {
+          const SiteFile& to = site.files[static_cast<size_t>(link.file)];
+          line.kind = SiteFindingKind::kNoTopic;
+          line.name = target;
+          line.file = to.name;
+          if (link.topic >= 0) {
+            line.sentTo = NameOf(to.facts.topics,
+                                 to.facts.topics.topics[static_cast<size_t>(link.topic)]);
+          }
+          line.sentToEncoding = to.facts.encoding;
+          findings.push_back(std::move(line));
+          continue;
+        }
+      }
+    }
+    line.finding = finding;
+    findings.push_back(std::move(line));
+  }
+  const TopicNames& names = file.facts.topics;
+  for (size_t k = 0; k < names.topics.size(); ++k) {
+    const std::string_view topic = NameOf(names, names.topics[k]);
+    for (int other : file.translations) {
+      const SiteFile& translation = site.files[static_cast<size_t>(other)];
+      if (HasTopicNamed(translation, topic, file.facts.encoding)) continue;
+      SiteFinding line;
+      line.line = k < file.topicLines.size() ? file.topicLines[k] : 0;
+      line.kind = SiteFindingKind::kUntranslated;
+      line.name = topic;
+      line.file = translation.name;
+      line.label = translation.label;
+      findings.push_back(std::move(line));
+    }
+  }
+  return findings;
+}
+
+// Each help file's failure, by its name, in their order; returns the code
+// of the first.
+int ReportFailures(Console& console, const Site& site,
+                   const std::vector<FileResult>& results) {
+  int status = 0;
+  for (size_t i = 0; i < site.files.size(); ++i) {
+    const FileResult& result = results[i];
+    const std::string& name = site.files[i].name;
+    if (result.openError != 0) {
+      WriteNotFound(console, name, result.openError);
+      if (status == 0) status = result.openError;
+    } else if (result.failure) {
+      WriteFileFailure(console, name, *result.failure);
+      if (status == 0) status = result.failure->code;
+    }
+  }
+  return status;
+}
+
+// The warnings of each help file, each line after the file's name.
+void ReportWarnings(Console& console, const Site& site,
+                    const std::vector<FileResult>& results) {
+  for (size_t i = 0; i < site.files.size(); ++i) {
+    std::string_view warnings = results[i].warnings;
+    while (!warnings.empty()) {
+      const size_t end = warnings.find('\n');
+      const std::string_view line =
+          warnings.substr(0, end == std::string_view::npos ? warnings.size() : end + 1);
+      Write(console.err, site.files[i].name);
+      Write(console.err, ": ");
+      Write(console.err, line);
+      warnings.remove_prefix(line.size());
+    }
+  }
+}
+
+void WriteSummary(Console& console, const Site& site,
+                  const std::vector<FileResult>& results,
+                  const std::string& indexPath) {
+  long pages = 0;
+  long links = 0;
+  long withoutAddress = 0;
+  for (const FileResult& result : results) {
+    if (result.written) ++pages;
+    links += result.links;
+    withoutAddress += result.withoutAddress;
+  }
+  TextWriter& out = console.out;
+  Write(out, kSummaryFiles);
+  Write(out, std::to_string(site.files.size()));
+  Write(out, kSummaryPages);
+  Write(out, std::to_string(pages));
+  Write(out, kSummaryLinks);
+  Write(out, std::to_string(links));
+  Write(out, kSummaryUnresolved);
+  Write(out, std::to_string(withoutAddress));
+  Write(out, kSummaryIndex);
+  Write(out, indexPath);
+  WriteLineEnd(out);
+}
+
+// Makes the folder and those above it that are missing; 0 or the error.
+int MakeFolders(Platform& os, const std::string& existing,
+                const std::vector<std::string>& missing, std::string* failed) {
+  std::string path = existing;
+  for (const std::string& part : missing) {
+    path = JoinPath(path, part);
+    if (path.size() > static_cast<size_t>(kTextLineCapacity)) {
+      *failed = path;
+      return PlatformNameTooLongCode();
+    }
+    if (int error = os.MakeFolder(TextLine(path))) {
+      *failed = path;
+      return error;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool IsSiteCommand(const std::vector<std::string>& arguments) {
+  return std::find(arguments.begin(), arguments.end(),
+                   std::string(kSiteOption)) != arguments.end();
+}
+
+int RunSite(Platform& os, Console& console,
+            const std::vector<std::string>& arguments) {
+  SiteCommand command;
+  if (!ReadSiteCommand(arguments, &command)) {
+    PrintUsage(console.out);
+    PrintOptions(console.out);
+    return kSiteExitUsage;
+  }
+  int jobs = command.jobs;
+  if (jobs == 0 && os.CountProcessors(&jobs) != 0) jobs = 1;
+  jobs = std::clamp(jobs, 1, kMaxJobs);
+
+  Site site;
+  Walk walk{os, console, site, {}, 0};
+  FindHelpFiles(walk, command.inputs);
+  if (RefuseConsolesOnHelpFiles(walk)) return walk.status;
+  if (site.files.empty()) {
+    if (walk.status != 0) return walk.status;
+    Write(console.out, kNoHelpFiles);
+    WriteLineEnd(console.out);
+    return kSiteExitRefused;
+  }
+  SiteFolder place;
+  std::string outdir;
+  if (!command.check) {
+    place = PlaceOf(os, command.outdir);
+    outdir = place.Path();
+    if (RefuseSiteFolder(walk, command.inputs, command.outdir, place) ||
+        RefusePages(walk, outdir)) {
+      return kSiteExitRefused;
+    }
+  }
+  // "--main-help" names a help file of the site, or else an address.
+  std::string mainHelpUrl;
+  if (command.mainHelpGiven) {
+    PathInfo info;
+    if (command.mainHelp.size() <= static_cast<size_t>(kTextLineCapacity) &&
+        os.Inspect(TextLine(command.mainHelp), &info) == 0) {
+      for (size_t i = 0; i < site.files.size(); ++i) {
+        if (SameFile(site.files[i].identity, info.identity)) {
+          site.mainHelpFile = static_cast<int>(i);
+        }
+      }
+    }
+    if (site.mainHelpFile < 0) mainHelpUrl = command.mainHelp;
+  }
+
+  std::vector<FileResult> results(site.files.size());
+  Passes passes{os, site, results, command.check, outdir, mainHelpUrl};
+  Progress progress{console, PlatformIsTerminal(StandardStream::kError),
+                    kReading, site.files.size()};
+  ForEachFile(site.files.size(), jobs, progress, [] { return 0; },
+              [&](int, size_t index) { ScanFile(passes, index); });
+  BuildSite(site);
+
+  if (!command.check) {
+    std::string failed;
+    if (int error = MakeFolders(os, place.existing, place.missing, &failed)) {
+      ClearProgress(progress);
+      WriteFailureLine(RunFailure{error, "making the folder", TextLine(failed)});
+      return error;
+    }
+    // Each folder of pages once, in the order of the files.
+    std::unordered_map<std::string, int> made;
+    for (size_t i = 0; i < site.files.size(); ++i) {
+      const std::vector<std::string> folder = PageFolder(site.files[i]);
+      std::string key;
+      for (const std::string& part : folder) key = JoinPath(key, part);
+      auto [at, added] = made.emplace(key, 0);
+      if (added) at->second = MakeFolders(os, outdir, folder, &failed);
+      if (at->second != 0 && !results[i].failure && results[i].openError == 0) {
+        results[i].failure = RunFailure{at->second, "making the folder",
+                                        TextLine(JoinPath(outdir, key))};
+      }
+    }
+  }
+  progress.label = command.check ? kChecking : kWriting;
+  ForEachFile(site.files.size(), jobs, progress,
+              [&os] { return PageBuffer(os); },
+              [&](PageBuffer& buffer, size_t index) {
+                WriteFile(passes, index, buffer.memory);
+              });
+  ClearProgress(progress);
+
+  const auto reached = ReachedFromOtherFiles(site, results);
+  if (command.check) {
+    int status = 0;
+    bool found = false;
+    for (size_t i = 0; i < site.files.size(); ++i) {
+      const FileResult& result = results[i];
+      const SiteFile& file = site.files[i];
+      if (result.openError != 0) {
+        WriteNotFound(console, file.name, result.openError);
+        if (status == 0) status = result.openError;
+        continue;
+      }
+      if (result.failure) {
+        WriteFileFailure(console, file.name, *result.failure);
+        if (status == 0) status = result.failure->code;
+        continue;
+      }
+      std::vector<SiteFinding> findings = FindingsOf(site, i, result, reached[i]);
+      if (WriteSiteFindings(console, file.name, file.facts.encoding, findings) > 0) {
+        found = true;
+      }
+    }
+    if (walk.status != 0) return walk.status;
+    if (status != 0) return status;
+    return found ? kSiteExitRefused : 0;
+  }
+
+  ReportWarnings(console, site, results);
+  int status = ReportFailures(console, site, results);
+  const std::string indexPath = JoinPath(outdir, kIndexName);
+  const int indexStatus =
+      WriteIndex(os, indexPath, SiteIndexPage(IndexOf(site, results, reached)));
+  WriteSummary(console, site, results, indexPath);
+  if (walk.status != 0) return walk.status;
+  if (status != 0) return status;
+  return indexStatus;
+}

@@ -1,0 +1,45 @@
+// What "--site --check" prints for one help file: the findings of its own
+// conversion, as "vellomar --check" prints them, and those of the site.
+#ifndef VELLOMAR_APP_SITE_CHECK_H_
+#define VELLOMAR_APP_SITE_CHECK_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/console.h"
+#include "convert/link_check.h"
+#include "text/byte_stream.h"
+
+enum class SiteFindingKind {
+  kOfFile,        // the conversion's own finding
+  kNoFile,        // a link into a folder with no help file
+  kNoTopic,       // a link into a help file that has no such topic
+  kUntranslated,  // a topic that a translation of the file lacks
+};
+
+struct SiteFinding {
+  long line = 0;
+  SiteFindingKind kind = SiteFindingKind::kOfFile;
+  Finding finding;  // kOfFile
+  // kNoFile, kNoTopic: the link's target as the file writes it, ":Topic"
+  // or "<path\>Topic"; kUntranslated: the topic.
+  std::string name;
+  // kNoFile: the folder looked in; kNoTopic: the help file reached;
+  // kUntranslated: the help file without the topic. Code page 866.
+  std::string file;
+  // kNoTopic: the topic the page sends the link to instead, in the reached
+  // file's encoding (empty when that file has no topic at all).
+  std::string sentTo;
+  TextEncoding sentToEncoding = TextEncoding::kCp866;
+  // kUntranslated: the language's own name, UTF-8.
+  std::string label;
+};
+
+// Writes the findings of the help file, in the order of their lines, one
+// line each ("Help.hlf:LINE: text"), then its summary line; names is the
+// encoding of the help file's names. Returns how many count, notes apart.
+long WriteSiteFindings(Console& console, std::string_view helpName,
+                       TextEncoding names, std::vector<SiteFinding>& findings);
+
+#endif  // VELLOMAR_APP_SITE_CHECK_H_

@@ -1,0 +1,535 @@
+#include "app/site_model.h"
+
+#include "convert/color_codes.h"
+#include "convert/line_kinds.h"
+#include "text/console_text.h"
+#include "text/cp866.h"
+#include "text/letter_case.h"
+
+namespace {
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+bool IsAsciiLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+char SmallAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (SmallAscii(a[i]) != SmallAscii(b[i])) return false;
+  }
+  return true;
+}
+
+// The root of a path, "/" or a drive's "C:/", into *root; returns the rest.
+std::string_view TakeRoot(std::string_view path, std::string* root) {
+  root->clear();
+  if (path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':') {
+    root->assign(path.substr(0, 2));
+    *root += '/';
+    return path.substr(2);
+  }
+  if (!path.empty() && IsSeparator(path[0])) *root = "/";
+  return path;
+}
+
+void AddParts(std::string_view path, bool rooted,
+              std::vector<std::string_view>* parts) {
+  size_t at = 0;
+  while (at <= path.size()) {
+    size_t end = at;
+    while (end < path.size() && !IsSeparator(path[end])) ++end;
+    const std::string_view part = path.substr(at, end - at);
+    at = end + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts->empty() && parts->back() != "..") {
+        parts->pop_back();
+      } else if (!rooted) {
+        parts->push_back(part);
+      }
+      continue;
+    }
+    parts->push_back(part);
+  }
+}
+
+bool IsUnreserved(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+         (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
+         c == '~';
+}
+
+std::string SmallLetters(std::string_view text, TextEncoding encoding) {
+  std::string small;
+  AppendSmallLetters(text, encoding, &small);
+  return small;
+}
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+// The topic's name, and a far2l anchor's when given, as a link's anchor.
+std::string AnchorOf(const SiteFile& file, int topic, std::string_view anchor) {
+  const TopicNames& names = file.facts.topics;
+  std::string text = "#" + AnchorText(NameOf(names, names.topics[static_cast<size_t>(topic)]),
+                                      file.facts.encoding);
+  if (!anchor.empty()) {
+    text += "??";
+    text += AnchorText(anchor, file.facts.encoding);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string NormalPath(std::string_view base, std::string_view relative) {
+  std::string root;
+  std::vector<std::string_view> parts;
+  std::string relativeRoot;
+  const std::string_view rest = TakeRoot(relative, &relativeRoot);
+  if (!relativeRoot.empty()) {
+    root = relativeRoot;
+    AddParts(rest, true, &parts);
+  } else {
+    const std::string_view baseRest = TakeRoot(base, &root);
+    AddParts(baseRest, !root.empty(), &parts);
+    AddParts(rest, !root.empty(), &parts);
+  }
+  std::string path = root;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) path += '/';
+    path.append(parts[i]);
+  }
+  return path;
+}
+
+std::string_view FolderOfPath(std::string_view path) {
+  size_t at = path.size();
+  while (at > 0 && !IsSeparator(path[at - 1])) --at;
+  if (at == 0) return {};
+  // "/x" keeps its root.
+  return at == 1 ? path.substr(0, 1) : path.substr(0, at - 1);
+}
+
+std::string_view NameOfPath(std::string_view path) {
+  size_t at = path.size();
+  while (at > 0 && !IsSeparator(path[at - 1])) --at;
+  return path.substr(at);
+}
+
+std::string PageNameOf(std::string_view helpFileName) {
+  const size_t dot = helpFileName.rfind('.');
+  std::string page(dot == std::string_view::npos ? helpFileName
+                                                  : helpFileName.substr(0, dot));
+  return page + ".htm";
+}
+
+bool IsHelpFileName(std::string_view name) {
+  return name.size() >= 4 &&
+         SameIgnoringAsciiCase(name.substr(name.size() - 4), ".hlf");
+}
+
+bool IsFarMainHelpName(std::string_view name) {
+  return name.size() == 10 && SameIgnoringAsciiCase(name.substr(0, 3), "far") &&
+         IsAsciiLetter(name[3]) && IsAsciiLetter(name[4]) &&
+         IsAsciiLetter(name[5]) && SameIgnoringAsciiCase(name.substr(6), ".hlf");
+}
+
+std::string EscapePathPart(std::string_view part) {
+  const std::string utf8 = TextToUtf8(part, TextEncoding::kCp866);
+  std::string escaped;
+  for (char c : utf8) {
+    const auto b = static_cast<unsigned char>(c);
+    if (IsUnreserved(b)) {
+      escaped += c;
+    } else {
+      escaped += '%';
+      escaped += kHex[b >> 4];
+      escaped += kHex[b & 0xF];
+    }
+  }
+  return escaped;
+}
+
+std::string RelativeAddress(const std::vector<std::string>& fromFolder,
+                            const std::vector<std::string>& toPage) {
+  size_t shared = 0;
+  while (shared < fromFolder.size() && shared + 1 < toPage.size() &&
+         fromFolder[shared] == toPage[shared]) {
+    ++shared;
+  }
+  std::string address;
+  for (size_t i = shared; i < fromFolder.size(); ++i) address += "../";
+  for (size_t i = shared; i < toPage.size(); ++i) {
+    if (i > shared) address += '/';
+    address += EscapePathPart(toPage[i]);
+  }
+  return address;
+}
+
+std::string TextToUtf8(std::string_view text, TextEncoding encoding) {
+  if (encoding == TextEncoding::kUtf8) return std::string(text);
+  std::string utf8(3 * text.size() + 1, '\0');
+  utf8.resize(static_cast<size_t>(
+      Cp866ToUtf8(text.data(), static_cast<int>(text.size()), utf8.data())));
+  return utf8;
+}
+
+bool NameInEncoding(std::string_view name, TextEncoding from, TextEncoding to,
+                    std::string* out) {
+  if (from == to) {
+    out->assign(name);
+    return true;
+  }
+  if (to == TextEncoding::kUtf8) {
+    *out = TextToUtf8(name, from);
+    return true;
+  }
+  bool ascii = true;
+  for (char c : name) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) {
+    out->assign(name);
+    return true;
+  }
+  return ConvertsExactlyToCp866(name, out);
+}
+
+std::string AnchorText(std::string_view name, TextEncoding encoding) {
+  std::string text;
+  for (char c : TextToUtf8(name, encoding)) {
+    switch (c) {
+      case '<': text += "&lt;"; break;
+      case '>': text += "&gt;"; break;
+      case '"': text += "&quot;"; break;
+      default: text += c;
+    }
+  }
+  return text;
+}
+
+std::string LanguageKey(const HelpFacts& facts) {
+  return SmallLetters(TextToUtf8(facts.language, facts.encoding),
+                      TextEncoding::kUtf8);
+}
+
+int ChooseByLanguage(const std::vector<int>& candidates,
+                     const std::vector<std::string>& languages,
+                     std::string_view language) {
+  if (candidates.empty()) return -1;
+  if (!language.empty()) {
+    for (int file : candidates) {
+      if (languages[static_cast<size_t>(file)] == language) return file;
+    }
+  }
+  for (int file : candidates) {
+    if (languages[static_cast<size_t>(file)] == "english") return file;
+  }
+  return candidates.front();
+}
+
+bool AreTranslations(const std::vector<int>& files,
+                     const std::vector<std::string>& languages) {
+  if (files.size() < 2) return false;
+  for (size_t i = 0; i < files.size(); ++i) {
+    const std::string& language = languages[static_cast<size_t>(files[i])];
+    if (language.empty()) return false;
+    for (size_t k = 0; k < i; ++k) {
+      if (languages[static_cast<size_t>(files[k])] == language) return false;
+    }
+  }
+  return true;
+}
+
+bool SplitOtherFileTarget(std::string_view target, std::string_view* folder,
+                          std::string_view* topic) {
+  if (target.empty() || target[0] != '<') return false;
+  const size_t close = target.find('>');
+  if (close == std::string_view::npos) return false;
+  const std::string_view path = target.substr(1, close - 1);
+  *topic = target.substr(close + 1);
+  // A path that does not end in a separator names a module: its folder.
+  *folder = path.empty() || IsSeparator(path.back()) ? path : FolderOfPath(path);
+  return true;
+}
+
+std::string PlainTitle(std::string_view line, char marker,
+                       TextEncoding encoding) {
+  if (!line.empty() && line[0] == '$') line.remove_prefix(1);
+  std::string cleaned;
+  for (char c : line) {
+    if (c != '#') cleaned += c == '\t' ? ' ' : c;
+  }
+  size_t start = 0;
+  while (start < cleaned.size() && (cleaned[start] == ' ' || cleaned[start] == '^')) {
+    ++start;
+  }
+  const std::string_view text = std::string_view(cleaned).substr(start);
+  std::string plain;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    if ((c == '~' || c == '@' || c == '\\') && next == c) {
+      plain += c;
+      ++i;
+      continue;
+    }
+    if (marker != '\0' && c == marker && i + 1 < text.size()) {
+      if (next == '-') {
+        ++i;
+        continue;
+      }
+      if (next == '(') {
+        const size_t close = text.find(')', i + 2);
+        if (close != std::string_view::npos) {
+          i = close;
+          continue;
+        }
+      }
+      if (i + 2 < text.size() && ColorDigitValue(next) >= 0 &&
+          ColorDigitValue(text[i + 2]) >= 0) {
+        i += 2;
+        continue;
+      }
+    }
+    if (c == '~') {
+      // A link: its text stays, its target goes.
+      const size_t close = text.find('~', i + 1);
+      if (close != std::string_view::npos) {
+        plain.append(text.substr(i + 1, close - i - 1));
+        i = close;
+        if (i + 1 < text.size() && text[i + 1] == '@') {
+          const size_t end = text.find('@', i + 2);
+          i = end == std::string_view::npos ? text.size() : end;
+        }
+        continue;
+      }
+    }
+    plain += c;
+  }
+  const std::string_view trimmed = TrimBlanks(plain);
+  return TextToUtf8(trimmed, encoding);
+}
+
+namespace {
+
+// A line of the first pass ends: kept when it may be a topic's or a title.
+void EndLine(TopicLineWatch& watch) {
+  const bool kept = watch.keeping;
+  watch.keeping = false;
+  if (!kept) {
+    watch.awaiting = -1;
+    return;
+  }
+  const std::string_view line = watch.kept;
+  if (watch.awaiting >= 0 && !line.empty() && line[0] == '$') {
+    watch.titles.push_back({watch.awaiting, std::string(line)});
+    watch.awaiting = -1;
+    return;
+  }
+  const LineKind kind = KindOfLine(line);
+  // Alias lines may stand between a topic line and its title.
+  if (kind == LineKind::kAlias && watch.awaiting >= 0) return;
+  watch.awaiting = -1;
+  if (kind != LineKind::kTopic) return;
+  // As the first pass learns topics: a line shorter than two characters
+  // never ends the header.
+  if (watch.inHeader && line.size() < 2) return;
+  watch.inHeader = false;
+  const int topic = static_cast<int>(watch.topicLines.size());
+  watch.topicLines.push_back(watch.line);
+  if (topic == 0 || SameIgnoringAsciiCase(TrimBlanks(line.substr(1)), "contents")) {
+    watch.awaiting = topic;
+  }
+}
+
+// Kept lines are cut here: a topic's name or a title of more would be none
+// a reader needs whole.
+constexpr size_t kKeptLineCapacity = 4096;
+
+}  // namespace
+
+void WatchBytes(TopicLineWatch& watch, const char* bytes, int size) {
+  static const char kMark[] = "\xEF\xBB\xBF";
+  for (int i = 0; i < size; ++i) {
+    const char c = bytes[i];
+    if (watch.fileStart) {
+      // The reader passes over byte order marks at the start, whole ones.
+      if (c == kMark[watch.marks]) {
+        if (++watch.marks == 3) watch.marks = 0;
+        continue;
+      }
+      watch.fileStart = false;
+      if (watch.marks > 0) watch.lineStart = false;
+    }
+    if (c == '\n') {
+      EndLine(watch);
+      ++watch.line;
+      watch.lineStart = true;
+      continue;
+    }
+    if (watch.lineStart) {
+      watch.lineStart = false;
+      watch.keeping = c == '@' || (watch.awaiting >= 0 && c == '$');
+      watch.kept.clear();
+    }
+    if (watch.keeping && c != '\r' && watch.kept.size() < kKeptLineCapacity) {
+      watch.kept += c;
+    }
+  }
+}
+
+void FinishWatch(TopicLineWatch& watch) {
+  if (!watch.lineStart) EndLine(watch);
+  watch.lineStart = true;
+}
+
+std::string ContentsTitle(const TopicLineWatch& watch, const HelpFacts& facts) {
+  const TopicNames& names = facts.topics;
+  if (names.contents < 0) return {};
+  for (const TopicLineWatch::Title& title : watch.titles) {
+    if (title.topic != names.contents) continue;
+    std::string plain = PlainTitle(title.line, facts.colorMarker, facts.encoding);
+    if (!plain.empty()) return plain;
+  }
+  return TextToUtf8(NameOf(names, names.topics[static_cast<size_t>(names.contents)]),
+                    facts.encoding);
+}
+
+std::vector<std::string> PageFolder(const SiteFile& file) {
+  return std::vector<std::string>(file.page.begin(),
+                                  file.page.end() - (file.page.empty() ? 0 : 1));
+}
+
+void BuildSite(Site& site) {
+  site.languages.assign(site.files.size(), std::string());
+  site.byFolder.clear();
+  site.bySmallFolder.clear();
+  std::vector<int> farHelp;
+  for (size_t i = 0; i < site.files.size(); ++i) {
+    SiteFile& file = site.files[i];
+    if (!file.scanned) continue;
+    site.languages[i] = LanguageKey(file.facts);
+    file.label = TextToUtf8(file.facts.languageName, file.facts.encoding);
+    const int index = static_cast<int>(i);
+    site.byFolder[file.folder].push_back(index);
+    site.bySmallFolder[SmallLetters(file.folder, TextEncoding::kCp866)]
+        .push_back(index);
+    if (IsFarMainHelpName(NameOfPath(file.name))) farHelp.push_back(index);
+  }
+  const bool givenScanned =
+      site.mainHelpFile >= 0 &&
+      site.files[static_cast<size_t>(site.mainHelpFile)].scanned;
+  for (size_t i = 0; i < site.files.size(); ++i) {
+    SiteFile& file = site.files[i];
+    file.translations.clear();
+    file.mainHelp = -1;
+    if (!file.scanned) continue;
+    if (site.mainHelpFile >= 0) {
+      file.mainHelp = givenScanned ? site.mainHelpFile : -1;
+    } else {
+      file.mainHelp = ChooseByLanguage(farHelp, site.languages, site.languages[i]);
+    }
+  }
+  for (const auto& [folder, files] : site.byFolder) {
+    if (!AreTranslations(files, site.languages)) continue;
+    for (int file : files) {
+      for (int other : files) {
+        if (other != file) {
+          site.files[static_cast<size_t>(file)].translations.push_back(other);
+        }
+      }
+    }
+  }
+}
+
+CrossLink ResolveCrossLink(const Site& site, int from, std::string_view target) {
+  CrossLink link;
+  const SiteFile& source = site.files[static_cast<size_t>(from)];
+  const TextEncoding encoding = source.facts.encoding;
+  std::string_view topic;
+  if (!target.empty() && target[0] == ':') {
+    topic = target.substr(1);
+    link.file = source.mainHelp;
+    if (link.file < 0) {
+      link.outcome = CrossOutcome::kNoMainHelp;
+      return link;
+    }
+  } else {
+    std::string_view folder;
+    if (!SplitOtherFileTarget(target, &folder, &topic)) {
+      link.outcome = CrossOutcome::kNoFile;
+      return link;
+    }
+    std::string path;
+    if (!NameInEncoding(folder, encoding, TextEncoding::kCp866, &path)) {
+      link.outcome = CrossOutcome::kNoFile;
+      link.folder = TextToUtf8(folder, encoding);
+      return link;
+    }
+    link.folder = NormalPath(source.folder, path);
+    auto found = site.byFolder.find(link.folder);
+    if (found == site.byFolder.end()) {
+      found = site.bySmallFolder.find(SmallLetters(link.folder, TextEncoding::kCp866));
+      if (found == site.bySmallFolder.end()) {
+        link.outcome = CrossOutcome::kNoFile;
+        return link;
+      }
+    }
+    link.file = ChooseByLanguage(found->second, site.languages,
+                                 site.languages[static_cast<size_t>(from)]);
+  }
+  const SiteFile& reached = site.files[static_cast<size_t>(link.file)];
+  link.address = RelativeAddress(PageFolder(source), reached.page);
+  const TopicNames& names = reached.facts.topics;
+  if (names.topics.empty()) {
+    link.outcome = CrossOutcome::kNoTopic;
+    return link;
+  }
+  // No topic named: the file as FAR opens it, at its Contents.
+  if (topic.empty()) {
+    link.outcome = CrossOutcome::kResolved;
+    link.topic = names.contents;
+    link.address += AnchorOf(reached, link.topic, {});
+    return link;
+  }
+  std::string name;
+  std::string small;
+  ResolvedLink resolved;
+  if (NameInEncoding(topic, encoding, reached.facts.encoding, &name)) {
+    resolved = ResolveLink(names, name, -1, &small);
+  } else {
+    resolved.match = LinkMatch::kMissing;
+    resolved.topic = names.contents;
+  }
+  link.topic = resolved.topic;
+  link.outcome = resolved.match == LinkMatch::kMissing ? CrossOutcome::kNoTopic
+                                                       : CrossOutcome::kResolved;
+  if (link.topic >= 0) link.address += AnchorOf(reached, link.topic, resolved.anchor);
+  return link;
+}
+
+bool HasTopicNamed(const SiteFile& file, std::string_view name,
+                   TextEncoding encoding) {
+  std::string own;
+  if (!NameInEncoding(name, encoding, file.facts.encoding, &own)) return false;
+  const auto found = file.facts.topics.byName.find(own);
+  return found != file.facts.topics.byName.end() && found->second.topic >= 0;
+}
+
+void TranslationLinks(const Site& site, int from, std::string_view topic,
+                      std::vector<LanguageLink>* links) {
+  const SiteFile& source = site.files[static_cast<size_t>(from)];
+  for (int other : source.translations) {
+    const SiteFile& file = site.files[static_cast<size_t>(other)];
+    if (!HasTopicNamed(file, topic, source.facts.encoding)) continue;
+    LanguageLink link;
+    link.label = file.label;
+    link.address = RelativeAddress(PageFolder(source), file.page);
+    links->push_back(std::move(link));
+  }
+}

@@ -1,0 +1,183 @@
+// The choices a site of many help files makes, apart from any file: where
+// each page goes, which help file a link out of a file reaches, which files
+// of a folder are translations of each other, and the addresses from one
+// page to another.
+//
+// Paths are code page 866 bytes, as every name of the program is; "\" and
+// "/" both separate their parts. Folders are compared as their normal
+// paths (NormalPath), so no call to the file system is needed to tell them.
+#ifndef VELLOMAR_APP_SITE_MODEL_H_
+#define VELLOMAR_APP_SITE_MODEL_H_
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "convert/convert_options.h"
+#include "convert/help_facts.h"
+#include "platform/platform.h"
+
+// The path with "." parts dropped and each ".." taking back the part before
+// it (a ".." with nothing before it stays, in a relative path, and goes at
+// a root); parts joined by "/". A path that starts with "/" or "\" keeps a
+// leading "/", one with a drive ("C:") keeps it. relative goes from base,
+// unless it is absolute itself.
+std::string NormalPath(std::string_view base, std::string_view relative);
+// The folder part of a path, "" for a bare name.
+std::string_view FolderOfPath(std::string_view path);
+// The last part of a path.
+std::string_view NameOfPath(std::string_view path);
+// "Help.htm" for "Help.hlf", "a.b.htm" for "a.b.c", "x.htm" for "x".
+std::string PageNameOf(std::string_view helpFileName);
+// A file name ending in ".hlf" in any letter case: a help file in a folder
+// (".hlf.m4", a source, is none).
+bool IsHelpFileName(std::string_view name);
+// FAR's own help: "Far" and three Latin letters, ".hlf", any letter case.
+bool IsFarMainHelpName(std::string_view name);
+
+// The address of the page at toPage (its parts under the site's folder)
+// from a page in the folder fromFolder (parts too): "../" up to the parts
+// they share, then the rest; each part in UTF-8 with every byte but
+// letters, digits and "-._~" as %XX, so the address is ASCII and needs no
+// escaping in an attribute.
+std::string RelativeAddress(const std::vector<std::string>& fromFolder,
+                            const std::vector<std::string>& toPage);
+// The same escaping of one part of a path.
+std::string EscapePathPart(std::string_view part);
+
+// Text of a help file in UTF-8: code page 866 converted, UTF-8 as it is.
+std::string TextToUtf8(std::string_view text, TextEncoding encoding);
+// A name of one help file as another file of the given encoding writes it;
+// false when that encoding cannot hold it.
+bool NameInEncoding(std::string_view name, TextEncoding from, TextEncoding to,
+                    std::string* out);
+// A name as an anchor's attribute on a site's page: UTF-8, with "<", ">"
+// and the double quote as references and "&" kept, as the page writes its
+// anchors.
+std::string AnchorText(std::string_view name, TextEncoding encoding);
+
+// The key of a language: the ".Language" line's first field, in UTF-8
+// small letters; empty for a file without one.
+std::string LanguageKey(const HelpFacts& facts);
+// Among the help files of one folder (indices in the order found), the one
+// a link from a file of that language reaches, as FAR chooses: the same
+// language, else English, else the first. -1 when there is none.
+int ChooseByLanguage(const std::vector<int>& candidates,
+                     const std::vector<std::string>& languages,
+                     std::string_view language);
+// The files of a folder are translations of each other when there are two
+// or more, each of a language and no language twice.
+bool AreTranslations(const std::vector<int>& files,
+                     const std::vector<std::string>& languages);
+
+// A "<path\>Topic" or "<path\Module.dll>Topic" target: the folder it names
+// (the path, or the module's folder) and the topic; false when the target
+// has no ">".
+bool SplitOtherFileTarget(std::string_view target, std::string_view* folder,
+                          std::string_view* topic);
+
+// A title line as plain text for the index: without its "$", "#"
+// characters, centring, colour codes (marker) and links (their text
+// stays); doubled specials once; in UTF-8, blanks at both ends trimmed.
+std::string PlainTitle(std::string_view line, char marker,
+                       TextEncoding encoding);
+
+// What the first pass's bytes tell beyond the facts: the line of every
+// topic, and the first title line of the topics that may be the Contents
+// topic (the first one, and those named "contents" in any letter case).
+// Fed every byte of the help file in order.
+struct TopicLineWatch {
+  std::vector<long> topicLines;
+  struct Title {
+    int topic = -1;
+    std::string line;  // as the file writes it, "$" included
+  };
+  std::vector<Title> titles;
+
+  // Internal: where the bytes stand.
+  long line = 1;
+  bool lineStart = true;
+  bool fileStart = true;
+  int marks = 0;           // bytes of a byte order mark at the file's start
+  bool keeping = false;    // this line is kept, being a topic's or a title's
+  std::string kept;
+  bool inHeader = true;
+  int awaiting = -1;       // the topic whose title line may follow
+};
+void WatchBytes(TopicLineWatch& watch, const char* bytes, int size);
+// At the end of the bytes: a last line without a line end counts too.
+void FinishWatch(TopicLineWatch& watch);
+// The title of the file's Contents topic as PlainTitle gives it, or the
+// topic's name when its title is not known; empty for a file of no topic.
+std::string ContentsTitle(const TopicLineWatch& watch, const HelpFacts& facts);
+
+// The help files of a site, as found and after their first pass.
+struct SiteFile {
+  std::string name;    // as it is opened: its INPUT's path and its own
+  std::string folder;  // its folder's NormalPath
+  // The page's path under the site's folder, part by part; the last part is
+  // the page's name.
+  std::vector<std::string> page;
+  FileIdentity identity;
+  // From the first pass, when it succeeded.
+  bool scanned = false;
+  HelpFacts facts;
+  std::string language;  // LanguageKey
+  std::string label;     // the language's own name, UTF-8
+  std::string title;     // of its Contents topic, UTF-8
+  std::vector<long> topicLines;
+  // Made by BuildSite: the file of FAR's main help for its ":Topic" links
+  // (-1 for none), and the other files of its folder that translate it, in
+  // the order found.
+  int mainHelp = -1;
+  std::vector<int> translations;
+};
+
+struct Site {
+  std::vector<SiteFile> files;
+  // "--main-help" naming a help file among the inputs; -1 otherwise.
+  int mainHelpFile = -1;
+  // Made by BuildSite from the files that were scanned, in the order
+  // found: by their folder's NormalPath as it is and in small letters.
+  std::unordered_map<std::string, std::vector<int>> byFolder;
+  std::unordered_map<std::string, std::vector<int>> bySmallFolder;
+  std::vector<std::string> languages;  // each file's LanguageKey
+};
+
+// After the first pass: the folders, the main help and the translations.
+void BuildSite(Site& site);
+
+// The page's folder: its parts but the last.
+std::vector<std::string> PageFolder(const SiteFile& file);
+
+// What a link out of a help file reaches in the site.
+enum class CrossOutcome {
+  kResolved,    // a topic of another help file
+  kNoTopic,     // the file, not the topic: it goes to the file's Contents
+  kNoFile,      // no help file in the folder it names
+  kNoMainHelp,  // ":Topic" with no main help among the inputs
+};
+struct CrossLink {
+  CrossOutcome outcome = CrossOutcome::kNoFile;
+  int file = -1;   // the help file reached
+  int topic = -1;  // its topic, -1 for a file of no topic
+  // For kResolved and kNoTopic: the address, escaped for an attribute,
+  // UTF-8, anchor included.
+  std::string address;
+  // For kNoFile: the folder looked in, as its NormalPath.
+  std::string folder;
+};
+// The target as the help file `from` writes it: ":Topic" or "<...>Topic".
+CrossLink ResolveCrossLink(const Site& site, int from, std::string_view target);
+
+// The other languages' pages that hold the topic of that name exactly, as
+// the help file `from` writes it.
+void TranslationLinks(const Site& site, int from, std::string_view topic,
+                      std::vector<LanguageLink>* links);
+// Whether the file has a topic of exactly that name, as a file of the
+// given encoding writes it.
+bool HasTopicNamed(const SiteFile& file, std::string_view name,
+                   TextEncoding encoding);
+
+#endif  // VELLOMAR_APP_SITE_MODEL_H_
