@@ -389,6 +389,19 @@ SiteFolder PlaceOf(Platform& os, const std::string& outdir) {
     }
     place.missing.push_back(part);
   }
+  // A ".." may have led back to folders that are there: "a/x/../b" with no
+  // x but a b.
+  while (!place.missing.empty()) {
+    const std::string next = JoinPath(place.existing, place.missing.front());
+    PathInfo info;
+    if (next.size() > static_cast<size_t>(kTextLineCapacity) ||
+        os.Inspect(TextLine(next), &info) != 0 ||
+        info.kind != PathKind::kFolder) {
+      break;
+    }
+    place.existing = next;
+    place.missing.erase(place.missing.begin());
+  }
   return place;
 }
 
@@ -751,7 +764,9 @@ void ShowProgress(Progress& progress, size_t done) {
   line += std::to_string(done);
   line += kOf;
   line += std::to_string(progress.total);
-  progress.width = std::max(progress.width, line.size());
+  // A shorter line covers what is left of a longer one.
+  if (line.size() < progress.width) line.append(progress.width - line.size(), ' ');
+  progress.width = line.size();
   Write(progress.console.err, line);
 }
 
