@@ -1,0 +1,628 @@
+"""A site from many help files through the real binary: two plugins, each
+with an English and a Russian help file (one in code page 866, one in
+UTF-8), links between them and into a small FarEng.hlf among the inputs.
+
+Every address of every page and of the index must lead to a file of the
+site and to an anchor there; the language links, the links across files
+and the index's entries are checked one by one; the site is the same bytes
+with one thread and with eight. "--site --check" on a faulty tree gives
+exactly its lines and status; the refusals write nothing; a failing help
+file is reported while the others are written; the progress line shows on
+a terminal only; "--utf-8" gives the one-file command a UTF-8 page."""
+
+import html
+import os
+import pty
+import re
+import shutil
+import subprocess
+import urllib.parse
+
+from e2e_support import FolderTest, cp866, main, read, run, write
+import e2e_support
+
+RUSSIAN_LABEL = "Russian (Русский)"
+
+ALPHA_ENG = r"""
+.Language=English,English
+.Options CtrlColorChar=\
+@Contents
+$ #Alpha plugin#
+  Alpha's ~options~@Options@, Beta's ~setup~@<..\Beta\>Setup@ and its
+  ~remote topic~@<..\Beta\>Remote@; FAR's ~file masks~@:FileMasks@.
+  \1FColoured\- text.
+
+@Options
+$ #Alpha options#
+  Back to ~Contents~@Contents@.
+
+@Lonely
+$ Nothing links here
+  Only in English.
+"""
+
+ALPHA_RUS = r"""
+.Language=Russian,Russian (Русский)
+@Contents
+$ #Модуль Альфа#
+  ~Настройки~@Options@, ~настройка Беты~@<../Beta/>Setup@,
+  ~тема Беты~@<..\Beta\>Тема@, ~маски файлов~@:FileMasks@.
+
+@Options
+$ #Настройки Альфы#
+  Назад в ~содержание~@Contents@.
+"""
+
+BETA_ENG = r"""
+.Language=English,English
+@Contents
+$ Beta plugin
+  ~Setup~@Setup@ and ~Alpha's options~@<..\Alpha\Alpha.dll>Options@,
+  FAR's ~keys~@:Keys@.
+
+@Setup
+$ Beta setup
+  Setup text.
+
+@Remote
+$ Reached from Alpha only
+
+@Тема
+$ A topic of a Cyrillic name
+  Its text.
+"""
+
+BETA_RUS = r"""
+.Language=Russian,Russian (Русский)
+@Contents
+$ Модуль Бета
+  ~Настройка~@Setup@, ~Альфа~@<../Alpha/>Options@, ~удалённая~@Remote@,
+  ~тема~@Тема@, ~она же~@<..\Beta\>Тема@.
+
+@Setup
+$ Настройка Беты
+
+@Remote
+$ Удалённая тема
+
+@Тема
+$ Тема с русским именем
+  Её текст.
+"""
+
+FAR_ENG = r"""
+.Language=English,English
+@Contents
+$ FAR manager
+@FileMasks
+$ File masks
+@Keys
+$ Keys
+"""
+
+
+def help_bytes(text, encoding):
+    data = text.lstrip("\n").replace("\n", "\r\n")
+    if encoding == "utf-8-bom":
+        return b"\xEF\xBB\xBF" + data.encode("utf-8")
+    return data.encode(encoding)
+
+
+def make_tree(root):
+    """The fixture: Plugins/Alpha, Plugins/Beta, Far/FarEng.hlf."""
+    files = {
+        "Plugins/Alpha/AlphaEng.hlf": (ALPHA_ENG, "cp866"),
+        "Plugins/Alpha/AlphaRus.hlf": (ALPHA_RUS, "utf-8"),
+        "Plugins/Beta/BetaEng.hlf": (BETA_ENG, "utf-8-bom"),
+        "Plugins/Beta/BetaRus.hlf": (BETA_RUS, "cp866"),
+        "Far/FarEng.hlf": (FAR_ENG, "cp866"),
+        # Neither is a help file: a source and a page.
+        "Plugins/Alpha/AlphaEng.hlf.m4": ("@Contents\n", "cp866"),
+        "Plugins/Alpha/readme.htm": ("<p>", "cp866"),
+    }
+    for path, (text, encoding) in files.items():
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        write(full, help_bytes(text, encoding))
+
+
+PAGES = ["Alpha/AlphaEng.htm", "Alpha/AlphaRus.htm", "Beta/BetaEng.htm",
+         "Beta/BetaRus.htm", "FarEng.htm", "index.html"]
+
+HREF = re.compile(r'href="([^"]*)"')
+NAME = re.compile(r'<a name="([^"]*)"')
+
+
+def page_text(path):
+    return read(path).decode("utf-8")
+
+
+def anchors_of(path):
+    return {html.unescape(name) for name in NAME.findall(page_text(path))}
+
+
+def site_files(folder):
+    found = []
+    for root, _, names in os.walk(folder):
+        for name in names:
+            found.append(os.path.relpath(os.path.join(root, name), folder))
+    return sorted(found)
+
+
+def outside(address):
+    return re.match(r"(https?|ftp|file|mailto|news|telnet):", address)
+
+
+class SiteTest(FolderTest):
+    def build(self, out="out", jobs=None, extra=()):
+        make_tree(self.path("tree"))
+        arguments = ["--site", out, "tree/Plugins", "tree/Far/FarEng.hlf"]
+        if jobs is not None:
+            arguments += ["--jobs", str(jobs)]
+        return run(arguments + list(extra), self.folder)
+
+    def assertAddressesLead(self, out):
+        """Every href of every page and of the index names a file of the
+        site and an anchor of it; returns how many were followed."""
+        followed = 0
+        for name in site_files(out):
+            page = os.path.join(out, name)
+            for raw in HREF.findall(page_text(page)):
+                address = html.unescape(raw)
+                if outside(address):
+                    continue
+                path, _, fragment = address.partition("#")
+                target = page if not path else os.path.normpath(os.path.join(
+                    os.path.dirname(page), urllib.parse.unquote(path)))
+                with self.subTest(page=name, address=address):
+                    self.assertTrue(os.path.isfile(target))
+                    self.assertTrue(os.path.realpath(target).startswith(
+                        os.path.realpath(out) + os.sep))
+                    if fragment:
+                        self.assertIn(urllib.parse.unquote(fragment),
+                                      anchors_of(target))
+                followed += 1
+        return followed
+
+    def test_every_address_leads_to_a_page_and_an_anchor(self):
+        result = self.build(jobs=2)
+        self.assertEqual(result.status, 0, result)
+        out = self.path("out")
+        self.assertEqual(site_files(out), PAGES)
+        self.assertGreater(self.assertAddressesLead(out), 60)
+        for name in PAGES:
+            text = page_text(os.path.join(out, name))
+            self.assertTrue("charset=utf-8" in text or 'charset="utf-8"' in text)
+        self.assertEqual(result.stderr, b"")
+        summary = re.fullmatch(
+            cp866("Файлов помощи: 5, страниц: 5, ссылок: ").decode("cp866") +
+            r"(\d+)" + cp866(", из них без адреса: ").decode("cp866") +
+            r"(\d+)" + cp866(". Оглавление: ").decode("cp866") +
+            r"out/index.html\r\n", result.stdout.decode("cp866"))
+        self.assertIsNotNone(summary, result.stdout)
+        links = sum(page_text(os.path.join(out, p)).count('<a class="link1" ')
+                    for p in PAGES[:-1])
+        self.assertEqual(int(summary.group(1)), links)
+        self.assertEqual(int(summary.group(2)), 0)
+
+    def test_links_across_files_and_into_fars_help(self):
+        self.assertEqual(self.build().status, 0)
+        out = self.path("out")
+        expected = {
+            "Alpha/AlphaEng.htm": ['../Beta/BetaEng.htm#Setup',
+                                   '../Beta/BetaEng.htm#Remote',
+                                   '../FarEng.htm#FileMasks'],
+            # A UTF-8 page: the Russian page of Beta, the Cyrillic anchor as
+            # it is.
+            "Alpha/AlphaRus.htm": ['../Beta/BetaRus.htm#Setup',
+                                   '../Beta/BetaRus.htm#Тема',
+                                   '../FarEng.htm#FileMasks'],
+            # A module names its folder.
+            "Beta/BetaEng.htm": ['../Alpha/AlphaEng.htm#Options',
+                                 '../FarEng.htm#Keys'],
+            # A code page 866 page: the address's letters as %XX.
+            "Beta/BetaRus.htm": ['../Alpha/AlphaRus.htm#Options',
+                                 'BetaRus.htm#%D0%A2%D0%B5%D0%BC%D0%B0'],
+        }
+        for name, addresses in expected.items():
+            found = HREF.findall(page_text(os.path.join(out, name)))
+            for address in addresses:
+                with self.subTest(page=name, address=address):
+                    self.assertIn(address, found)
+        # Inside a code page 866 help file's page the link within the file
+        # and the anchor keep the name's characters.
+        beta_rus = page_text(os.path.join(out, "Beta/BetaRus.htm"))
+        self.assertIn('href="#Тема"', beta_rus)
+        self.assertIn('<a name="Тема">', beta_rus)
+
+    def test_language_links_on_the_line_after_each_title(self):
+        self.assertEqual(self.build().status, 0)
+        out = self.path("out")
+
+        def language_links(name):
+            lines = page_text(os.path.join(out, name)).split("\r\n")
+            links = {}
+            for i, line in enumerate(lines):
+                topic = re.match(r'(?:<a name="[^"]*"></a>)*<a name="([^"]*)">'
+                                 r'<span class="top1">', line)
+                if not topic:
+                    continue
+                # The title's lines end at its span's end; the next line is
+                # the one the page left empty.
+                k = i
+                while "</span>" not in lines[k]:
+                    k += 1
+                after = lines[k + 1]
+                links[topic.group(1)] = [
+                    (html.unescape(a), html.unescape(t)) for a, t in
+                    re.findall(r'<a class="link1" href="([^"]*)">([^<]*)</a>',
+                               after)]
+            return links
+
+        self.assertEqual(language_links("Alpha/AlphaEng.htm"), {
+            "Contents": [("AlphaRus.htm#Contents", RUSSIAN_LABEL)],
+            "Options": [("AlphaRus.htm#Options", RUSSIAN_LABEL)],
+            # Only in English: no link.
+            "Lonely": [],
+        })
+        self.assertEqual(language_links("Alpha/AlphaRus.htm"), {
+            "Contents": [("AlphaEng.htm#Contents", "English")],
+            "Options": [("AlphaEng.htm#Options", "English")],
+        })
+        self.assertEqual(language_links("Beta/BetaRus.htm"), {
+            "Contents": [("BetaEng.htm#Contents", "English")],
+            "Setup": [("BetaEng.htm#Setup", "English")],
+            "Remote": [("BetaEng.htm#Remote", "English")],
+            "Тема": [("BetaEng.htm#Тема", "English")],
+        })
+        # FAR's help is alone in its folder.
+        self.assertEqual(language_links("FarEng.htm"),
+                         {"Contents": [], "FileMasks": [], "Keys": []})
+
+    def test_the_index_lists_every_file_by_folder_and_language(self):
+        self.assertEqual(self.build().status, 0)
+        index = page_text(self.path("out", "index.html"))
+        self.assertIn('<meta name="viewport"', index)
+        self.assertNotIn("<script", index)
+        folders = re.findall(r"<h2>([^<]*)</h2>", index)
+        self.assertEqual(folders, ["Папка сайта", "Alpha", "Beta"])
+        entries = re.findall(
+            r'<h3><a href="([^"]*)">([^<]*)</a></h3>\r\n'
+            r'<p class="about">([^<]*)</p>', index)
+        self.assertEqual(entries, [
+            ("FarEng.htm", "FAR manager", "English · FarEng.hlf · тем: 3"),
+            ("Alpha/AlphaEng.htm", "Alpha plugin",
+             "English · AlphaEng.hlf · тем: 3"),
+            ("Alpha/AlphaRus.htm", "Модуль Альфа",
+             html.escape(RUSSIAN_LABEL) + " · AlphaRus.hlf · тем: 2"),
+            ("Beta/BetaEng.htm", "Beta plugin", "English · BetaEng.hlf · тем: 4"),
+            ("Beta/BetaRus.htm", "Модуль Бета",
+             html.escape(RUSSIAN_LABEL) + " · BetaRus.hlf · тем: 4"),
+        ])
+        # Each file's topics twice, in file order and A to Z.
+        beta = index[index.index('"Beta/BetaEng.htm"'):
+                     index.index('"Beta/BetaRus.htm"')]
+        ordered = re.findall(r'#([^"]*)">', beta[beta.index("<ol>"):
+                                                 beta.index("</ol>")])
+        sorted_ = re.findall(r'#([^"]*)">', beta[beta.index("<ul>"):
+                                                 beta.index("</ul>")])
+        self.assertEqual(ordered, ["Contents", "Setup", "Remote", "Тема"])
+        self.assertEqual(sorted_, ["Contents", "Remote", "Setup", "Тема"])
+        # Unreached: Lonely, and Beta's English Тема (the Russian page's
+        # link goes to the Russian file); Remote is reached from Alpha.
+        unreached = re.findall(
+            r'<li class="unreached"><a href="([^"]*)">', index)
+        self.assertEqual(sorted(set(unreached)),
+                         ["Alpha/AlphaEng.htm#Lonely", "Beta/BetaEng.htm#Тема"])
+
+    def test_the_same_bytes_whatever_the_number_of_threads(self):
+        self.assertEqual(self.build("one", jobs=1).status, 0)
+        self.assertEqual(self.build("eight", jobs=8).status, 0)
+        self.assertEqual(self.build("default").status, 0)
+        one = self.path("one")
+        for other in ("eight", "default"):
+            self.assertEqual(site_files(self.path(other)), site_files(one))
+            for name in site_files(one):
+                with self.subTest(other=other, page=name):
+                    self.assertEqual(read(self.path(other, name)),
+                                     read(os.path.join(one, name)))
+
+    def test_pages_are_replaced_without_a_question(self):
+        self.assertEqual(self.build().status, 0)
+        before = read(self.path("out", "Alpha", "AlphaEng.htm"))
+        write(self.path("out", "Alpha", "AlphaEng.htm"), b"old page")
+        again = self.build()
+        self.assertEqual(again.status, 0, again)
+        self.assertNotIn(cp866("Перезаписать"), again.stdout)
+        self.assertEqual(read(self.path("out", "Alpha", "AlphaEng.htm")), before)
+
+    def test_main_help_given_as_an_input_or_an_address(self):
+        make_tree(self.path("tree"))
+        shutil.copy(self.path("tree", "Far", "FarEng.hlf"),
+                    self.path("tree", "Far", "Main.hlf"))
+        result = run(["--site", "out", "tree/Plugins", "tree/Far/Main.hlf",
+                      "--main-help", "tree/Far/Main.hlf"], self.folder)
+        self.assertEqual(result.status, 0, result)
+        self.assertIn('href="../Main.htm#FileMasks"',
+                      page_text(self.path("out", "Alpha", "AlphaEng.htm")))
+        result = run(["--site", "url", "tree/Plugins", "--main-help",
+                      "https://example.org/far/FarEng.htm"], self.folder)
+        self.assertEqual(result.status, 0, result)
+        self.assertIn('href="https://example.org/far/FarEng.htm#FileMasks"',
+                      page_text(self.path("url", "Alpha", "AlphaEng.htm")))
+        # Without either, ":Topic" has no address, and is counted so.
+        result = run(["--site", "none", "tree/Plugins"], self.folder)
+        self.assertEqual(result.status, 0, result)
+        self.assertIn('<a class="link1" title="FileMasks">',
+                      page_text(self.path("none", "Alpha", "AlphaEng.htm")))
+        self.assertIn(cp866(", из них без адреса: 3."), result.stdout)
+        self.assertAddressesLead(self.path("none"))
+
+
+# The lines of "--site --check" for the faulty tree below, code page 866 as
+# a console without a locale gets them.
+FAULTY = {
+    "bad/One/OneEng.hlf": r"""
+.Language=English,English
+@Contents
+$ One
+  ~two~@<..\Two\>Present@ ~no folder~@<..\Three\>X@ ~no topic~@<..\Two\>Absent@ ~missing~@:Missing@ ~keys~@:Keys@
+  ~case~@contents@
+
+@Extra
+$ Only in English
+  Back ~home~@Contents@.
+""",
+    "bad/One/OneRus.hlf": r"""
+.Language=Russian,Russian (Русский)
+@Contents
+$ Один
+  ~Ещё~@Еще@
+
+@Еще
+$ Только по-русски
+""",
+    "bad/Two/TwoEng.hlf": r"""
+.Language=English,English
+@Contents
+$ Two
+@Present
+$ Reached from One alone
+""",
+}
+
+FAULTY_LINES = """\
+bad/One/OneEng.hlf:4: ссылка "<..\\Three\\>X" не находит файла помощи в папке "bad/Three"
+bad/One/OneEng.hlf:4: ссылка "<..\\Two\\>Absent": в файле "bad/Two/TwoEng.hlf" нет такой темы; на странице ссылка ведёт в тему "Contents"
+bad/One/OneEng.hlf:4: ссылка ":Missing": в файле "FarEng.hlf" нет такой темы; на странице ссылка ведёт в тему "Contents"
+bad/One/OneEng.hlf:5: ссылка "contents" ведёт в тему "Contents" лишь без учёта регистра букв
+bad/One/OneEng.hlf:7: на тему "Extra" не ведёт ни одна ссылка и ни один псевдоним
+bad/One/OneEng.hlf:7: тема "Extra" не переведена: её нет в файле "bad/One/OneRus.hlf" (Russian (Русский))
+bad/One/OneEng.hlf: проблем: 6, заметок: 0
+bad/One/OneRus.hlf:6: тема "Еще" не переведена: её нет в файле "bad/One/OneEng.hlf" (English)
+bad/One/OneRus.hlf: проблем: 1, заметок: 0
+bad/Two/TwoEng.hlf: проблем: 0, заметок: 0
+FarEng.hlf: проблем: 0, заметок: 0
+"""
+
+
+class SiteCheckTest(FolderTest):
+    def make(self, files):
+        for path, text in files.items():
+            os.makedirs(os.path.dirname(self.path(path)) or self.folder,
+                        exist_ok=True)
+            write(self.path(path), help_bytes(text, "cp866"))
+
+    def test_the_faulty_tree_gives_exactly_its_lines(self):
+        self.make(FAULTY)
+        self.make({"FarEng.hlf": "@Contents\n$ FAR\n@Keys\n$ Keys\n"})
+        for jobs in ("1", "8"):
+            result = run(["--site", "--check", "bad", "FarEng.hlf",
+                          "--jobs", jobs], self.folder)
+            self.assertEqual(result.status, 1, result)
+            self.assertEqual(result.stdout.decode("cp866"),
+                             FAULTY_LINES.replace("\n", "\r\n"))
+            self.assertEqual(result.stderr, b"")
+        # Nothing was written.
+        self.assertEqual(sorted(os.listdir(self.folder)), ["FarEng.hlf", "bad"])
+
+    def test_notes_alone_leave_the_status_zero(self):
+        self.make({"plugin/Plugin.hlf":
+                   "@Contents\n$ Plugin\n  ~keys~@:Keys@ ~other~@<..\\x\\>T@\n"})
+        self.make({"x/X.hlf": "@Contents\n@T\n$ T\n"})
+        result = run(["--site", "--check", "plugin", "x"], self.folder)
+        self.assertEqual(result.status, 0, result)
+        self.assertEqual(result.stdout.decode("cp866"), (
+            'plugin/Plugin.hlf:3: note: ссылка на тему "Keys" справки FAR\r\n'
+            "plugin/Plugin.hlf: проблем: 0, заметок: 1\r\n"
+            "x/X.hlf: проблем: 0, заметок: 0\r\n"))
+
+    def test_a_file_that_cannot_be_read_is_told_and_the_others_checked(self):
+        self.make({"plugin/Plugin.hlf": "@Contents\n$ Plugin\n"})
+        result = run(["--site", "--check", "plugin", "missing.hlf"],
+                     self.folder)
+        self.assertEqual(result.status, 2, result)
+        self.assertEqual(result.stdout.decode("cp866"), (
+            "Файл : missing.hlf не найден!\r\n"
+            "plugin/Plugin.hlf: проблем: 0, заметок: 0\r\n"))
+
+
+def refusal_folder(outdir, input_):
+    return cp866('Предупреждение. Папка сайта "%s" совпадает с папкой файлов '
+                 'помощи "%s" или лежит в ней, ничего не записано.\r\n'
+                 % (outdir, input_))
+
+
+class RefusalTest(FolderTest):
+    def snapshot(self):
+        state = {}
+        for root, dirs, names in os.walk(self.folder):
+            for name in dirs + names:
+                path = os.path.join(root, name)
+                state[os.path.relpath(path, self.folder)] = (
+                    None if os.path.isdir(path) else read(path))
+        return state
+
+    def assertRefused(self, arguments, message):
+        before = self.snapshot()
+        result = run(arguments, self.folder)
+        self.assertEqual(result.status, 1, result)
+        self.assertEqual(result.stdout, message)
+        self.assertEqual(self.snapshot(), before)
+
+    def test_a_site_folder_in_an_input_folder(self):
+        make_tree(self.path("tree"))
+        cases = [
+            ("tree/Plugins", "tree/Plugins"),
+            ("tree/Plugins/", "tree/Plugins"),
+            ("tree/Plugins/site", "tree/Plugins"),
+            ("tree/Plugins/Alpha/deep/er", "tree/Plugins"),
+            # Through "..", and through a folder that is not there yet.
+            ("tree/Far/../Plugins/site", "tree/Plugins"),
+            ("tree/none/../Plugins/site", "tree/Plugins"),
+            ("tree/x/../../tree/Plugins/Beta", "tree/Plugins"),
+        ]
+        for outdir, input_ in cases:
+            with self.subTest(outdir=outdir):
+                self.assertRefused(["--site", outdir, input_],
+                                   refusal_folder(outdir, input_))
+        # Through a link to the folder.
+        os.symlink("tree/Plugins", self.path("link"))
+        self.assertRefused(["--site", "link/site", "tree/Plugins"],
+                           refusal_folder("link/site", "tree/Plugins"))
+
+    def test_a_page_in_the_place_of_a_help_file(self):
+        write(self.path("Help.htm"), help_bytes("@Contents\n", "cp866"))
+        self.assertRefused(
+            ["--site", ".", "Help.htm"],
+            cp866('Предупреждение. Страница "./Help.htm" - это файл помощи '
+                  '"Help.htm", ничего не записано.\r\n'))
+        write(self.path("index.html"), help_bytes("@Contents\n", "cp866"))
+        self.assertRefused(
+            ["--site", ".", "index.html"],
+            cp866('Предупреждение. Страница "./index.html" - это файл помощи '
+                  '"index.html", ничего не записано.\r\n'))
+
+    def test_two_help_files_for_one_page(self):
+        os.makedirs(self.path("in"))
+        write(self.path("in", "Help.hlf"), b"@Contents\r\n")
+        write(self.path("in", "Help.HLF"), b"@Contents\r\n")
+        self.assertRefused(
+            ["--site", "out", "in"],
+            cp866('Предупреждение. Файлы помощи "in/Help.HLF" и "in/Help.hlf" '
+                  'дают одну страницу "out/Help.htm", ничего не записано.\r\n'))
+
+    def test_command_lines_the_usage_screen_answers(self):
+        make_tree(self.path("tree"))
+        for arguments in (["--site"], ["--site", "out"],
+                          ["--site", "out", "tree", "--jobs"],
+                          ["--site", "out", "tree", "--jobs", "0"],
+                          ["--site", "out", "tree", "--jobs", "x"],
+                          ["--site", "out", "tree", "--main-help"],
+                          ["--site", "out", "tree", "--unknown"],
+                          ["--site", "--check"]):
+            with self.subTest(arguments=arguments):
+                self.assertRefused_usage(arguments)
+
+    def assertRefused_usage(self, arguments):
+        before = self.snapshot()
+        result = run(arguments, self.folder)
+        self.assertEqual(result.status, 2, result)
+        self.assertIn(b"--site OUTDIR", result.stdout)
+        self.assertEqual(self.snapshot(), before)
+
+    def test_no_help_file_at_all(self):
+        os.makedirs(self.path("empty"))
+        result = run(["--site", "out", "empty"], self.folder)
+        self.assertEqual(result.status, 1, result)
+        self.assertEqual(result.stdout,
+                         cp866("Файлы помощи (.hlf) не найдены.\r\n"))
+        self.assertFalse(os.path.exists(self.path("out")))
+
+
+class FailureTest(FolderTest):
+    def test_a_failing_file_is_told_and_the_others_are_written(self):
+        make_tree(self.path("tree"))
+        # The page's place is taken by a folder.
+        os.makedirs(self.path("out", "Alpha", "AlphaEng.htm"))
+        result = run(["--site", "out", "tree/Plugins", "missing",
+                      "tree/Far/FarEng.hlf"], self.folder)
+        # The first failure in the order of the inputs: the missing one.
+        self.assertEqual(result.status, 2, result)
+        self.assertEqual(result.stderr, (
+            cp866("Файл помощи не конвертирован: tree/Plugins/Alpha/"
+                  "AlphaEng.hlf\r\n") +
+            b'Runtime error 21 at Create "out/Alpha/AlphaEng.htm": Is a '
+            b'directory\r\n'))
+        self.assertTrue(result.stdout.startswith(
+            cp866("Файл : missing не найден!\r\n")), result)
+        self.assertIn(cp866("Файлов помощи: 5, страниц: 4, "), result.stdout)
+        for page in ("Alpha/AlphaRus.htm", "Beta/BetaEng.htm",
+                     "Beta/BetaRus.htm", "FarEng.htm", "index.html"):
+            self.assertTrue(os.path.isfile(self.path("out", page)), page)
+        index = page_text(self.path("out", "index.html"))
+        self.assertNotIn('href="Alpha/AlphaEng.htm"', index)
+        self.assertIn('href="Alpha/AlphaRus.htm"', index)
+        # Without the missing input, the status is the failed page's.
+        result = run(["--site", "out", "tree/Plugins"], self.folder)
+        self.assertEqual(result.status, 21, result)
+
+
+class ProgressTest(FolderTest):
+    def run_on_terminal(self, arguments):
+        master, slave = pty.openpty()
+        completed = subprocess.run(
+            [e2e_support.OPTIONS.vellomar] + arguments, cwd=self.folder,
+            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=slave,
+            timeout=300)
+        os.close(slave)
+        shown = b""
+        while True:
+            try:
+                piece = os.read(master, 4096)
+            except OSError:
+                break
+            if not piece:
+                break
+            shown += piece
+        os.close(master)
+        return completed, shown
+
+    def test_a_terminal_sees_the_files_counted_and_the_line_cleared(self):
+        make_tree(self.path("tree"))
+        completed, shown = self.run_on_terminal(
+            ["--site", "out", "tree/Plugins", "--jobs", "2"])
+        self.assertEqual(completed.returncode, 0)
+        self.assertIn(cp866("\rЧтение файлов помощи: 4 из 4"), shown)
+        self.assertIn(cp866("\rЗапись страниц: 4 из 4"), shown)
+        # Cleared at the end: spaces over the line, the cursor at its start.
+        self.assertRegex(shown, rb"\r +\r$")
+        # Not a terminal: nothing at all.
+        piped = run(["--site", "out2", "tree/Plugins"], self.folder)
+        self.assertEqual(piped.status, 0)
+        self.assertEqual(piped.stderr, b"")
+
+
+class OneFileUtf8Test(FolderTest):
+    def test_utf8_option_makes_the_one_file_page_utf8(self):
+        source = os.path.join(e2e_support.OPTIONS.source, "examples",
+                              "Sample.hlf")
+        plain = run([source, self.path("plain.htm")], self.folder)
+        utf8 = run(["--utf-8", source, self.path("utf8.htm")], self.folder)
+        self.assertEqual((plain.status, utf8.status), (0, 0))
+        cp866_page = read(self.path("plain.htm")).decode("cp866")
+        utf8_page = read(self.path("utf8.htm")).decode("utf-8")
+        self.assertIn("charset=cp866", cp866_page)
+        self.assertIn("charset=utf-8", utf8_page)
+        # The same text once references and charsets are read.
+        self.assertEqual(
+            html.unescape(utf8_page.replace("charset=utf-8", "charset=X")),
+            html.unescape(cp866_page.replace("charset=cp866", "charset=X")))
+        # The option may stand anywhere.
+        last = run([source, self.path("last.htm"), "--utf-8"], self.folder)
+        self.assertEqual(last.status, 0)
+        self.assertEqual(read(self.path("last.htm")), read(self.path("utf8.htm")))
+
+
+if __name__ == "__main__":
+    main()
