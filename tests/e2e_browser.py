@@ -17,9 +17,16 @@ but the page's own colours passing.
 A table of deliberate breakages of the sample's page shows that each check
 fails when, and only when, its own part of the page is wrong.
 
+A site of many help files (tests/e2e_site.py's fixture), served over HTTP
+as a web server would serve it, is walked as a reader walks it: the index,
+a plugin's page from there, a link into the other plugin's help file, and
+from there the language link to the same topic in Russian.
+
 Chromium is found on PATH or through VELLOMAR_CHROMIUM; without it every
 test is skipped."""
 
+import functools
+import http.server
 import json
 import os
 import pathlib
@@ -27,9 +34,11 @@ import re
 import shutil
 import subprocess
 import tempfile
+import threading
 import unittest
 
 from e2e_support import FolderTest, main, read, run, write
+import e2e_site
 import e2e_support
 
 CHECKS = ("encoding", "links", "colours", "styles", "pre", "fixed_width")
@@ -452,6 +461,139 @@ class BrowserTest(FolderTest):
                 checks, info = browse(change(page), "IBM866", self.folder)
                 self.assertEqual(sorted(failed(checks)), [check],
                                  (failed(checks), info))
+
+
+# The walk through a site: a page of the same origin that opens the site's
+# pages in a frame, one after the other, each by a click on a link of the
+# one before, and records what each shows.
+SITE_WALK = r"""<!DOCTYPE html>
+<html><head><meta charset="utf-8"></head><body>
+<iframe id="site" src="out/index.html" width="800" height="600"></iframe>
+<script>
+(function () {
+  var frame = document.getElementById("site");
+  var steps = [];
+  var report = {steps: steps};
+  function finish(error) {
+    if (error) report.error = String(error);
+    var out = document.createElement("pre");
+    out.id = "vellomar-result";
+    out.textContent = JSON.stringify(report).replace(
+        /[^\x20-\x7e]|[<>&]/g, function (c) {
+          return "\\u" + ("000" + c.charCodeAt(0).toString(16)).slice(-4);
+        });
+    document.body.appendChild(out);
+  }
+  // What the page in the frame shows now.
+  function look() {
+    var doc = frame.contentDocument;
+    var target = doc.querySelector(":target");
+    var title = null;
+    if (target) {
+      var span = target.querySelector("span.top1") ||
+                 (target.nextElementSibling &&
+                  target.nextElementSibling.matches("span.top1") &&
+                  target.nextElementSibling);
+      title = span ? span.textContent : null;
+    }
+    return {path: frame.contentWindow.location.pathname,
+            hash: decodeURIComponent(frame.contentWindow.location.hash),
+            charset: doc.characterSet,
+            target: target ? target.getAttribute("name") : null,
+            title: title};
+  }
+  // Clicks the first link of the page in the frame whose address, as the
+  // page writes it, and text match; then the next step, once loaded.
+  function click(address, text, next) {
+    var links = frame.contentDocument.querySelectorAll("a[href]");
+    for (var i = 0; i < links.length; i++) {
+      var a = links[i];
+      if (a.getAttribute("href") === address &&
+          (text === null || a.textContent === text)) {
+        frame.onload = function () {
+          try { steps.push(look()); next(); } catch (e) { finish(e); }
+        };
+        a.click();
+        return;
+      }
+    }
+    finish("no link " + address + " " + text + " on " +
+           frame.contentWindow.location.pathname);
+  }
+  frame.onload = function () {
+    try {
+      steps.push(look());
+      click(CONFIG.first, null, function () {
+        click(CONFIG.crossFile, null, function () {
+          click(CONFIG.language, CONFIG.label, function () { finish(); });
+        });
+      });
+    } catch (e) { finish(e); }
+  };
+})();
+</script>
+</body></html>
+"""
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *arguments):
+        pass
+
+
+class SiteBrowserTest(FolderTest):
+    def setUp(self):
+        if chromium() is None:
+            self.skipTest("chromium was not found (on PATH or in "
+                          "VELLOMAR_CHROMIUM)")
+        super().setUp()
+
+    def serve(self):
+        server = http.server.ThreadingHTTPServer(
+            ("127.0.0.1", 0),
+            functools.partial(QuietHandler, directory=self.folder))
+        thread = threading.Thread(target=server.serve_forever, daemon=True)
+        thread.start()
+        self.addCleanup(server.server_close)
+        self.addCleanup(server.shutdown)
+        return "http://127.0.0.1:%d/" % server.server_address[1]
+
+    def test_a_reader_walks_the_site(self):
+        e2e_site.make_tree(self.path("tree"))
+        result = run(["--site", "out", "tree/Plugins", "tree/Far/FarEng.hlf"],
+                     self.folder)
+        self.assertEqual(result.status, 0, result)
+        config = {"first": "Alpha/AlphaEng.htm",
+                  "crossFile": "../Beta/BetaEng.htm#Setup",
+                  "language": "BetaRus.htm#Setup",
+                  "label": e2e_site.RUSSIAN_LABEL}
+        write(self.path("walk.html"), SITE_WALK.replace(
+            "CONFIG", json.dumps(config, ensure_ascii=True)).encode("utf-8"))
+        base = self.serve()
+        profile = self.path("profile")
+        os.mkdir(profile)
+        completed = subprocess.run(
+            chromium_command(profile, base + "walk.html") +
+            ["--dump-dom", "--virtual-time-budget=10000"],
+            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE, timeout=300)
+        found = RESULT.search(completed.stdout)
+        self.assertIsNotNone(found, completed.stderr[-800:])
+        report = json.loads(found.group(1).decode("ascii"))
+        self.assertNotIn("error", report, report)
+        self.assertEqual(report["steps"], [
+            {"path": "/out/index.html", "hash": "", "charset": "UTF-8",
+             "target": None, "title": None},
+            {"path": "/out/Alpha/AlphaEng.htm", "hash": "", "charset": "UTF-8",
+             "target": None, "title": None},
+            # Into the other plugin's help file, at the topic.
+            {"path": "/out/Beta/BetaEng.htm", "hash": "#Setup",
+             "charset": "UTF-8", "target": "Setup", "title": "Beta setup"},
+            # The same topic in Russian, from a code page 866 help file.
+            {"path": "/out/Beta/BetaRus.htm", "hash": "#Setup",
+             "charset": "UTF-8", "target": "Setup",
+             "title": "Настройка Беты"},
+        ])
 
 
 if __name__ == "__main__":
