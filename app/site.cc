@@ -249,15 +249,16 @@ bool FitsAName(Walk& walk, const std::string& path) {
 // A help file found; the same file found again, under whatever name, is
 // taken once.
 void AddFile(Walk& walk, const std::string& name, std::string folder,
-             std::vector<std::string> page, const FileIdentity& identity) {
+             std::vector<std::string> page, const PathInfo& info) {
   for (const SiteFile& file : walk.site.files) {
-    if (SameFile(file.identity, identity)) return;
+    if (SameFile(file.identity, info.identity)) return;
   }
   SiteFile file;
   file.name = name;
   file.folder = std::move(folder);
   file.page = std::move(page);
-  file.identity = identity;
+  file.identity = info.identity;
+  file.size = info.size;
   walk.site.files.push_back(std::move(file));
 }
 
@@ -301,8 +302,7 @@ void WalkFolder(Walk& walk, const std::string& root, const std::string& path,
     for (const std::string& part : parts) folder = JoinPath(folder, part);
     std::vector<std::string> page = parts;
     page.push_back(PageNameOf(entry.name));
-    AddFile(walk, name, NormalPath(root, folder), std::move(page),
-            info.identity);
+    AddFile(walk, name, NormalPath(root, folder), std::move(page), info);
   }
 }
 
@@ -322,7 +322,7 @@ void FindHelpFiles(Walk& walk, const std::vector<std::string>& inputs) {
       continue;
     }
     AddFile(walk, input, NormalPath("", FolderOfPath(input)),
-            {PageNameOf(NameOfPath(input))}, info.identity);
+            {PageNameOf(NameOfPath(input))}, info);
   }
 }
 
@@ -541,67 +541,64 @@ class WatchedSource final : public ByteSource {
   TopicLineWatch& watch_;
 };
 
-// Counts a text in the bytes written, across the writes' boundaries.
-class TextCount {
- public:
-  explicit TextCount(std::string_view text)
-      : text_(text), searcher_(text.begin(), text.end()) {}
-  void Feed(const char* bytes, int size) {
-    const std::string_view chunk(bytes, static_cast<size_t>(size));
-    if (!tail_.empty()) {
-      // A text that starts in the tail and ends in this chunk.
-      std::string joined = tail_;
-      joined.append(chunk.substr(0, text_.size() - 1));
-      count_ += CountIn(joined);
-    }
-    count_ += CountIn(chunk);
-    const size_t keep = text_.size() - 1;
-    if (chunk.size() >= keep) {
-      tail_.assign(chunk.substr(chunk.size() - keep));
-    } else {
-      tail_.append(chunk);
-      if (tail_.size() > keep) tail_.erase(0, tail_.size() - keep);
-    }
-  }
-  long count() const { return count_; }
-
- private:
-  long CountIn(std::string_view bytes) const {
-    long found = 0;
-    auto at = bytes.begin();
-    for (;;) {
-      at = std::search(at, bytes.end(), searcher_);
-      if (at == bytes.end()) return found;
-      ++found;
-      ++at;
-    }
-  }
-
-  std::string_view text_;
-  std::boyer_moore_horspool_searcher<std::string_view::const_iterator> searcher_;
-  std::string tail_;
-  long count_ = 0;
-};
-
 // The page on its way to its file: every link counted, and those that have
-// no address (an anchor with a title instead).
+// no address (an anchor with a title instead of the address), in one search
+// of the bytes that looks across the writes' boundaries.
 class LinkCounter final : public ByteSink {
  public:
   explicit LinkCounter(ByteSink& sink) : sink_(sink) {}
   int Write(const char* bytes, int size) override {
-    links_.Feed(bytes, size);
-    withoutAddress_.Feed(bytes, size);
+    Count(std::string_view(bytes, static_cast<size_t>(size)));
     return sink_.Write(bytes, size);
   }
   int Close() override { return sink_.Close(); }
   bool PassesOn() const override { return sink_.PassesOn(); }
-  long links() const { return links_.count(); }
-  long withoutAddress() const { return withoutAddress_.count(); }
+  long links() const { return links_; }
+  long withoutAddress() const { return withoutAddress_; }
 
  private:
+  static constexpr std::string_view kLink = "<a class=\"link1\" ";
+
+  // Each place a link may start is looked at once, when the byte after the
+  // link's start is there too ("h" of "href=", "t" of "title="): those of
+  // the last bytes wait for the next write in carry_.
+  void Count(std::string_view chunk) {
+    const size_t n = kLink.size();
+    if (chunk.size() <= n) {
+      std::string window = carry_;
+      window.append(chunk);
+      CountStarts(window);
+      carry_ = window.substr(window.size() > n ? window.size() - n : 0);
+      return;
+    }
+    std::string head = carry_;
+    head.append(chunk.substr(0, n));
+    CountStarts(head);
+    CountStarts(chunk);
+    carry_.assign(chunk.substr(chunk.size() - n));
+  }
+
+  // The links that start in text with the byte after their start in text.
+  void CountStarts(std::string_view text) {
+    if (text.size() <= kLink.size()) return;
+    const std::string_view starts = text.substr(0, text.size() - 1);
+    for (auto at = starts.begin();;) {
+      at = std::search(at, starts.end(), searcher_);
+      if (at == starts.end()) return;
+      ++links_;
+      if (*(at + static_cast<std::ptrdiff_t>(kLink.size())) == 't') {
+        ++withoutAddress_;
+      }
+      ++at;
+    }
+  }
+
   ByteSink& sink_;
-  TextCount links_{"<a class=\"link1\" "};
-  TextCount withoutAddress_{"<a class=\"link1\" title=\""};
+  std::boyer_moore_horspool_searcher<std::string_view::const_iterator> searcher_{
+      kLink.begin(), kLink.end()};
+  std::string carry_;
+  long links_ = 0;
+  long withoutAddress_ = 0;
 };
 
 // The page of a check goes nowhere.
@@ -778,11 +775,13 @@ void ClearProgress(Progress& progress) {
 }
 
 // Runs work for every file, jobs threads at once, each taking the next file
-// as it is free; the files' results never depend on which thread took
-// them. Every thread starts with start(), whose result it keeps.
+// in the order given as it is free; the files' results never depend on
+// which thread took them. Every thread starts with start(), whose result
+// it keeps.
 template <typename Start, typename Work>
-void ForEachFile(size_t count, int jobs, Progress& progress, Start start,
-                 Work work) {
+void ForEachFile(const std::vector<size_t>& order, int jobs,
+                 Progress& progress, Start start, Work work) {
+  const size_t count = order.size();
   std::atomic<size_t> next{0};
   std::mutex mutex;
   std::condition_variable finished;
@@ -790,9 +789,9 @@ void ForEachFile(size_t count, int jobs, Progress& progress, Start start,
   auto worker = [&] {
     auto own = start();
     for (;;) {
-      const size_t index = next++;
-      if (index >= count) break;
-      work(own, index);
+      const size_t at = next++;
+      if (at >= count) break;
+      work(own, order[at]);
       {
         std::lock_guard<std::mutex> lock(mutex);
         ++done;
@@ -1129,7 +1128,14 @@ int RunSite(Platform& os, Console& console,
   Passes passes{os, site, results, command.check, outdir, mainHelpUrl};
   Progress progress{console, PlatformIsTerminal(StandardStream::kError),
                     kReading, site.files.size()};
-  ForEachFile(site.files.size(), jobs, progress, [] { return 0; },
+  // The largest first, so that no thread is left with a large one at the
+  // end while the others wait.
+  std::vector<size_t> order(site.files.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&site](size_t a, size_t b) {
+    return site.files[a].size > site.files[b].size;
+  });
+  ForEachFile(order, jobs, progress, [] { return 0; },
               [&](int, size_t index) { ScanFile(passes, index); });
   BuildSite(site);
 
@@ -1155,8 +1161,7 @@ int RunSite(Platform& os, Console& console,
     }
   }
   progress.label = command.check ? kChecking : kWriting;
-  ForEachFile(site.files.size(), jobs, progress,
-              [&os] { return PageBuffer(os); },
+  ForEachFile(order, jobs, progress, [&os] { return PageBuffer(os); },
               [&](PageBuffer& buffer, size_t index) {
                 WriteFile(passes, index, buffer.memory);
               });

@@ -1,5 +1,7 @@
 #include "app/site_model.h"
 
+#include <cstring>
+
 #include "convert/color_codes.h"
 #include "convert/line_kinds.h"
 #include "text/console_text.h"
@@ -355,31 +357,40 @@ constexpr size_t kKeptLineCapacity = 4096;
 
 void WatchBytes(TopicLineWatch& watch, const char* bytes, int size) {
   static const char kMark[] = "\xEF\xBB\xBF";
-  for (int i = 0; i < size; ++i) {
-    const char c = bytes[i];
-    if (watch.fileStart) {
-      // The reader passes over byte order marks at the start, whole ones.
-      if (c == kMark[watch.marks]) {
-        if (++watch.marks == 3) watch.marks = 0;
-        continue;
-      }
-      watch.fileStart = false;
-      if (watch.marks > 0) watch.lineStart = false;
-    }
-    if (c == '\n') {
-      EndLine(watch);
-      ++watch.line;
-      watch.lineStart = true;
+  int i = 0;
+  // The reader passes over byte order marks at the start, whole ones.
+  while (watch.fileStart && i < size) {
+    if (bytes[i] == kMark[watch.marks]) {
+      if (++watch.marks == 3) watch.marks = 0;
+      ++i;
       continue;
     }
+    watch.fileStart = false;
+    if (watch.marks > 0) watch.lineStart = false;
+  }
+  // Only a line's first byte tells whether it is kept; the rest of a line
+  // that is not is passed over by a search for its end.
+  while (i < size) {
     if (watch.lineStart) {
       watch.lineStart = false;
+      const char c = bytes[i];
       watch.keeping = c == '@' || (watch.awaiting >= 0 && c == '$');
       watch.kept.clear();
     }
-    if (watch.keeping && c != '\r' && watch.kept.size() < kKeptLineCapacity) {
-      watch.kept += c;
+    const void* found = std::memchr(bytes + i, '\n', static_cast<size_t>(size - i));
+    const int end = found == nullptr
+                        ? size
+                        : static_cast<int>(static_cast<const char*>(found) - bytes);
+    if (watch.keeping) {
+      for (int k = i; k < end && watch.kept.size() < kKeptLineCapacity; ++k) {
+        if (bytes[k] != '\r') watch.kept += bytes[k];
+      }
     }
+    if (found == nullptr) return;
+    EndLine(watch);
+    ++watch.line;
+    watch.lineStart = true;
+    i = end + 1;
   }
 }
 

@@ -9,6 +9,7 @@
 #ifndef VELLOMAR_APP_SITE_MODEL_H_
 #define VELLOMAR_APP_SITE_MODEL_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -120,6 +121,7 @@ struct SiteFile {
   // the page's name.
   std::vector<std::string> page;
   FileIdentity identity;
+  std::int64_t size = 0;  // in bytes, as found: the larger are read first
   // From the first pass, when it succeeded.
   bool scanned = false;
   HelpFacts facts;

@@ -59,6 +59,7 @@ enum class PathKind { kFile, kFolder, kOther };
 struct PathInfo {
   PathKind kind = PathKind::kOther;
   FileIdentity identity;
+  std::int64_t size = 0;  // of a file, in bytes
 };
 
 // One name in a folder, "." and ".." never among them. The name is code

@@ -107,6 +107,7 @@ int PosixPlatform::Inspect(const TextLine& name, PathInfo* info) {
   if (stat(native, &status) != 0) return errno;
   info->kind = KindOf(status);
   info->identity = IdentityOf(status);
+  info->size = static_cast<std::int64_t>(status.st_size);
   return 0;
 }
 

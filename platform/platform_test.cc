@@ -234,7 +234,7 @@ TEST(PlatformTest, InspectTellsWhatANameIsAndWhichItIs) {
   Platform& os = SystemPlatform();
   ScratchFolder folder;
   fs::create_directory(folder / "Sub");
-  WriteBytes(folder / "Sub/Help.hlf", "");
+  WriteBytes(folder / "Sub/Help.hlf", "@Contents");
   fs::create_directory_symlink(folder / "Sub", folder / "link");
   PathInfo sub, again, file, device;
   ASSERT_EQ(os.Inspect(Line(folder / "Sub"), &sub), 0);
@@ -244,6 +244,7 @@ TEST(PlatformTest, InspectTellsWhatANameIsAndWhichItIs) {
   EXPECT_EQ(again.kind, PathKind::kFolder);
   EXPECT_TRUE(SameFile(sub.identity, again.identity));
   EXPECT_EQ(file.kind, PathKind::kFile);
+  EXPECT_EQ(file.size, 9);
   EXPECT_FALSE(SameFile(sub.identity, file.identity));
   if (fs::is_character_file("/dev/null")) {
     ASSERT_EQ(os.Inspect(Line("/dev/null"), &device), 0);

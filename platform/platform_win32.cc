@@ -112,6 +112,10 @@ int WindowsPlatform::Inspect(const TextLine& name, PathInfo* info) {
   info->identity = FileIdentity();
   const bool known = IdentityOf(handle, &info->identity);
   const DWORD type = GetFileType(handle);
+  LARGE_INTEGER size;
+  info->size = type == FILE_TYPE_DISK && GetFileSizeEx(handle, &size)
+                   ? static_cast<std::int64_t>(size.QuadPart)
+                   : 0;
   CloseHandle(handle);
   if (!known && type == FILE_TYPE_DISK) return LastError();
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {

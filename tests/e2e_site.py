@@ -336,6 +336,23 @@ class SiteTest(FolderTest):
         self.assertNotIn(cp866("Перезаписать"), again.stdout)
         self.assertEqual(read(self.path("out", "Alpha", "AlphaEng.htm")), before)
 
+    def test_the_summary_counts_the_links_of_pages_of_many_buffers(self):
+        # Links of every length before them, so that across the page's
+        # buffers some are cut at every place; every seventh has no address.
+        lines = ["@Contents", "$ Many links", ""]
+        for i in range(6000):
+            target = ":Keys" if i % 7 == 0 else "Contents"
+            lines.append("x" * (i % 23) + " ~link %d~@%s@" % (i, target))
+        os.makedirs(self.path("big"))
+        write(self.path("big", "Big.hlf"), "\r\n".join(lines).encode("cp866"))
+        result = run(["--site", "out", "big"], self.folder)
+        self.assertEqual(result.status, 0, result)
+        page = page_text(self.path("out", "Big.htm"))
+        self.assertGreater(len(page), 4 * e2e_support.PAGE_BUFFER)
+        self.assertEqual(page.count('<a class="link1" '), 6000)
+        self.assertIn(cp866("ссылок: 6000, из них без адреса: %d."
+                            % len(range(0, 6000, 7))), result.stdout)
+
     def test_main_help_given_as_an_input_or_an_address(self):
         make_tree(self.path("tree"))
         shutil.copy(self.path("tree", "Far", "FarEng.hlf"),
