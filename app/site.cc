@@ -323,6 +323,10 @@ void FindHelpFiles(Walk& walk, const std::vector<std::string>& inputs) {
     }
     AddFile(walk, input, NormalPath("", FolderOfPath(input)),
             {PageNameOf(NameOfPath(input))}, info);
+    if (info.kind == PathKind::kOther && !walk.site.files.empty() &&
+        walk.site.files.back().name == input) {
+      walk.site.files.back().keptOpen = true;
+    }
   }
 }
 
@@ -518,6 +522,8 @@ struct FileResult {
   // they reach.
   std::unordered_map<std::string, CrossLink> crossLinks;
   std::vector<std::pair<int, int>> reached;
+  // The help file kept open from the first pass to the second.
+  std::unique_ptr<FileStream> kept;
 };
 
 // The bytes of the first pass, watched on their way.
@@ -666,26 +672,34 @@ void ScanFile(Passes& passes, size_t index) {
   SiteFile& file = passes.site.files[index];
   FileResult& result = passes.results[index];
   const TextLine name(file.name);
-  FileStream stream(passes.os);
+  FileStream local(passes.os);
+  if (file.keptOpen) result.kept = std::make_unique<FileStream>(passes.os);
+  FileStream& stream = file.keptOpen ? *result.kept : local;
   try {
     if (int error = stream.Open(name, OpenMode::kRead)) {
       result.openError = error;
+      result.kept.reset();
       return;
+    }
+    if (int error = stream.KeepCopyForRewind()) {
+      FailRun(error, "taking a temporary copy of", name);
     }
     TopicLineWatch watch;
     WatchedSource source(stream, watch);
     auto reader = std::make_unique<LineReader>();
     BindReading(*reader, source, name);
     file.facts = ScanHelp(*reader);
-    Close(*reader);
+    // A file kept open is read again from its copy.
+    if (!file.keptOpen) Close(*reader);
     FinishWatch(watch);
     file.title = ContentsTitle(watch, file.facts);
     file.topicLines = std::move(watch.topicLines);
     file.scanned = true;
   } catch (const RunFailure& failure) {
     result.failure = failure;
+    if (result.kept) CloseQuietly(*result.kept);
   }
-  CloseQuietly(stream);
+  CloseQuietly(local);
 }
 
 std::string PagePath(const Passes& passes, const SiteFile& file) {
@@ -697,24 +711,32 @@ std::string PagePath(const Passes& passes, const SiteFile& file) {
 void WriteFile(Passes& passes, size_t index, char* buffer) {
   const SiteFile& file = passes.site.files[index];
   FileResult& result = passes.results[index];
-  if (!file.scanned || result.failure) return;
+  if (!file.scanned || result.failure) {
+    if (result.kept) CloseQuietly(*result.kept);
+    result.kept.reset();
+    return;
+  }
   const TextLine name(file.name);
   const TextLine pageName(PagePath(passes, file));
   FileStream helpStream(passes.os);
   FileStream pageStream(passes.os);
   try {
     auto reader = std::make_unique<LineReader>();
-    if (int error = TryOpenRead(*reader, helpStream, name)) {
+    if (result.kept) {
+      if (int error = result.kept->Rewind()) FailRun(error, "Reopen", name);
+      BindReading(*reader, *result.kept, name);
+    } else if (int error = TryOpenRead(*reader, helpStream, name)) {
       result.openError = error;
       return;
     }
+    FileStream& help = result.kept ? *result.kept : helpStream;
     DiscardSink nowhere;
     ByteSink* sink = &nowhere;
     if (!passes.check) {
       // Create opens, locks and binds the page; it is written through the
       // counter instead.
       TextWriter opened;
-      Create(opened, pageStream, pageName, helpStream.Identity());
+      Create(opened, pageStream, pageName, help.Identity());
       sink = &pageStream;
     }
     LinkCounter counter(*sink);
@@ -741,6 +763,8 @@ void WriteFile(Passes& passes, size_t index, char* buffer) {
   } catch (const RunFailure& failure) {
     result.failure = failure;
   }
+  if (result.kept) CloseQuietly(*result.kept);
+  result.kept.reset();
   CloseQuietly(helpStream);
   CloseQuietly(pageStream);
 }

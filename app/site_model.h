@@ -122,6 +122,10 @@ struct SiteFile {
   std::vector<std::string> page;
   FileIdentity identity;
   std::int64_t size = 0;  // in bytes, as found: the larger are read first
+  // A pipe, a FIFO or a device named on the command line: it cannot be
+  // opened again for the second pass, so it stays open from the first,
+  // with a copy of what it gave.
+  bool keptOpen = false;
   // From the first pass, when it succeeded.
   bool scanned = false;
   HelpFacts facts;

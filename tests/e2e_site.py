@@ -353,6 +353,16 @@ class SiteTest(FolderTest):
         self.assertIn(cp866("ссылок: 6000, из них без адреса: %d."
                             % len(range(0, 6000, 7))), result.stdout)
 
+    def test_a_help_file_from_a_pipe_is_read_twice_from_its_copy(self):
+        make_tree(self.path("tree"))
+        result = run(["--site", "out", "tree/Plugins", "/dev/stdin"],
+                     self.folder, stdin=help_bytes(FAR_ENG, "cp866"))
+        self.assertEqual(result.status, 0, result)
+        page = page_text(self.path("out", "stdin.htm"))
+        for topic in ("Contents", "FileMasks", "Keys"):
+            self.assertIn('<a name="%s">' % topic, page)
+        self.assertIn("File masks", page)
+
     def test_main_help_given_as_an_input_or_an_address(self):
         make_tree(self.path("tree"))
         shutil.copy(self.path("tree", "Far", "FarEng.hlf"),
