@@ -231,7 +231,8 @@ struct Walk {
   Platform& os;
   Console& console;
   Site& site;
-  std::vector<FileIdentity> inputFolders;
+  // The INPUT folders, by name and identity.
+  std::vector<std::pair<std::string, FileIdentity>> inputFolders;
   int status = 0;  // the first failure's code
 };
 
@@ -316,7 +317,7 @@ void FindHelpFiles(Walk& walk, const std::vector<std::string>& inputs) {
       continue;
     }
     if (info.kind == PathKind::kFolder) {
-      walk.inputFolders.push_back(info.identity);
+      walk.inputFolders.emplace_back(input, info.identity);
       std::vector<std::string> parts;
       WalkFolder(walk, input, input, parts, 0);
       continue;
@@ -346,7 +347,30 @@ struct SiteFolder {
   }
 };
 
-SiteFolder PlaceOf(Platform& os, const std::string& outdir) {
+// What a name is, where only a missing name is an answer: any other
+// failure to tell is the run's, since the answer decides what may be
+// written.
+int InspectOrMissing(Platform& os, const std::string& name, PathInfo* info,
+                     bool* there) {
+  *there = false;
+  if (name.size() > static_cast<size_t>(kTextLineCapacity)) {
+    return PlatformNameTooLongCode();
+  }
+  const int error = os.Inspect(TextLine(name.empty() ? "." : name), info);
+  if (error == 0) {
+    *there = true;
+    return 0;
+  }
+  // A file on the way ("page.htm/x") is as good as missing.
+  return PlatformNamesNothing(error) ? 0 : error;
+}
+
+int Unknown(const std::string& name, int error) {
+  WriteFailureLine(RunFailure{error, "Inspect", TextLine(name)});
+  return error;
+}
+
+int PlaceOf(Platform& os, const std::string& outdir, SiteFolder* place) {
   // The parts of the name as written, each prefix a name of its own.
   std::vector<size_t> ends;
   for (size_t i = 0; i < outdir.size(); ++i) {
@@ -356,16 +380,17 @@ SiteFolder PlaceOf(Platform& os, const std::string& outdir) {
     }
   }
   ends.push_back(outdir.size());
-  SiteFolder place;
   size_t kept = ends.size();
   for (;;) {
-    const std::string prefix = kept == 0 ? std::string() : outdir.substr(0, ends[kept - 1]);
+    const std::string prefix =
+        kept == 0 ? std::string() : outdir.substr(0, ends[kept - 1]);
     PathInfo info;
-    const bool there =
-        os.Inspect(TextLine(prefix.empty() ? std::string(".") : prefix), &info) == 0 &&
-        info.kind == PathKind::kFolder;
-    if (there || kept == 0) {
-      place.existing = prefix;
+    bool there = false;
+    if (int error = InspectOrMissing(os, prefix, &info, &there)) {
+      return Unknown(prefix, error);
+    }
+    if ((there && info.kind == PathKind::kFolder) || kept == 0) {
+      place->existing = prefix;
       break;
     }
     --kept;
@@ -384,58 +409,59 @@ SiteFolder PlaceOf(Platform& os, const std::string& outdir) {
   for (const std::string& part : parts) {
     if (part == ".") continue;
     if (part == "..") {
-      if (!place.missing.empty()) {
-        place.missing.pop_back();
+      if (!place->missing.empty()) {
+        place->missing.pop_back();
       } else {
-        place.existing = JoinPath(place.existing, "..");
+        place->existing = JoinPath(place->existing, "..");
       }
       continue;
     }
-    place.missing.push_back(part);
+    place->missing.push_back(part);
   }
   // A ".." may have led back to folders that are there: "a/x/../b" with no
   // x but a b.
-  while (!place.missing.empty()) {
-    const std::string next = JoinPath(place.existing, place.missing.front());
+  while (!place->missing.empty()) {
+    const std::string next = JoinPath(place->existing, place->missing.front());
     PathInfo info;
-    if (next.size() > static_cast<size_t>(kTextLineCapacity) ||
-        os.Inspect(TextLine(next), &info) != 0 ||
-        info.kind != PathKind::kFolder) {
-      break;
+    bool there = false;
+    if (int error = InspectOrMissing(os, next, &info, &there)) {
+      return Unknown(next, error);
     }
-    place.existing = next;
-    place.missing.erase(place.missing.begin());
+    if (!there || info.kind != PathKind::kFolder) break;
+    place->existing = next;
+    place->missing.erase(place->missing.begin());
   }
-  return place;
+  return 0;
 }
 
-// The identities of the folder and every folder above it.
-std::vector<FileIdentity> FoldersUp(Platform& os, std::string name) {
-  std::vector<FileIdentity> chain;
+// The identities of the folder and every folder above it, to the root.
+int FoldersUp(Platform& os, std::string name, std::vector<FileIdentity>* chain) {
   if (name.empty()) name = ".";
-  while (name.size() <= static_cast<size_t>(kTextLineCapacity)) {
+  for (;;) {
+    if (name.size() > static_cast<size_t>(kTextLineCapacity)) {
+      return Unknown(name, PlatformNameTooLongCode());
+    }
     PathInfo info;
-    if (os.Inspect(TextLine(name), &info) != 0 || !info.identity.known) break;
-    if (!chain.empty() && SameFile(chain.back(), info.identity)) break;
-    chain.push_back(info.identity);
+    if (int error = os.Inspect(TextLine(name), &info)) return Unknown(name, error);
+    // A folder without an identity (none on Windows' network shares that
+    // give none) ends the walk: nothing above it can be told either.
+    if (!info.identity.known) return 0;
+    if (!chain->empty() && SameFile(chain->back(), info.identity)) return 0;
+    chain->push_back(info.identity);
     name = JoinPath(name, "..");
   }
-  return chain;
 }
 
 // OUTDIR that is an INPUT folder or lies inside one: its pages would be
-// found as help files' neighbours, and written among them.
-bool RefuseSiteFolder(Walk& walk, const std::vector<std::string>& inputs,
-                      const std::string& outdir, const SiteFolder& place) {
-  const std::vector<FileIdentity> chain = FoldersUp(walk.os, place.existing);
-  for (const std::string& input : inputs) {
-    PathInfo info;
-    if (walk.os.Inspect(TextLine(input), &info) != 0 ||
-        info.kind != PathKind::kFolder) {
-      continue;
-    }
+// found as help files' neighbours, and written among them. Returns 0, the
+// refusal's status, or the error of a folder that cannot be told.
+int RefuseSiteFolder(Walk& walk, const std::string& outdir,
+                     const SiteFolder& place) {
+  std::vector<FileIdentity> chain;
+  if (int error = FoldersUp(walk.os, place.existing, &chain)) return error;
+  for (const auto& [input, identity] : walk.inputFolders) {
     for (const FileIdentity& folder : chain) {
-      if (!SameFile(folder, info.identity)) continue;
+      if (!SameFile(folder, identity)) continue;
       TextWriter& out = walk.console.out;
       Write(out, kWarning);
       Write(out, kOutdirStart);
@@ -443,39 +469,45 @@ bool RefuseSiteFolder(Walk& walk, const std::vector<std::string>& inputs,
       Write(out, kOutdirMiddle);
       WriteQuoted(out, input);
       WriteRefusalEnd(out, kOutdirEnd);
-      return true;
+      return kSiteExitRefused;
     }
   }
-  return false;
+  return 0;
 }
 
 // A page that would take a help file's place, or two help files that
-// would share a page.
-bool RefusePages(Walk& walk, const std::string& outdir) {
+// would share a page. Returns 0, the refusal's status, or the error of a
+// page that cannot be told.
+int RefusePages(Walk& walk, const std::string& outdir) {
   TextWriter& out = walk.console.out;
-  std::unordered_map<std::string, size_t> pages;
+  std::vector<std::string> pages;
+  std::unordered_map<std::string, size_t> first;
   for (size_t i = 0; i < walk.site.files.size(); ++i) {
     const SiteFile& file = walk.site.files[i];
     std::string page = outdir;
     for (const std::string& part : file.page) page = JoinPath(page, part);
-    const auto [first, added] = pages.emplace(page, i);
+    const auto [found, added] = first.emplace(page, i);
     if (!added) {
       Write(out, kWarning);
       Write(out, kSamePageStart);
-      WriteQuoted(out, walk.site.files[first->second].name);
+      WriteQuoted(out, walk.site.files[found->second].name);
       Write(out, kSamePageAnd);
       WriteQuoted(out, file.name);
       Write(out, kSamePageMiddle);
       WriteQuoted(out, page);
       WriteRefusalEnd(out, kNothingWritten);
-      return true;
+      return kSiteExitRefused;
     }
+    pages.push_back(std::move(page));
   }
-  pages.emplace(JoinPath(outdir, kIndexName), walk.site.files.size());
-  for (const auto& [page, index] : pages) {
-    if (page.size() > static_cast<size_t>(kTextLineCapacity)) continue;
+  pages.push_back(JoinPath(outdir, kIndexName));
+  for (const std::string& page : pages) {
     PathInfo info;
-    if (walk.os.Inspect(TextLine(page), &info) != 0) continue;
+    bool there = false;
+    if (int error = InspectOrMissing(walk.os, page, &info, &there)) {
+      return Unknown(page, error);
+    }
+    if (!there) continue;
     for (const SiteFile& file : walk.site.files) {
       if (!SameFile(file.identity, info.identity)) continue;
       Write(out, kWarning);
@@ -484,10 +516,10 @@ bool RefusePages(Walk& walk, const std::string& outdir) {
       Write(out, kPageMiddle);
       WriteQuoted(out, file.name);
       WriteRefusalEnd(out, kNothingWritten);
-      return true;
+      return kSiteExitRefused;
     }
   }
-  return false;
+  return 0;
 }
 
 // Nothing the run says may reach a help file it reads.
@@ -708,7 +740,28 @@ std::string PagePath(const Passes& passes, const SiteFile& file) {
   return page;
 }
 
-void WriteFile(Passes& passes, size_t index, char* buffer) {
+// A page buffer for each thread of the second pass; nullptr when memory
+// for it cannot be had, which fails each of its files.
+struct PageBuffer {
+  explicit PageBuffer(Platform& os) : os_(os) {
+    error = os_.Allocate(kOutputBufferSize, &memory);
+    if (error != 0) memory = nullptr;
+  }
+  PageBuffer(PageBuffer&& other) noexcept
+      : os_(other.os_), memory(other.memory), error(other.error) {
+    other.memory = nullptr;
+  }
+  PageBuffer(const PageBuffer&) = delete;
+  PageBuffer& operator=(const PageBuffer&) = delete;
+  ~PageBuffer() {
+    if (memory != nullptr) os_.Release(memory);
+  }
+  Platform& os_;
+  char* memory = nullptr;
+  int error = 0;
+};
+
+void WriteFile(Passes& passes, size_t index, const PageBuffer& buffer) {
   const SiteFile& file = passes.site.files[index];
   FileResult& result = passes.results[index];
   if (!file.scanned || result.failure) {
@@ -742,10 +795,13 @@ void WriteFile(Passes& passes, size_t index, char* buffer) {
     LinkCounter counter(*sink);
     TextWriter page;
     BindWriting(page, counter, pageName);
-    if (buffer == nullptr) {
+    if (buffer.error == kErrorNoMemory) {
       FailRunOwnCode(kErrorNoMemory, "taking the page buffer for", pageName);
     }
-    SetBuffer(page, buffer, kOutputBufferSize);
+    if (buffer.error != 0) {
+      FailRun(buffer.error, "taking the page buffer for", pageName);
+    }
+    SetBuffer(page, buffer.memory, kOutputBufferSize);
     SiteLinks links(passes.site, static_cast<int>(index), passes.check, result);
     ConvertOptions options;
     options.mainHelp = passes.mainHelpUrl;
@@ -843,24 +899,6 @@ void ForEachFile(const std::vector<size_t>& order, int jobs,
   for (std::thread& thread : running) thread.join();
   ShowProgress(progress, count);
 }
-
-// A page buffer for each thread of the second pass; nullptr when memory
-// for it cannot be had, which fails each of its files.
-struct PageBuffer {
-  explicit PageBuffer(Platform& os) : os_(os) {
-    if (os_.Allocate(kOutputBufferSize, &memory) != 0) memory = nullptr;
-  }
-  PageBuffer(PageBuffer&& other) noexcept : os_(other.os_), memory(other.memory) {
-    other.memory = nullptr;
-  }
-  PageBuffer(const PageBuffer&) = delete;
-  PageBuffer& operator=(const PageBuffer&) = delete;
-  ~PageBuffer() {
-    if (memory != nullptr) os_.Release(memory);
-  }
-  Platform& os_;
-  char* memory = nullptr;
-};
 
 // ---------------------------------------------------------------------------
 // After the passes.
@@ -1126,12 +1164,12 @@ int RunSite(Platform& os, Console& console,
   SiteFolder place;
   std::string outdir;
   if (!command.check) {
-    place = PlaceOf(os, command.outdir);
+    if (int status = PlaceOf(os, command.outdir, &place)) return status;
     outdir = place.Path();
-    if (RefuseSiteFolder(walk, command.inputs, command.outdir, place) ||
-        RefusePages(walk, outdir)) {
-      return kSiteExitRefused;
+    if (int status = RefuseSiteFolder(walk, command.outdir, place)) {
+      return status;
     }
+    if (int status = RefusePages(walk, outdir)) return status;
   }
   // "--main-help" names a help file of the site, or else an address.
   std::string mainHelpUrl;
@@ -1187,7 +1225,7 @@ int RunSite(Platform& os, Console& console,
   progress.label = command.check ? kChecking : kWriting;
   ForEachFile(order, jobs, progress, [&os] { return PageBuffer(os); },
               [&](PageBuffer& buffer, size_t index) {
-                WriteFile(passes, index, buffer.memory);
+                WriteFile(passes, index, buffer);
               });
   ClearProgress(progress);
 

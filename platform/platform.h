@@ -180,6 +180,9 @@ void PlatformWriteError(const char* text, int size);
 // Windows also that a folder on the way is missing), rather than that the
 // file is there but cannot be read.
 bool PlatformIsMissingFile(int code);
+// True when an error number of Inspect says that nothing has the name: it
+// is missing, or a file stands where a folder on its way would be.
+bool PlatformNamesNothing(int code);
 // The system's own English message for an error number, without a final
 // period or line end, into text (size bytes, NUL included); returns its
 // length, 0 when the system has none.

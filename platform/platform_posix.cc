@@ -487,6 +487,8 @@ void PlatformWriteError(const char* text, int size) {
 
 bool PlatformIsMissingFile(int code) { return code == ENOENT; }
 
+bool PlatformNamesNothing(int code) { return code == ENOENT || code == ENOTDIR; }
+
 int PlatformErrorText(int code, char* text, int size) {
   if (size <= 0) return 0;
   const char* message = strerror(code);

@@ -251,6 +251,14 @@ TEST(PlatformTest, InspectTellsWhatANameIsAndWhichItIs) {
     EXPECT_EQ(device.kind, PathKind::kOther);
   }
   EXPECT_EQ(os.Inspect(Line(folder / "missing"), &device), ENOENT);
+  // Nothing has a name that is missing or goes through a file; a name that
+  // may not be looked at is another matter.
+  const int throughFile = os.Inspect(Line(folder / "Sub/Help.hlf/x"), &device);
+  EXPECT_EQ(throughFile, ENOTDIR);
+  EXPECT_TRUE(PlatformNamesNothing(ENOENT));
+  EXPECT_TRUE(PlatformNamesNothing(throughFile));
+  EXPECT_FALSE(PlatformNamesNothing(EACCES));
+  EXPECT_FALSE(PlatformNamesNothing(EIO));
 }
 
 // A folder that is there already is made; a file in its place is not, nor

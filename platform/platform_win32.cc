@@ -481,6 +481,12 @@ bool PlatformIsMissingFile(int code) {
   return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
 }
 
+// A file on the way gives ERROR_PATH_NOT_FOUND, or ERROR_DIRECTORY for
+// some calls.
+bool PlatformNamesNothing(int code) {
+  return PlatformIsMissingFile(code) || code == ERROR_DIRECTORY;
+}
+
 int PlatformErrorText(int code, char* text, int size) {
   if (size <= 0) return 0;
   DWORD length =

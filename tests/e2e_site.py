@@ -18,7 +18,7 @@ import shutil
 import subprocess
 import urllib.parse
 
-from e2e_support import FolderTest, cp866, main, read, run, write
+from e2e_support import FolderTest, cp866, main, read, run, run_faulty, write
 import e2e_support
 
 RUSSIAN_LABEL = "Russian (Русский)"
@@ -593,6 +593,43 @@ class FailureTest(FolderTest):
         # Without the missing input, the status is the failed page's.
         result = run(["--site", "out", "tree/Plugins"], self.folder)
         self.assertEqual(result.status, 21, result)
+
+
+class FaultSweepTest(FolderTest):
+    """Every platform call of a site's run, one at a time, made to fail:
+    the run ends with the failure line and the code, or, where the failure
+    is one it can do without, with the whole site; the help files never
+    change."""
+
+    def test_every_call_failing_in_turn(self):
+        make_tree(self.path("tree"))
+        tree = self.snapshot("tree")
+        arguments = ["--site", "out", "tree/Plugins", "tree/Far/FarEng.hlf",
+                     "--jobs", "1"]
+        normal = run_faulty(arguments, self.folder, trace=True)
+        self.assertEqual(normal.status, 0, normal)
+        calls = [line.split(b" ", 1)[1].decode()
+                 for line in normal.stderr.splitlines()]
+        self.assertGreater(len(calls), 50)
+        site = self.snapshot("out")
+        for k, call in enumerate(calls, 1):
+            shutil.rmtree(self.path("out"), ignore_errors=True)
+            result = run_faulty(arguments, self.folder, fail=(k, 5))
+            with self.subTest(k=k, call=call):
+                self.assertIn(result.status, (0, 5), result)
+                if result.status == 5:
+                    self.assertIn(b"Runtime error 5 at ", result.stderr)
+                else:
+                    self.assertEqual(self.snapshot("out"), site)
+                self.assertEqual(self.snapshot("tree"), tree)
+
+    def snapshot(self, folder):
+        files = {}
+        for root, _, names in os.walk(self.path(folder)):
+            for name in names:
+                path = os.path.join(root, name)
+                files[os.path.relpath(path, self.folder)] = read(path)
+        return files
 
 
 class ProgressTest(FolderTest):
