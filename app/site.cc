@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -233,11 +234,16 @@ struct Walk {
   Site& site;
   // The INPUT folders, by name and identity.
   std::vector<std::pair<std::string, FileIdentity>> inputFolders;
+  // The help files found so far, by identity.
+  std::set<std::pair<std::uint64_t, std::uint64_t>> found;
   int status = 0;  // the first failure's code
+  // What the walk has to say waits until the consoles are known not to be
+  // help files that it would reach.
+  std::vector<std::function<void()>> reports;
 };
 
 void Fail(Walk& walk, const RunFailure& failure) {
-  WriteFailureLine(failure);
+  walk.reports.push_back([failure] { WriteFailureLine(failure); });
   if (walk.status == 0) walk.status = failure.code;
 }
 
@@ -248,11 +254,12 @@ bool FitsAName(Walk& walk, const std::string& path) {
 }
 
 // A help file found; the same file found again, under whatever name, is
-// taken once.
-void AddFile(Walk& walk, const std::string& name, std::string folder,
+// taken once, where it was found first. False for such a one.
+bool AddFile(Walk& walk, const std::string& name, std::string folder,
              std::vector<std::string> page, const PathInfo& info) {
-  for (const SiteFile& file : walk.site.files) {
-    if (SameFile(file.identity, info.identity)) return;
+  if (info.identity.known &&
+      !walk.found.emplace(info.identity.device, info.identity.file).second) {
+    return false;
   }
   SiteFile file;
   file.name = name;
@@ -261,12 +268,13 @@ void AddFile(Walk& walk, const std::string& name, std::string folder,
   file.identity = info.identity;
   file.size = info.size;
   walk.site.files.push_back(std::move(file));
+  return true;
 }
 
 // Every help file under the folder, names in byte order, each folder's
 // files and folders as they come in that order.
 void WalkFolder(Walk& walk, const std::string& root, const std::string& path,
-                std::vector<std::string>& parts, int depth) {
+                std::vector<std::string>& parts) {
   std::vector<FolderEntry> entries;
   if (int error = walk.os.ListFolder(TextLine(path), &entries)) {
     Fail(walk, RunFailure{error, "reading the folder", TextLine(path)});
@@ -290,7 +298,7 @@ void WalkFolder(Walk& walk, const std::string& root, const std::string& path,
       // Links to folders are not followed, so only a tree deeper than any
       // name can be could go on; the name's length ends it first.
       parts.push_back(entry.name);
-      WalkFolder(walk, root, name, parts, depth + 1);
+      WalkFolder(walk, root, name, parts);
       parts.pop_back();
       continue;
     }
@@ -312,20 +320,21 @@ void FindHelpFiles(Walk& walk, const std::vector<std::string>& inputs) {
     if (!FitsAName(walk, input)) continue;
     PathInfo info;
     if (int error = walk.os.Inspect(TextLine(input), &info)) {
-      WriteNotFound(walk.console, input, error);
+      Console& console = walk.console;
+      walk.reports.push_back(
+          [&console, input, error] { WriteNotFound(console, input, error); });
       if (walk.status == 0) walk.status = error;
       continue;
     }
     if (info.kind == PathKind::kFolder) {
       walk.inputFolders.emplace_back(input, info.identity);
       std::vector<std::string> parts;
-      WalkFolder(walk, input, input, parts, 0);
+      WalkFolder(walk, input, input, parts);
       continue;
     }
-    AddFile(walk, input, NormalPath("", FolderOfPath(input)),
-            {PageNameOf(NameOfPath(input))}, info);
-    if (info.kind == PathKind::kOther && !walk.site.files.empty() &&
-        walk.site.files.back().name == input) {
+    if (AddFile(walk, input, NormalPath("", FolderOfPath(input)),
+                {PageNameOf(NameOfPath(input))}, info) &&
+        info.kind == PathKind::kOther) {
       walk.site.files.back().keptOpen = true;
     }
   }
@@ -1152,9 +1161,10 @@ int RunSite(Platform& os, Console& console,
   jobs = std::clamp(jobs, 1, kMaxJobs);
 
   Site site;
-  Walk walk{os, console, site, {}, 0};
+  Walk walk{os, console, site, {}, {}, 0, {}};
   FindHelpFiles(walk, command.inputs);
   if (RefuseConsolesOnHelpFiles(walk)) return walk.status;
+  for (const auto& report : walk.reports) report();
   if (site.files.empty()) {
     if (walk.status != 0) return walk.status;
     Write(console.out, kNoHelpFiles);

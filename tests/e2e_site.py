@@ -539,6 +539,28 @@ class RefusalTest(FolderTest):
             cp866('Предупреждение. Файлы помощи "in/Help.HLF" и "in/Help.hlf" '
                   'дают одну страницу "out/Help.htm", ничего не записано.\r\n'))
 
+    def test_a_console_that_is_an_input_help_file(self):
+        make_tree(self.path("tree"))
+        help_file = self.path("tree", "Far", "FarEng.hlf")
+        before = self.snapshot()
+        for stream in ("stdout", "stderr"):
+            with self.subTest(stream=stream):
+                with open(help_file, "ab") as appended:
+                    completed = subprocess.run(
+                        [e2e_support.OPTIONS.vellomar, "--site", "out",
+                         "missing", "tree/Plugins", "tree/Far/FarEng.hlf"],
+                        cwd=self.folder, stdin=subprocess.DEVNULL,
+                        stdout=appended if stream == "stdout" else subprocess.PIPE,
+                        stderr=appended if stream == "stderr" else subprocess.PIPE,
+                        timeout=300)
+                self.assertEqual(completed.returncode, 16)
+                # Not even the not-found line of the missing input.
+                self.assertEqual(self.snapshot(), before)
+                if stream == "stdout":
+                    self.assertEqual(completed.stderr, (
+                        b'Runtime error 16 at OpenRead "tree/Far/FarEng.hlf": '
+                        b'standard output is the help file\r\n'))
+
     def test_command_lines_the_usage_screen_answers(self):
         make_tree(self.path("tree"))
         for arguments in (["--site"], ["--site", "out"],
