@@ -562,7 +562,7 @@ struct FileResult {
   // The links out of the file, by target, and the topics of other files
   // they reach.
   std::unordered_map<std::string, CrossLink> crossLinks;
-  std::vector<std::pair<int, int>> reached;
+  std::set<std::pair<int, int>> reached;
   // The help file kept open from the first pass to the second.
   std::unique_ptr<FileStream> kept;
 };
@@ -673,7 +673,7 @@ class SiteLinks final : public OtherFiles, public Translations {
     }
     const CrossLink& link = found->second;
     if (link.outcome == CrossOutcome::kResolved && link.topic >= 0) {
-      result_.reached.emplace_back(link.file, link.topic);
+      result_.reached.emplace(link.file, link.topic);
     }
     if (check_) return false;
     if (link.outcome != CrossOutcome::kResolved &&
@@ -749,8 +749,8 @@ std::string PagePath(const Passes& passes, const SiteFile& file) {
   return page;
 }
 
-// A page buffer for each thread of the second pass; nullptr when memory
-// for it cannot be had, which fails each of its files.
+// A page buffer for each thread of the second pass; when it cannot be had,
+// its error fails each of the thread's files.
 struct PageBuffer {
   explicit PageBuffer(Platform& os) : os_(os) {
     error = os_.Allocate(kOutputBufferSize, &memory);
