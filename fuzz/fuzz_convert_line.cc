@@ -39,12 +39,15 @@ std::string Convert(std::string_view text, char marker, bool* centered,
   return written;
 }
 
-// A line in which no rule but the last one can match: its HTML is the
-// line itself.
+// A line in which no rule but the last one can match, and no byte is one
+// the page writes otherwise (a control byte as its glyph, NUL not at all):
+// its HTML is the line itself.
 bool IsPlainText(std::string_view line, char marker) {
   if (!line.empty() && line[0] == '^') return false;
   for (size_t i = 0; i < line.size(); ++i) {
     char c = line[i];
+    unsigned char code = static_cast<unsigned char>(c);
+    if ((code < 32 && c != '\t') || code == 127) return false;
     if (c == '~' || c == '#' || c == '<' || c == '>' || c == '"') return false;
     if (marker != '\0' && c == marker) return false;
     if ((c == '@' || c == '\\') && i + 1 < line.size() && line[i + 1] == c) {
@@ -85,7 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::string foreign = ForeignMarkup(html, TopicTags::kRefused);
   FUZZ_CHECK(foreign.empty(), foreign);
-  // The centred span is the only one closed within the line.
+  // Every span and link the line opens it closes.
+  std::string unclosed = UnclosedAtLineEnd(html);
+  FUZZ_CHECK(unclosed.empty(), unclosed);
   const std::string_view kCenter = "<span class=\"center1\">";
   bool opensCentered = html.compare(0, kCenter.size(), kCenter) == 0;
   FUZZ_CHECK(opensCentered == (text[0] == '^'), html);
@@ -104,7 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   bool modelCentered = false;
-  FUZZ_EXPECT_EQUAL(model::ConvertLine(text, marker, &modelCentered), html,
+  std::string modelColor;
+  FUZZ_EXPECT_EQUAL(model::ConvertLine(text, marker, &modelCentered, &modelColor), html,
                     text);
   return 0;
 }
