@@ -6,6 +6,12 @@
 #include "text/cp866.h"
 #include "text/failure.h"
 
+ConsoleKind PageKind(ConsoleKind kind) {
+  // The page is no message: only a terminal shows it as characters, a pipe
+  // or a file of a UTF-8 locale gets the page's own bytes.
+  return kind == ConsoleKind::kUtf8Stream ? ConsoleKind::kBytes : kind;
+}
+
 ConsoleStream::ConsoleStream(Platform& os, StandardStream stream,
                              bool passesOn)
     : ConsoleStream(os, stream, PlatformConsoleKind(stream), passesOn) {}
@@ -39,7 +45,7 @@ int ConsoleStream::ReadTyped() {
   // character cut by the previous read one more: typed_ has room for both.
   while (typedEnd_ == 0) {
     int got = 0;
-    if (kind_ == ConsoleKind::kUtf8Terminal) {
+    if (kind_ != ConsoleKind::kWideConsole) {
       char bytes[kConsolePiece];
       if (int error = os_.Read(file_.handle, bytes, kConsolePiece, &got)) {
         return error;
@@ -63,14 +69,15 @@ int ConsoleStream::Rewind() { return kErrorNotOpenForReading; }
 
 int ConsoleStream::Write(const char* bytes, int size) {
   switch (kind_) {
-    case ConsoleKind::kUtf8Terminal: return WriteToTerminal(bytes, size);
+    case ConsoleKind::kUtf8Stream:
+    case ConsoleKind::kUtf8Terminal: return WriteUtf8(bytes, size);
     case ConsoleKind::kWideConsole: return WriteToWideConsole(bytes, size);
     case ConsoleKind::kBytes: break;
   }
   return os_.Write(file_.handle, bytes, size);
 }
 
-int ConsoleStream::WriteToTerminal(const char* bytes, int size) {
+int ConsoleStream::WriteUtf8(const char* bytes, int size) {
   // A UTF-8 page is what the terminal shows already.
   if (encoding_ == TextEncoding::kUtf8) {
     return os_.Write(file_.handle, bytes, size);
@@ -119,7 +126,8 @@ Console::Console(Platform& os)
     : input(os, StandardStream::kInput),
       output(os, StandardStream::kOutput),
       error(os, StandardStream::kError),
-      page(os, StandardStream::kOutput, false) {
+      page(os, StandardStream::kOutput,
+           PageKind(PlatformConsoleKind(StandardStream::kOutput)), false) {
   BindReading(in, input, TextLine());
   BindWriting(out, output, TextLine());
   BindWriting(err, error, TextLine());

@@ -10,18 +10,19 @@
 #include "text/text_writer.h"
 #include "text/utf8.h"
 
-// Bytes converted at a time for an interactive console, so that the
+// Bytes converted at a time for a stream that takes characters, so that the
 // conversion's buffers stay small on the stack whatever a write's size.
 constexpr int kConsolePiece = 1024;
 
 // One standard stream through the platform. Closing it leaves the stream
 // itself open, so the console stays usable to the end of the run.
 //
-// Bound to an interactive console that shows characters, it shows the code
-// page 866 text written to it as those characters (UTF-8 on a terminal,
+// Bound to a stream of a UTF-8 locale or to the Windows console, it passes
+// the code page 866 text written to it on as those characters (UTF-8, or
 // UTF-16 on the Windows console), and a UTF-8 page as its own characters;
-// what is typed there comes out as code page 866. Bound to anything else
-// it carries the bytes as they are, both ways.
+// what comes in there, typed or piped, comes out as code page 866. Bound to
+// anything else (ConsoleKind::kBytes) it carries the bytes as they are,
+// both ways.
 class ConsoleStream final : public ByteSource, public ByteSink {
  public:
   // Asks the platform, once, what the stream is bound to. A stream that
@@ -48,7 +49,7 @@ class ConsoleStream final : public ByteSource, public ByteSink {
   const FileIdentity& Identity() const { return file_.identity; }
 
  private:
-  int WriteToTerminal(const char* bytes, int size);
+  int WriteUtf8(const char* bytes, int size);
   int WriteToWideConsole(const char* bytes, int size);
   // Reads and converts typed text until some is ready or the input ends.
   int ReadTyped();
@@ -69,6 +70,10 @@ class ConsoleStream final : public ByteSource, public ByteSink {
   int typedEnd_ = 0;
 };
 
+// What the stream of a page sent to standard output is, when standard
+// output is of the given kind.
+ConsoleKind PageKind(ConsoleKind kind);
+
 struct Console {
   explicit Console(Platform& os);
   Console(const Console&) = delete;
@@ -77,8 +82,10 @@ struct Console {
   ConsoleStream input;
   ConsoleStream output;
   ConsoleStream error;  // warnings; the failure line goes out directly
-  ConsoleStream page;   // standard output for a page, in whole buffers
-  LineReader in;  // reading standard input, for the whole run
+  // Standard output for a page, in whole buffers and, but at a terminal,
+  // in the page's own bytes.
+  ConsoleStream page;
+  LineReader in; // reading standard input, for the whole run
   TextWriter out;  // writing standard output, for the whole run
   TextWriter err;  // writing standard error, for the whole run
 };

@@ -48,6 +48,21 @@ constexpr int kFailureReasonCapacity = 256;
 
 enum class Answer { kYes, kNo, kNone };
 
+// The failure line on standard error: the code, the operation, the name and
+// the reason, the system's own message or the program's for its own codes.
+void WriteFailureLine(const RunFailure& failure) {
+  char reason[kFailureReasonCapacity] = "";
+  if (failure.ownCode) {
+    const char* own = OwnErrorText(failure.code);
+    std::strncat(reason, own, sizeof reason - 1);
+  } else {
+    PlatformErrorText(failure.code, reason, sizeof reason);
+  }
+  char line[kFailureLineCapacity];
+  int length = FormatFailureLine(failure, reason, line);
+  PlatformWriteError(line, length);
+}
+
 // Standard input has ended while a question waits: without this the
 // question would repeat without end, since every read then gives nothing.
 int NoAnswer(TextWriter& out) {
@@ -138,8 +153,13 @@ bool FileExists(Platform& os, const TextLine& name) {
 }
 
 int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
-  if (arguments.count == 0 || AsksForUsage(arguments.values[0])) {
+  if (arguments.count == 0) {
     PrintUsage(console.out);
+    return 0;
+  }
+  if (AsksForUsage(arguments.values[0])) {
+    PrintUsage(console.out);
+    PrintOptions(console.out);
     return 0;
   }
   if (arguments.values[0] == "--version") {
@@ -165,6 +185,11 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
     Write(console.out, hlfName);
     Write(console.out, kNotFoundEnd);
     WriteLineEnd(console.out);
+    // The line above says "not found" for every reason, as it always did;
+    // a folder or a file without access is there, so the reason follows.
+    if (!PlatformIsMissingFile(error)) {
+      WriteFailureLine(RunFailure{error, "Open", hlfName});
+    }
     // A script must be able to tell that nothing was converted.
     return error;
   }
@@ -222,16 +247,7 @@ int RunProgram(Platform& os, const Arguments& arguments) {
     Console console(os);
     return RunConversion(os, console, arguments);
   } catch (const RunFailure& failure) {
-    char reason[kFailureReasonCapacity] = "";
-    if (failure.ownCode) {
-      const char* own = OwnErrorText(failure.code);
-      std::strncat(reason, own, sizeof reason - 1);
-    } else {
-      PlatformErrorText(failure.code, reason, sizeof reason);
-    }
-    char line[kFailureLineCapacity];
-    int length = FormatFailureLine(failure, reason, line);
-    PlatformWriteError(line, length);
+    WriteFailureLine(failure);
     return failure.code;
   }
 }

@@ -61,6 +61,43 @@ constexpr const char* kScreen[] = {
 constexpr const char* kAuthorLabel = "  \x80\xA2\xE2\xAE\xE0: ";
 constexpr const char* kAuthorName = "Vellomar contributors";
 
+// The options that -h, --help, -?, /? list after the screen, one line each:
+// the option, then from column 23 what it does. A new option is a new row.
+struct Option {
+  const char* name;
+  const char* text;  // code page 866; the comment gives it
+};
+constexpr Option kOptions[] = {
+    // "вместо <htm-file>: страница в стандартный вывод"
+    {"-",
+     "\xA2\xAC\xA5\xE1\xE2\xAE <htm-file>: \xE1\xE2\xE0\xA0\xAD\xA8\xE6\xA0 "
+     "\xA2 \xE1\xE2\xA0\xAD\xA4\xA0\xE0\xE2\xAD\xEB\xA9 \xA2\xEB\xA2\xAE\xA4"},
+    // "версия программы"
+    {"--version",
+     "\xA2\xA5\xE0\xE1\xA8\xEF \xAF\xE0\xAE\xA3\xE0\xA0\xAC\xAC\xEB"},
+    // "этот экран и список параметров"
+    {"-h, --help, -?, /?",
+     "\xED\xE2\xAE\xE2 \xED\xAA\xE0\xA0\xAD \xA8 \xE1\xAF\xA8\xE1\xAE\xAA "
+     "\xAF\xA0\xE0\xA0\xAC\xA5\xE2\xE0\xAE\xA2"},
+};
+// "  Параметры:"
+constexpr const char* kOptionsTitle =
+    "  \x8F\xA0\xE0\xA0\xAC\xA5\xE2\xE0\xEB:";
+// The option's column, two spaces included; its text begins after it.
+constexpr int kOptionNameWidth = 22;
+
+constexpr bool OptionsFitTheScreen() {
+  for (const Option& option : kOptions) {
+    std::string_view name = option.name;
+    std::string_view text = option.text;
+    if (2 + name.size() + 2 > kOptionNameWidth) return false;
+    if (kOptionNameWidth + text.size() > kScreenWidth) return false;
+  }
+  return true;
+}
+static_assert(OptionsFitTheScreen(),
+              "an option's name or text is too long for its line");
+
 // An empty line stays empty; any other is filled with spaces to the width.
 void WriteScreenLine(TextWriter& out, const TextLine& text) {
   if (Length(text) > 0) {
@@ -88,6 +125,16 @@ void PrintUsage(TextWriter& out) {
     } else {
       WriteScreenLine(out, TextLine("  ") + kProjectAddress);
     }
+  }
+}
+
+void PrintOptions(TextWriter& out) {
+  WriteLineEnd(out);
+  WriteScreenLine(out, kOptionsTitle);
+  for (const Option& option : kOptions) {
+    TextLine line = TextLine("  ") + option.name;
+    while (Length(line) < kOptionNameWidth) line = line + " ";
+    WriteScreenLine(out, line + option.text);
   }
 }
 

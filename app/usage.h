@@ -11,6 +11,9 @@ constexpr const char* kProjectAddress = "https://github.com/vellomar/vellomar";
 
 // Writes the 22 lines of the screen to out, the console's standard output.
 void PrintUsage(TextWriter& out);
+// Writes what -h, --help, -?, /? add after the screen: an empty line, a
+// title and one line for each option.
+void PrintOptions(TextWriter& out);
 // Writes the one line of --version: the program's name and version.
 void PrintVersion(TextWriter& out);
 

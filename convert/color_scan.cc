@@ -31,6 +31,7 @@ void FlagPairs(HelpFacts& facts, std::string_view text) {
 
 HelpFacts ScanHelp(LineReader& help) {
   HelpFacts facts;
+  ReadAsHelpFile(help, -1);
   Utf8Check utf8;
   WatchUtf8(help, &utf8);
   const bool startsMarked = SkipByteOrderMarks(help) > 0;
@@ -52,6 +53,9 @@ HelpFacts ScanHelp(LineReader& help) {
     FlagPairs(facts, !lines.empty() ? lines : ReadHelpLine(help).text);
   }
   WatchUtf8(help, nullptr);
+  facts.textLength = TextLength(help);
+  // What follows the final SUB is SUB, CR and LF alone: it cannot change
+  // the pairs, the marker or the encoding, which were taken from it too.
   if (startsMarked || (IsWellFormed(utf8) && utf8.multiByte)) {
     facts.encoding = TextEncoding::kUtf8;
   }

@@ -103,7 +103,10 @@ TEST(ScanHelpTest, DecidesTheEncodingFromTheWholeFile) {
       {"code page 866", "@T\r\n\x91\xAF\xE0\xA0\xA2\xAA\xA0\r\n",
        TextEncoding::kCp866},
       {"a mark in the middle", "x" + mark, TextEncoding::kUtf8},
-      {"ill-formed bytes after a SUB", "Ж\x1A\xFF", TextEncoding::kUtf8},
+      // A SUB in the middle is a character: what follows it counts.
+      {"ill-formed bytes after a SUB in the middle", "Ж\x1A\xFF",
+       TextEncoding::kCp866},
+      {"a final SUB, then line ends", "Ж\x1A\r\n\x1A", TextEncoding::kUtf8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

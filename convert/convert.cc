@@ -25,6 +25,7 @@ void ConvertHelpFile(LineReader& help, TextWriter& page, const TextLine& title,
                      ByteSink* warnings) {
   const HelpFacts facts = ScanHelp(help);
   Reopen(help);
+  ReadAsHelpFile(help, facts.textLength);
   // The marks at the start of a UTF-8 file are not text; the first line
   // starts after them.
   const bool utf8 = facts.encoding == TextEncoding::kUtf8;

@@ -2,6 +2,8 @@
 #ifndef VELLOMAR_CONVERT_HELP_FACTS_H_
 #define VELLOMAR_CONVERT_HELP_FACTS_H_
 
+#include <cstdint>
+
 #include "html/page_frame.h"
 #include "text/byte_stream.h"
 
@@ -16,6 +18,9 @@ struct HelpFacts {
   // with at least one character beyond ASCII. Anything else, pure ASCII
   // included, is code page 866.
   TextEncoding encoding = TextEncoding::kCp866;
+  // The bytes of the file's text: those before its final SUB, the first
+  // one that nothing but SUB, CR and LF follow.
+  std::int64_t textLength = 0;
 };
 
 #endif  // VELLOMAR_CONVERT_HELP_FACTS_H_

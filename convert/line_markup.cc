@@ -1,9 +1,11 @@
 #include "convert/line_markup.h"
 
 #include <climits>
+#include <cstring>
 
 #include "convert/color_codes.h"
 #include "html/html_writer.h"
+#include "html/page_frame.h"
 #include "text/byte_scan.h"
 
 namespace {
@@ -20,6 +22,7 @@ struct ScanLine {
   int n;
   const std::uint64_t* marks;
   int offset;  // bit offset + p of marks stands for the byte at p
+  bool controls;  // the line holds a control byte, to be written otherwise
   char At(int p) const { return p < n ? cells[p] : ' '; }
   std::string_view Piece(int from, int to) const {
     return std::string_view(cells + from, static_cast<size_t>(to - from));
@@ -28,6 +31,15 @@ struct ScanLine {
     return NextMarked(marks, offset + q, offset + n) - offset;
   }
 };
+
+// Text of the line with no "<", ">" or double quote in it.
+void WritePlain(TextWriter& page, const ScanLine& s, std::string_view text) {
+  if (s.controls) {
+    WriteHelpText(page, text);
+  } else {
+    Write(page, text);
+  }
+}
 
 // The position of the next special character ("~", "#", "@" or "\") at or
 // after q, or n.
@@ -88,19 +100,19 @@ void WriteCollapsed(TextWriter& page, const ScanLine& s, int from, int to) {
   for (int q = s.NextMark(from); q < to; q = s.NextMark(q)) {
     const char c = s.cells[q];
     if (NeedsEscaping(c)) {
-      Write(page, s.Piece(run, q));
+      WritePlain(page, s, s.Piece(run, q));
       const int end = EndOfEscapedStretch(s, q, to);
       WriteEscapedDensely(page, s.Piece(q, end));
       run = q = end;
     } else if (IsSpecial(c) && c == s.At(q + 1)) {
-      Write(page, s.Piece(run, q + 1));
+      WritePlain(page, s, s.Piece(run, q + 1));
       q += 2;
       run = q;
     } else {
       ++q;
     }
   }
-  Write(page, s.Piece(run, to));
+  WritePlain(page, s, s.Piece(run, to));
 }
 
 // Whether the link target, as the escaped line holds it (the remainder of a
@@ -173,22 +185,125 @@ int WriteHyperlink(TextWriter& page, const ScanLine& s, int p,
   return at + 1;
 }
 
-// What follows a colour marker that stands just before q: a colour end
-// ("-", one character) or a colour code (two digits); 0 for neither.
-int ColorMarkupLength(const ScanLine& s, int q) {
-  char first = s.At(q);
-  if (first == '-') return 1;
-  if (ColorDigitValue(first) >= 0 && ColorDigitValue(s.At(q + 1)) >= 0) {
-    return 2;
+// The hex digits' values, either case; -1 for any other byte.
+int HexValue(char c) { return ColorDigitValue(c); }
+
+// A part of a true-colour code, [from, to): empty (no colour), "T" and hex
+// digits (the low 24 bits, as RRGGBB), or hex digits (the palette's colour
+// of the last digit's value). Writes the colour's "#RRGGBB" into colour;
+// false for a part of any other form.
+bool ReadColorPart(const ScanLine& s, int from, int to, char* colour,
+                   bool* given) {
+  *given = from < to;
+  if (from == to) return true;
+  const bool direct = s.cells[from] == 'T';
+  if (direct) ++from;
+  if (from == to) return false;
+  std::uint32_t value = 0;
+  for (int q = from; q < to; ++q) {
+    const int digit = HexValue(s.cells[q]);
+    if (digit < 0) return false;
+    value = ((value << 4) | static_cast<std::uint32_t>(digit)) & 0xFFFFFF;
   }
-  return 0;
+  if (!direct) {
+    std::memcpy(colour, kColorPalette[value & 0xF], 7);
+    return true;
+  }
+  colour[0] = '#';
+  for (int k = 0; k < 6; ++k) {
+    colour[1 + k] = kHexDigits[(value >> (20 - 4 * k)) & 0xF];
+  }
+  return true;
 }
 
-void WriteColorMarkup(TextWriter& page, const ScanLine& s, int q, int length,
-                      bool* colorSpan) {
+// What follows a colour marker that stands just before q: a colour end
+// ("-"), a colour code (two digits), or a true colour, "(" with a
+// foreground and a background part and perhaps two more, ignored, up to
+// ")". Its length is 0 for none; a code comes with its span's opening tag.
+struct ColorMarkup {
+  enum Kind { kNone, kEnd, kCode, kDropped } kind = kNone;
+  int length = 0;
+  char tag[kColorTagCapacity];
+  int tagLength = 0;
+};
+
+ColorMarkup ReadColorMarkup(const ScanLine& s, int q) {
+  ColorMarkup markup;
+  char first = s.At(q);
+  if (first == '-') {
+    markup.kind = ColorMarkup::kEnd;
+    markup.length = 1;
+  } else if (ColorDigitValue(first) >= 0 && ColorDigitValue(s.At(q + 1)) >= 0) {
+    markup.kind = ColorMarkup::kCode;
+    markup.length = 2;
+    const char tag[] = {'<', 's', 'p', 'a', 'n', ' ', 'c', 'l', 'a',
+                        's', 's', '=', 'c', first, s.At(q + 1), '>'};
+    std::memcpy(markup.tag, tag, sizeof tag);
+    markup.tagLength = sizeof tag;
+  } else if (first == '(') {
+    int parts[5];  // where each part begins; the end of the last after it
+    int count = 0;
+    int at = q + 1;
+    parts[count++] = at;
+    for (; at < s.n && s.cells[at] != ')'; ++at) {
+      if (s.cells[at] != ':') continue;
+      if (count == 4) return markup;  // a fifth part
+      parts[count++] = at + 1;
+    }
+    if (at >= s.n) return markup;  // no ")" on the line
+    parts[count] = at + 1;
+    char foreground[7];
+    char background[7];
+    bool hasForeground = false;
+    bool hasBackground = false;
+    if (!ReadColorPart(s, parts[0], parts[1] - 1, foreground,
+                       &hasForeground)) {
+      return markup;
+    }
+    if (count >= 2 && !ReadColorPart(s, parts[1], parts[2] - 1, background,
+                                     &hasBackground)) {
+      return markup;
+    }
+    markup.length = at + 1 - q;
+    if (!hasForeground && !hasBackground) {
+      markup.kind = ColorMarkup::kDropped;
+      return markup;
+    }
+    markup.kind = ColorMarkup::kCode;
+    char* out = markup.tag;
+    auto add = [&out](std::string_view text) {
+      std::memcpy(out, text.data(), text.size());
+      out += text.size();
+    };
+    add("<span style=\"");
+    if (hasForeground) {
+      add("color:");
+      add(std::string_view(foreground, 7));
+    }
+    if (hasBackground) {
+      if (hasForeground) add(";");
+      add("background-color:");
+      add(std::string_view(background, 7));
+    }
+    add("\">");
+    markup.tagLength = static_cast<int>(out - markup.tag);
+  }
+  return markup;
+}
+
+// A colour code or end: the colour span open so far closes; a code opens
+// its own and is the colour in force from here on, an end leaves none.
+void WriteColorMarkup(TextWriter& page, LineMarkup& line,
+                      const ColorMarkup& color, bool* colorSpan) {
+  if (color.kind == ColorMarkup::kDropped) return;
   if (*colorSpan) WriteSpanEnd(page);
-  *colorSpan = length == 2;
-  if (length == 2) WriteColorSpanStart(page, s.At(q), s.At(q + 1));
+  *colorSpan = color.kind == ColorMarkup::kCode;
+  line.colorLength = color.kind == ColorMarkup::kCode ? color.tagLength : 0;
+  if (*colorSpan) {
+    std::memcpy(line.color, color.tag, static_cast<size_t>(color.tagLength));
+    Write(page, std::string_view(color.tag,
+                                 static_cast<size_t>(color.tagLength)));
+  }
 }
 
 }  // namespace
@@ -224,23 +339,29 @@ void ConvertLine(LineMarkup& markup, std::string_view line, TextWriter& page) {
   }
   char marker = markup.marker;
   if (NeedsEscaping(marker)) marker = '\0';
-  const ScanLine s{line.data(), static_cast<int>(line.size()), markup.marks,
-                   offset};
+  const int n = static_cast<int>(line.size());
+  const ScanLine s{line.data(), n, markup.marks, offset,
+                   FindControlByte(line.data(), n, markup.scanWidth) < n};
   LinkSearches searches;
   bool highlight = false;
-  bool colorSpan = false;
+  // The colour in force goes on from the line before.
+  bool colorSpan = markup.colorLength > 0;
+  if (colorSpan) {
+    Write(page, std::string_view(markup.color,
+                                 static_cast<size_t>(markup.colorLength)));
+  }
   int p = 0;
   while (p < s.n) {
     // No rule begins before the next mark: what stands before it is text.
     const int mark = s.NextMark(p);
     if (mark > p) {
-      Write(page, s.Piece(p, mark));
+      WritePlain(page, s, s.Piece(p, mark));
       p = mark;
       if (p == s.n) break;
     }
     char c = s.cells[p];
     char next = s.At(p + 1);
-    int color = 0;
+    ColorMarkup color;
     if (IsDoubledSpecial(c, next)) {
       Write(page, c);
       p += 2;
@@ -263,9 +384,9 @@ void ConvertLine(LineMarkup& markup, std::string_view line, TextWriter& page) {
         p = after;
       }
     } else if (marker != '\0' && c == marker &&
-               (color = ColorMarkupLength(s, p + 1)) > 0) {
-      WriteColorMarkup(page, s, p + 1, color, &colorSpan);
-      p += 1 + color;
+               (color = ReadColorMarkup(s, p + 1)).length > 0) {
+      WriteColorMarkup(page, markup, color, &colorSpan);
+      p += 1 + color.length;
     } else if (NeedsEscaping(c) && marker != ';') {
       // A stretch of such characters and plain text, escaped in one go.
       const int end = EndOfEscapedStretch(s, p, s.n);
@@ -276,22 +397,24 @@ void ConvertLine(LineMarkup& markup, std::string_view line, TextWriter& page) {
       ++p;
       // With the marker ";" the reference's own last character is a marker
       // that a colour code or a colour end may follow.
-      if ((color = ColorMarkupLength(s, p)) > 0) {
+      if ((color = ReadColorMarkup(s, p)).length > 0) {
         reference.remove_suffix(1);
         Write(page, reference);
-        WriteColorMarkup(page, s, p, color, &colorSpan);
-        p += color;
+        WriteColorMarkup(page, markup, color, &colorSpan);
+        p += color.length;
       } else {
         Write(page, reference);
       }
     } else {
       // A single "@", a "\" that is not the marker, or a marker that
       // starts nothing.
-      Write(page, c);
+      WritePlain(page, s, s.Piece(p, p + 1));
       ++p;
     }
   }
-  // Highlight and colour spans left open stay open; only the centred span
-  // belongs to this line alone.
+  // No span stays open past its line: the colour goes on in the next line's
+  // own span, a highlight ends here.
+  if (highlight) WriteSpanEnd(page);
+  if (colorSpan) WriteSpanEnd(page);
   if (markup.centered) WriteSpanEnd(page);
 }

@@ -23,6 +23,10 @@ constexpr std::string_view kExternalLinkPrefixes[kExternalLinkPrefixCount] = {
 
 bool IsDoubledSpecial(char c1, char c2);
 
+// The longest opening tag of a colour's span:
+// <span style="color:#RRGGBB;background-color:#RRGGBB">
+constexpr int kColorTagCapacity = 56;
+
 struct LineMarkup;
 // The markup of the help text that follows reads colour codes with marker.
 void SetMarker(LineMarkup& markup, char marker);
@@ -38,15 +42,25 @@ struct LineMarkup {
   // The bytes where a rule may begin, for that marker (SetMarker).
   ByteSet ruleStarts;
   bool centered = false;
+  // The colour in force, as the opening tag of its span: set by a colour
+  // code, ended by a colour end or a topic line (EndColor); empty while
+  // none is.
+  char color[kColorTagCapacity];
+  int colorLength = 0;
   // Where in the line being converted a rule may begin, found in one pass
   // of the widest search the processor has (tests choose others).
   ScanWidth scanWidth = BestScanWidth();
   std::uint64_t marks[MarkWords(kHelpLineCapacity)];
 };
 
+// The colour in force ends: a topic begins.
+inline void EndColor(LineMarkup& markup) { markup.colorLength = 0; }
+
 // Writes the HTML of the line (at most kHelpLineCapacity bytes, as reading
 // keeps them) to the page, whole, with no line end; nothing at all for an
-// empty line. Sets centered for a line that is not empty. Its time grows
+// empty line. Sets centered for a line that is not empty. The colour in
+// force opens the line, and every span the line leaves open is closed at
+// its end. Its time grows
 // with the line's length, whatever the line holds.
 //
 // The rules read the line as escaping leaves it ("<", ">" and the double

@@ -60,14 +60,15 @@ TEST(ConvertLineTest, EscapingAndCentring) {
       {'\\', "Use ~~ and ## and @@ and \\\\ here",
        "Use ~ and # and @ and \\ here"},
       {'\\', "#bold# normal #open",
-       kHigh + "bold" + kEnd + " normal " + kHigh + "open"},
+       kHigh + "bold" + kEnd + " normal " + kHigh + "open" + kEnd},
       {'\\',
        "^#Note:# see ~Colours~@ColourTopic@, \\1Fwhite on blue\\- and a < b.",
        kCenter + kHigh + "Note:" + kEnd + " see " +
            Link("#ColourTopic", "Colours") +
            ", <span class=c1F>white on blue</span> and a &lt; b." + kEnd},
-      // A centred line whose highlight stays open still closes its centring.
-      {'\\', "^#x", kCenter + kHigh + "x" + kEnd},
+      // A highlight left open closes at the end of its line, before the
+      // centring.
+      {'\\', "^#x", kCenter + kHigh + "x" + kEnd + kEnd},
   });
 }
 
@@ -110,7 +111,7 @@ TEST(ConvertLineTest, IncompleteLinksKeepTheirText) {
       {'\\', "~a~@b", "~a~@b"},
       // The rest of the line is scanned as usual after the "~".
       {'\\', "~a #b# \\1Fc", "~a " + kHigh + "b" + kEnd +
-                                  " <span class=c1F>c"},
+                                  " <span class=c1F>c" + kEnd},
       {'\\', "~a~@b@@", "~a~@b@"},
   });
 }
@@ -119,23 +120,24 @@ TEST(ConvertLineTest, ColourCodes) {
   RunLineCases({
       {'\\', "\\1Fx\\2Ey\\-z",
        "<span class=c1F>x</span><span class=c2E>y</span>z"},
-      // Digits keep their case; the open span stays open.
-      {'\\', "\\a0low", "<span class=ca0>low"},
-      {'\\', "\\1f", "<span class=c1f>"},
-      {'\\', "\\1F2", "<span class=c1F>2"},
+      // Digits keep their case; a span left open closes at the line's end.
+      {'\\', "\\a0low", "<span class=ca0>low</span>"},
+      {'\\', "\\1f", "<span class=c1f></span>"},
+      {'\\', "\\1F2", "<span class=c1F>2</span>"},
       {'\\', "x\\-y", "xy"},
       {'\\', "\\1Fa\\-\\-b", "<span class=c1F>a</span>b"},
       {'\\', "\\G1 \\1", "\\G1 \\1"},
       {'\\', "\\1G", "\\1G"},
       {'\\', "\\\\1F", "\\1F"},
-      {'#', "#1F", kHigh + "1F"},
+      {'#', "#1F", kHigh + "1F" + kEnd},
       {'~', "x~1F", "x~1F"},
       // The scan reads the escaped line: the ";" of "&lt;" meets "1F".
-      {';', "<1F", "&lt<span class=c1F>"},
+      {';', "<1F", "&lt<span class=c1F></span>"},
       {'\0', "\\1F", "\\1F"},
-      {'\0', std::string("\0" "1F", 3), std::string("\0" "1F", 3)},
+      // NUL has no glyph: it is dropped.
+      {'\0', std::string("\0" "1F", 3), "1F"},
       {'\0', "\\1Fx\\-y", "\\1Fx\\-y"},
-      {'@', "@@1F@1F", "@1F<span class=c1F>"},
+      {'@', "@@1F@1F", "@1F<span class=c1F></span>"},
   });
 }
 
@@ -154,12 +156,12 @@ TEST(ConvertLineTest, LongLinesAreWhole) {
   const std::string name(300, 'n');
   RunLineCases({
       {'\\', std::string(253, 'a') + "~~", std::string(253, 'a') + "~"},
-      {'\\', std::string(254, 'a') + "#", std::string(254, 'a') + kHigh},
+      {'\\', std::string(254, 'a') + "#", std::string(254, 'a') + kHigh + kEnd},
       {'\\', std::string(100, '<'), lt100},
       {'\\', tenLess, tenLessEscaped},
       {'\\', std::string(253, 'a') + "<x", std::string(253, 'a') + "&lt;x"},
       {'\\', std::string(252, 'a') + "\\1F",
-       std::string(252, 'a') + "<span class=c1F>"},
+       std::string(252, 'a') + "<span class=c1F></span>"},
       // The last digit would stand past the look-ahead space.
       {'\\', std::string(253, 'a') + "\\1", std::string(253, 'a') + "\\1"},
       {'\\', a249 + "~b~@c@", a249 + Link("#c", "b")},
@@ -222,9 +224,9 @@ TEST(ConvertLineTest, RulesSeeTheEscapedLine) {
       {'\\', "~a~@<x@", Link("#&lt;x", "a")},
       // With the marker ";", the ";" that ends a reference is a marker.
       {';', ">-x", "&gtx"},
-      {';', "\"1F", "&quot<span class=c1F>"},
+      {';', "\"1F", "&quot<span class=c1F></span>"},
       {';', "<1F>-", "&lt<span class=c1F>&gt</span>"},
-      {';', "<<1F", "&lt;&lt<span class=c1F>"},
+      {';', "<<1F", "&lt;&lt<span class=c1F></span>"},
       {';', "<1<", "&lt;1&lt;"},
       {';', "a;1F;-", "a<span class=c1F></span>"},
       {';', "~a~@<1F@", Link("#&lt;1F", "a")},
@@ -232,10 +234,10 @@ TEST(ConvertLineTest, RulesSeeTheEscapedLine) {
       {'<', "<1F", "&lt;1F"},
       {'"', "\"-", "&quot;-"},
       // Other markers never meet a reference's characters.
-      {'&', "&1F<1F", "<span class=c1F>&lt;1F"},
+      {'&', "&1F<1F", "<span class=c1F>&lt;1F</span>"},
       {'t', "<-t-", "&lt;-"},
       // Doubled "#" of the help text as text.
-      {'\\', "a#b##c", "a" + kHigh + "b#c"},
+      {'\\', "a#b##c", "a" + kHigh + "b#c" + kEnd},
       {'\\', "<<", "&lt;&lt;"},
   });
 }

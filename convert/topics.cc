@@ -1,24 +1,112 @@
 #include "convert/topics.h"
 
+#include <cstring>
+
 #include "convert/color_codes.h"
 #include "html/html_writer.h"
 #include "html/page_frame.h"
+#include "text/utf8.h"
 
 namespace {
 
-// A line too short for a second character has none: "@" alone is a topic.
-bool IsTopicLine(std::string_view line) {
-  char second = line.size() >= 2 ? line[1] : '\0';
-  return !line.empty() && line[0] == '@' && second != '+' && second != '-';
+// The width of FAR's help window less its frame: a rule line's length.
+constexpr int kRuleLength = 78;
+// "─", the rule's character when the line names none.
+constexpr std::string_view kRuleCp866 = "\xC4";
+constexpr std::string_view kRuleUtf8 = "\xE2\x94\x80";
+
+bool StartsWith(std::string_view line, std::string_view start) {
+  return line.substr(0, start.size()) == start;
 }
 
-bool IsDroppedLine(std::string_view line) {
-  return line.size() >= 2 && line[0] == '@' &&
-         (line[1] == '+' || line[1] == '-');
+// A topic line's name holds "=" with text on both sides of the first one
+// and no space before it.
+bool IsAliasName(std::string_view name) {
+  const size_t equals = name.find('=');
+  return equals != std::string_view::npos && equals >= 1 &&
+         equals + 1 < name.size() &&
+         name.substr(0, equals).find(' ') == std::string_view::npos;
+}
+
+// The value of a header line that names the tab size: a decimal number of
+// at most 16 right after its first "=", then blanks at most; any other
+// text gives the default.
+int TabSizeOf(std::string_view line) {
+  const size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return kDefaultTabSize;
+  size_t at = equals + 1;
+  int value = 0;
+  const size_t digits = at;
+  for (; at < line.size() && line[at] >= '0' && line[at] <= '9'; ++at) {
+    value = value * 10 + (line[at] - '0');
+    if (value > 16) return kDefaultTabSize;
+  }
+  if (at == digits || TrimBlanks(line.substr(at)).size() != 0) {
+    return kDefaultTabSize;
+  }
+  return value;
+}
+
+void ReadHeaderOptions(TopicConverter& topics, std::string_view line) {
+  // Every option line of the header section counts, the last one winning
+  // over the marker of the first pass.
+  if (IsOptionLine(line)) SetMarker(topics.markup, MarkerOfOptionLine(line));
+  if (line.find("TabSize") != std::string_view::npos) {
+    topics.tabSize = TabSizeOf(line);
+  }
+  if (line.find("CtrlStartPosChar") != std::string_view::npos) {
+    const size_t equals = line.find('=');
+    topics.startPosition = equals == std::string_view::npos
+                               ? std::string()
+                               : std::string(TrimBlanks(line.substr(equals + 1)));
+  }
+}
+
+// Each TAB as the spaces up to the next tab stop, columns counted on the
+// line as it stands (markup counts); a UTF-8 character is one column. The
+// line is cut at kHelpLineCapacity.
+std::string_view ExpandTabs(const TopicConverter& topics, std::string_view line,
+                            char* out) {
+  const int step = topics.tabSize > 1 ? topics.tabSize : 1;
+  int length = 0;
+  long column = 0;
+  for (char c : line) {
+    if (c == '\t') {
+      long spaces = step - column % step;
+      column += spaces;
+      while (spaces-- > 0 && length < kHelpLineCapacity) out[length++] = ' ';
+      continue;
+    }
+    if (length == kHelpLineCapacity) break;
+    out[length++] = c;
+    if (!topics.utf8 || (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      ++column;
+    }
+  }
+  return std::string_view(out, static_cast<size_t>(length));
+}
+
+// A title or body line as FAR lays it out before its markup is read: tabs
+// expanded, then the block-alignment marker's first occurrence removed.
+std::string_view PrepareLine(TopicConverter& topics, std::string_view line) {
+  if (std::memchr(line.data(), '\t', line.size()) != nullptr) {
+    line = ExpandTabs(topics, line, topics.prepared);
+  }
+  const std::string& marker = topics.startPosition;
+  if (marker.empty()) return line;
+  const size_t at = line.find(marker);
+  if (at == std::string_view::npos) return line;
+  // The line may stand in the prepared storage already: the moves go from
+  // the back, and what is moved lies behind what it overwrites.
+  char* out = topics.prepared;
+  const size_t rest = line.size() - at - marker.size();
+  std::memmove(out + at, line.data() + at + marker.size(), rest);
+  if (line.data() != out) std::memmove(out, line.data(), at);
+  return std::string_view(out, at + rest);
 }
 
 // The title line without its "$", every "#" (a doubled "##" too) and the
-// spaces at its start; a leading tab is part of the title.
+// spaces at its start.
 std::string_view CleanTitleLine(std::string_view line, char* storage) {
   size_t kept = 0;
   bool leading = true;
@@ -37,68 +125,139 @@ void EndTitle(TopicConverter& topics) {
   WriteLineEnd(topics.page);
 }
 
+// The bytes of the character at the text's start: in a UTF-8 file a whole
+// well-formed sequence, else one byte.
+size_t CharacterLength(const TopicConverter& topics, std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const size_t size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  if (!topics.utf8 || size == 1 || size > text.size()) return 1;
+  Utf8Check check;
+  FeedUtf8(check, text.data(), static_cast<int>(size));
+  return IsWellFormed(check) ? size : 1;
+}
+
+// " " and 78 times the character after "=", or "─" when there is none.
+void WriteRule(TopicConverter& topics, std::string_view line) {
+  std::string_view rest = TrimBlanks(line.substr(2));
+  std::string_view c = topics.utf8 ? kRuleUtf8 : kRuleCp866;
+  if (!rest.empty()) c = rest.substr(0, CharacterLength(topics, rest));
+  Write(topics.page, ' ');
+  for (int i = 0; i < kRuleLength; ++i) WriteEscaped(topics.page, c);
+}
+
+void WriteTitleLine(TopicConverter& topics, std::string_view line) {
+  if (!topics.firstTitle) WriteLineEnd(topics.page);
+  ConvertLine(topics.markup,
+              CleanTitleLine(PrepareLine(topics, line), topics.title),
+              topics.page);
+  topics.firstTitle = false;
+}
+
+void Close(TopicConverter& topics) {
+  WriteHtmlFooter(topics.page);
+  topics.state = TopicState::kClosed;
+}
+
 }  // namespace
+
+std::string_view TrimBlanks(std::string_view line) {
+  size_t end = line.size();
+  while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+  return line.substr(0, end);
+}
+
+LineKind KindOfLine(std::string_view line) {
+  // Most lines are text, told by their first byte.
+  if (line.empty() || (line[0] != '@' && line[0] != '<')) return LineKind::kText;
+  if (line[0] == '<') {
+    return StartsWith(line, "<!Macro:") ? LineKind::kMacro : LineKind::kText;
+  }
+  const char second = line.size() >= 2 ? line[1] : '\0';
+  if (second == '+' || second == '-') return LineKind::kDropped;
+  if (IsAliasName(TrimBlanks(line.substr(1)))) return LineKind::kAlias;
+  if (second == '=') return LineKind::kRule;
+  if (StartsWith(line, "@??")) return LineKind::kAnchor;
+  return LineKind::kTopic;
+}
 
 void TakeLine(TopicConverter& topics, std::string_view line, bool last) {
   TextWriter& page = topics.page;
-  // Every option line of the header section counts, the last one winning
-  // over the marker of the first pass.
-  if (topics.state == TopicState::kHeader && IsOptionLine(line)) {
-    SetMarker(topics.markup, MarkerOfOptionLine(line));
-  }
-  // The last line is never classified: it ends the page's last text line,
-  // which the foot's "</PRE>" then shares. Before it, each state that it
-  // ends is left as it would be by any line that ends it.
+  const LineKind kind = KindOfLine(line);
+  if (topics.state == TopicState::kHeader) ReadHeaderOptions(topics, line);
   for (;;) {
     switch (topics.state) {
       case TopicState::kHeader:
         // A line shorter than two characters never ends the header.
-        if (last || (line.size() >= 2 && IsTopicLine(line))) {
+        if (kind == LineKind::kTopic && line.size() >= 2) {
           topics.state = TopicState::kTopic;
           continue;
+        }
+        // A last line still in the header ends the page's last text line,
+        // which the foot's "</PRE>" then shares.
+        if (last) {
+          ConvertLine(topics.markup, line, page);
+          Close(topics);
         }
         return;
       case TopicState::kTopic:
-        if (last) break;
-        WriteAnchor(page, line.substr(1));
+        EndColor(topics.markup);
+        topics.topic = TrimBlanks(line.substr(1));
+        WriteAnchor(page, topics.topic);
         WriteTitleSpanStart(page);
         topics.firstTitle = true;
         topics.state = TopicState::kTitle;
+        if (last) {
+          WriteSpanEnd(page);
+          Close(topics);
+        }
         return;
       case TopicState::kTitle:
-        if (last || line.empty() || line[0] != '$') {
-          EndTitle(topics);
-          topics.state = TopicState::kBlankSkip;
-          continue;
+        if (kind == LineKind::kAlias && !last) return;
+        if (kind == LineKind::kText && !line.empty() && line[0] == '$') {
+          WriteTitleLine(topics, line);
+          if (last) {
+            WriteSpanEnd(page);
+            Close(topics);
+          }
+          return;
         }
-        if (!topics.firstTitle) WriteLineEnd(page);
-        ConvertLine(topics.markup, CleanTitleLine(line, topics.title), page);
-        topics.firstTitle = false;
-        return;
+        EndTitle(topics);
+        topics.state = TopicState::kBlankSkip;
+        continue;
       case TopicState::kBlankSkip:
-        if (last || !line.empty()) {
-          topics.state = TopicState::kBody;
-          continue;
+        if (line.empty() || (kind == LineKind::kAlias && !last)) {
+          if (last) Close(topics);
+          return;
         }
-        return;
+        topics.state = TopicState::kBody;
+        continue;
       case TopicState::kBody:
-        if (last || IsTopicLine(line)) {
-          topics.state = TopicState::kTopic;
-          continue;
+        switch (kind) {
+          case LineKind::kTopic:
+            topics.state = TopicState::kTopic;
+            continue;
+          case LineKind::kText:
+            ConvertLine(topics.markup, PrepareLine(topics, line), page);
+            if (!last) WriteLineEnd(page);
+            break;
+          case LineKind::kRule:
+            WriteRule(topics, line);
+            if (!last) WriteLineEnd(page);
+            break;
+          case LineKind::kAnchor:
+            WriteInnerAnchor(page, topics.topic, TrimBlanks(line.substr(3)));
+            break;
+          case LineKind::kDropped:
+          case LineKind::kAlias:
+          case LineKind::kMacro:
+            break;
         }
-        if (!IsDroppedLine(line)) {
-          ConvertLine(topics.markup, line, page);
-          WriteLineEnd(page);
-        }
+        if (last) Close(topics);
         return;
       case TopicState::kClosed:
         return;
     }
-    break;
   }
-  ConvertLine(topics.markup, line, page);
-  WriteHtmlFooter(page);
-  topics.state = TopicState::kClosed;
 }
 
 void FinishTopics(TopicConverter& topics) {

@@ -3,6 +3,7 @@
 #ifndef VELLOMAR_CONVERT_TOPICS_H_
 #define VELLOMAR_CONVERT_TOPICS_H_
 
+#include <string>
 #include <string_view>
 
 #include "convert/help_facts.h"
@@ -14,17 +15,44 @@
 // after them, in its body; or done.
 enum class TopicState { kHeader, kTopic, kTitle, kBlankSkip, kBody, kClosed };
 
+// What a line of the help file is to the topic converter.
+enum class LineKind {
+  kText,     // a title or body line
+  kTopic,    // "@Name": a topic begins
+  kDropped,  // "@+", "@-": marks for FAR's own printing, never shown
+  kAlias,    // "@Name=Topic": another name of a topic, no topic itself
+  kRule,     // "@=" or "@=c": a horizontal line across the window
+  kAnchor,   // "@??name": far2l's place to jump to inside a topic
+  kMacro,    // "<!Macro:Area!>": FAR lists the session's macros there
+};
+LineKind KindOfLine(std::string_view line);
+// The line without the spaces and TABs at its end, as FAR reads names.
+std::string_view TrimBlanks(std::string_view line);
+
+// The tab stops when the header names none.
+constexpr int kDefaultTabSize = 8;
+
 struct TopicConverter {
   TopicConverter(TextWriter& pageWriter, const HelpFacts& facts)
-      : page(pageWriter), markup(facts.colorMarker) {}
+      : page(pageWriter),
+        markup(facts.colorMarker),
+        utf8(facts.encoding == TextEncoding::kUtf8) {}
   TopicConverter(const TopicConverter&) = delete;
   TopicConverter& operator=(const TopicConverter&) = delete;
 
   TextWriter& page;
   LineMarkup markup;
+  const bool utf8;  // a character is one column, whatever its bytes
   TopicState state = TopicState::kHeader;
   bool firstTitle = false;
-  // Where a title line is kept without its "$" and "#" characters.
+  // From the header's option lines.
+  int tabSize = kDefaultTabSize;
+  std::string startPosition;  // removed once from each title and body line
+  // The current topic's name, for the anchors inside it.
+  std::string topic;
+  // A title or body line with its tabs expanded, and a title line without
+  // its "$" and "#" characters.
+  char prepared[kHelpLineCapacity];
   char title[kHelpLineCapacity];
 };
 

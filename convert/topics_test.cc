@@ -28,6 +28,7 @@ std::string Body(const std::string& help, char scannedMarker = '\0',
                   facts.encoding);
   auto topics = std::make_unique<TopicConverter>(page.file(), facts);
   LineReader& reader = text.file();
+  ReadAsHelpFile(reader, -1);
   while (!AtEnd(reader)) {
     const HelpLine line = ReadHelpLine(reader);
     TakeLine(*topics, line.text, AtEnd(reader));
@@ -100,8 +101,9 @@ TEST(ConvertTopicsTest, Table) {
        "<a name=\"N\"><span class=\"top1\">abc</span>\r\n\r\nEnd"},
       {"spaces behind a # at the start go too", "@N\r\n$# # x y\r\nEnd",
        "<a name=\"N\"><span class=\"top1\">x y</span>\r\n\r\nEnd"},
-      {"leading tab stays", "@N\r\n$ \tT\r\nEnd",
-       "<a name=\"N\"><span class=\"top1\">\tT</span>\r\n\r\nEnd"},
+      // A tab is expanded first: its spaces lead the title and go.
+      {"a leading tab goes with the spaces", "@N\r\n$ \tT\r\nEnd",
+       "<a name=\"N\"><span class=\"top1\">T</span>\r\n\r\nEnd"},
       {"title markup other than # converted", "@N\r\n$~a~@b@ \"q\"\r\nEnd",
        "<a name=\"N\"><span class=\"top1\"><a class=\"link1\" href=\"#b\">a"
        "</a> &quot;q&quot;</span>\r\n\r\nEnd"},
@@ -116,8 +118,9 @@ TEST(ConvertTopicsTest, Table) {
        "End"},
       {"spaces are not empty", "@N\r\n$T\r\n  \r\nEnd",
        "<a name=\"N\"><span class=\"top1\">T</span>\r\n\r\n  \r\nEnd"},
-      {"@+ and @- dropped, kept as last line", "@N\r\nx\r\n@+\r\ny\r\n@-",
-       "<a name=\"N\">" + kEmptyTitle + "x\r\ny\r\n@-"},
+      {"@+ and @- dropped, also as the last line",
+       "@N\r\nx\r\n@+\r\ny\r\n@-",
+       "<a name=\"N\">" + kEmptyTitle + "x\r\ny\r\n"},
       {"@ alone starts a topic", "@N\r\n\r\n@\r\nx\r\nEnd",
        "<a name=\"N\">" + kEmptyTitle + "<a name=\"\">" + kEmptyTitle +
            "x\r\nEnd"},
@@ -127,21 +130,27 @@ TEST(ConvertTopicsTest, Table) {
       {"topic right after topic", "@A\r\n@B\r\nx\r\nEnd",
        "<a name=\"A\">" + kEmptyTitle + "<a name=\"B\">" + kEmptyTitle +
            "x\r\nEnd"},
+      // The last line is what it would be anywhere else, with no line end.
       {"last line a topic line", "@A\r\nx\r\n@B",
-       "<a name=\"A\">" + kEmptyTitle + "x\r\n@B"},
-      {"only line a topic line", "@T\r\n", "@T"},
+       "<a name=\"A\">" + kEmptyTitle + "x\r\n<a name=\"B\">"
+       "<span class=\"top1\"></span>"},
+      {"only line a topic line", "@T\r\n",
+       "<a name=\"T\"><span class=\"top1\"></span>"},
       {"last line a title line", "@A\r\n$T\r\n$#U#",
-       "<a name=\"A\"><span class=\"top1\">T</span>\r\n\r\n"
-       "$<span class=\"high1\">U</span>"},
+       "<a name=\"A\"><span class=\"top1\">T\r\nU</span>"},
       {"last line right after the topic line", "@A\r\nEnd.\r\n",
        "<a name=\"A\">" + kEmptyTitle + "End."},
       {"name kept raw but for < > and the double quote",
        "@A&B <\"x\"> \r\nEnd",
-       "<a name=\"A&B &lt;&quot;x&quot;&gt; \">" + kEmptyTitle + "End"},
+       "<a name=\"A&B &lt;&quot;x&quot;&gt;\">" + kEmptyTitle + "End"},
       {"long name is not cut by its references", "@" + longName + "\r\nEnd",
        "<a name=\"" + longAnchor + "\">" + kEmptyTitle + "End"},
-      {"LF line ends and a SUB", "@N\n$T\nx\n\x1Ahidden\n",
-       "<a name=\"N\"><span class=\"top1\">T</span>\r\n\r\nx"},
+      // A SUB is a character, but for the final one: the rest is nothing
+      // but SUB, CR and LF.
+      {"LF line ends and a SUB in the middle", "@N\n$T\nx\n\x1Ashown\n",
+       "<a name=\"N\"><span class=\"top1\">T</span>\r\n\r\nx\r\n"
+       "&#8594;shown"},
+
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -158,18 +167,21 @@ TEST(ConvertTopicsTest, OptionLinesOfTheHeaderSetTheMarker) {
     std::string body;
   };
   const std::string untitled = "<a name=\"N\">" + kEmptyTitle;
+  // A colour's span closes with its line and opens the next one again.
+  const std::string kCarried = "</span>\r\n<span class=c1F>";
   const std::vector<Case> cases = {
       {"the last option line of the header wins",
        ".Options CtrlColorChar=\\\r\n.Options CtrlColorChar=%\r\n@N\r\n"
        "\\1Fa%1Fb\r\nEnd",
-       '\\', '%', untitled + "\\1Fa<span class=c1F>b\r\nEnd"},
+       '\\', '%', untitled + "\\1Fa<span class=c1F>b" + kCarried + "End</span>"},
       {"an option line in a body changes nothing",
        "@N\r\n.Options CtrlColorChar=%\r\n\\1Fx\r\nEnd", '\\', '\\',
-       untitled + ".Options CtrlColorChar=%\r\n<span class=c1F>x\r\nEnd"},
+       untitled + ".Options CtrlColorChar=%\r\n<span class=c1F>x" + kCarried +
+           "End</span>"},
       {"the topic line that ends the header counts",
        "@N CtrlColorChar=%\r\n%1Fx\r\nEnd", '\\', '%',
        "<a name=\"N CtrlColorChar=%\">" + kEmptyTitle +
-           "<span class=c1F>x\r\nEnd"},
+           "<span class=c1F>x" + kCarried + "End</span>"},
       {"no \"=\": no marker", "CtrlColorChar\r\n@N\r\n\\1Fx\r\nEnd", '\\',
        '\0', untitled + "\\1Fx\r\nEnd"},
       {"\"=\" last: no marker", "CtrlColorChar=\r\n@N\r\n\\1Fx\r\nEnd", '\\',
@@ -179,7 +191,7 @@ TEST(ConvertTopicsTest, OptionLinesOfTheHeaderSetTheMarker) {
        untitled + "%1Fx\r\nEnd"},
       {"the option name is case-sensitive",
        "ctrlcolorchar=%\r\n@N\r\n\\1Fx\r\nEnd", '\\', '\\',
-       untitled + "<span class=c1F>x\r\nEnd"},
+       untitled + "<span class=c1F>x" + kCarried + "End</span>"},
       {"the first \"=\" anywhere", "a=b CtrlColorChar=%\r\n@N\r\nEnd", '\0',
        'b', untitled + "End"},
       {"option line as the last line", ".Options CtrlColorChar=%", '\0', '%',

@@ -7,10 +7,8 @@
 
 namespace {
 
-// The longest reference, and how many bytes after a character to escape are
-// escaped one by one before the next search.
-constexpr int kLongestReference = 6;
-constexpr int kDenseStretch = 32;
+// The longest reference.
+constexpr int kLongestReference = 7;
 
 // Each byte as it is written, padded to eight bytes, so that a byte takes
 // one copy of eight and a step of its length, with no branch.
@@ -18,15 +16,17 @@ struct Expansion {
   char bytes[8];
   int length;
 };
-constexpr std::array<Expansion, 256> kExpansions = [] {
+const std::array<Expansion, 256> kExpansions = [] {
   std::array<Expansion, 256> expansions{};
   for (int b = 0; b < 256; ++b) {
     std::string_view reference = b == '<'   ? "&lt;"
                                  : b == '>' ? "&gt;"
                                  : b == '"' ? "&quot;"
-                                            : "";
+                                            : kGlyphReferences[b];
     Expansion& e = expansions[static_cast<size_t>(b)];
-    if (reference.empty()) {
+    if (b == 0) {
+      e.length = 0;  // NUL is dropped
+    } else if (reference.empty()) {
       e.bytes[0] = static_cast<char>(b);
       e.length = 1;
     } else {
@@ -39,20 +39,36 @@ constexpr std::array<Expansion, 256> kExpansions = [] {
 
 }  // namespace
 
-void WriteEscaped(TextWriter& page, std::string_view text) {
+void WriteHelpText(TextWriter& page, std::string_view text) {
   const char* bytes = text.data();
   int left = static_cast<int>(text.size());
   while (left > 0) {
-    int run = FindFirstOfFive(bytes, left, '<', '>', '"', '<', '<');
+    const int run = FindControlByte(bytes, left, BestScanWidth());
     Write(page, std::string_view(bytes, static_cast<size_t>(run)));
     if (run == left) return;
-    // Text that needs escaping at all tends to need it often.
-    const int dense = left - run < kDenseStretch ? left - run : kDenseStretch;
-    WriteEscapedDensely(page, std::string_view(bytes + run,
-                                               static_cast<size_t>(dense)));
-    bytes += run + dense;
-    left -= run + dense;
+    const char c = bytes[run];
+    if (c == '\t') {
+      Write(page, c);
+    } else {
+      Write(page, kGlyphReferences[static_cast<unsigned char>(c)]);
+    }
+    bytes += run + 1;
+    left -= run + 1;
   }
+}
+
+void WriteEscaped(TextWriter& page, std::string_view text) {
+  // Names and short texts: a run of bytes that stand for themselves goes in
+  // one piece, each other byte through the table.
+  size_t run = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const Expansion& e = kExpansions[static_cast<unsigned char>(text[i])];
+    if (e.length == 1 && e.bytes[0] == text[i]) continue;
+    Write(page, text.substr(run, i - run));
+    Write(page, std::string_view(e.bytes, static_cast<size_t>(e.length)));
+    run = i + 1;
+  }
+  Write(page, text.substr(run));
 }
 
 void WriteEscapedDensely(TextWriter& page, std::string_view text) {
@@ -70,10 +86,11 @@ void WriteEscapedDensely(TextWriter& page, std::string_view text) {
   }
   for (char c : text) {
     std::string_view reference = CharacterReference(c);
-    if (reference.empty()) {
-      Write(page, c);
-    } else {
+    if (reference.empty()) reference = kGlyphReferences[static_cast<unsigned char>(c)];
+    if (!reference.empty()) {
       Write(page, reference);
+    } else if (c != '\0') {
+      Write(page, c);
     }
   }
 }
@@ -82,5 +99,14 @@ void WriteAnchor(TextWriter& page, std::string_view name) {
   Write(page, "<a name=\"");
   WriteEscaped(page, name);
   Write(page, "\">");
+}
+
+void WriteInnerAnchor(TextWriter& page, std::string_view topic,
+                      std::string_view name) {
+  Write(page, "<a name=\"");
+  WriteEscaped(page, topic);
+  Write(page, "??");
+  WriteEscaped(page, name);
+  Write(page, "\"></a>");
 }
 

@@ -27,8 +27,56 @@ inline std::string_view CharacterReference(char c) {
 }
 inline bool NeedsEscaping(char c) { return c == '<' || c == '>' || c == '"'; }
 
-// Writes text with every "<", ">" and double quote as its reference; runs
-// of other bytes go in one piece.
+// HTML allows no control characters but TAB, LF and CR: each of the others
+// stands on the page for its code page 866 glyph, as FAR shows it ("&#9786;"
+// for 01, the smiling face; "&#8594;" for 1A, the arrow), and NUL, which
+// has none, is dropped. The reference for each byte; empty for the bytes
+// that stand for themselves, NUL included.
+inline constexpr std::array<std::string_view, 256> kGlyphReferences = [] {
+  std::array<std::string_view, 256> references{};
+  references[0x01] = "&#9786;";
+  references[0x02] = "&#9787;";
+  references[0x03] = "&#9829;";
+  references[0x04] = "&#9830;";
+  references[0x05] = "&#9827;";
+  references[0x06] = "&#9824;";
+  references[0x07] = "&#8226;";
+  references[0x08] = "&#9688;";
+  references[0x0B] = "&#9794;";
+  references[0x0C] = "&#9792;";
+  references[0x0E] = "&#9835;";
+  references[0x0F] = "&#9788;";
+  references[0x10] = "&#9658;";
+  references[0x11] = "&#9668;";
+  references[0x12] = "&#8597;";
+  references[0x13] = "&#8252;";
+  references[0x14] = "&#182;";
+  references[0x15] = "&#167;";
+  references[0x16] = "&#9644;";
+  references[0x17] = "&#8616;";
+  references[0x18] = "&#8593;";
+  references[0x19] = "&#8595;";
+  references[0x1A] = "&#8594;";
+  references[0x1B] = "&#8592;";
+  references[0x1C] = "&#8735;";
+  references[0x1D] = "&#8596;";
+  references[0x1E] = "&#9650;";
+  references[0x1F] = "&#9660;";
+  references[0x7F] = "&#8962;";
+  return references;
+}();
+// Whether c is written otherwise than as itself for being a control byte:
+// one with a glyph reference, or NUL.
+inline bool IsReplacedControl(char c) {
+  return c == '\0' || !kGlyphReferences[static_cast<unsigned char>(c)].empty();
+}
+// Writes help text that holds no "<", ">" or double quote: each control
+// byte as its glyph's reference, NUL dropped, the rest as it is.
+void WriteHelpText(TextWriter& page, std::string_view text);
+
+// Writes text with every "<", ">" and double quote as its reference and
+// each control byte as WriteHelpText writes it; runs of other bytes go in
+// one piece.
 void WriteEscaped(TextWriter& page, std::string_view text);
 // The same for text known to hold such characters often: byte by byte
 // through a table, with no search.
@@ -37,6 +85,10 @@ void WriteEscapedDensely(TextWriter& page, std::string_view text);
 // <a name="NAME"> with the name escaped, so that a link target, which is
 // escaped alike, meets it; the anchor is never closed.
 void WriteAnchor(TextWriter& page, std::string_view name);
+// <a name="TOPIC??NAME"></a>: a far2l anchor inside a topic, the two names
+// escaped alike.
+void WriteInnerAnchor(TextWriter& page, std::string_view topic,
+                      std::string_view name);
 
 // The tags are written for every line, so they are inline.
 inline void WriteTitleSpanStart(TextWriter& page) {

@@ -25,7 +25,11 @@ TEST(WriteEscapedTest, Table) {
       {"&amp; &lt;", "&amp; &lt;"},
       // Runs longer than a vector step, with a reference at each end.
       {"<" + k300 + ">", "&lt;" + k300 + "&gt;"},
-      {std::string("\0<\x80\xFF", 4), std::string("\0&lt;\x80\xFF", 7)},
+      // Control bytes stand for their code page 866 glyphs, NUL for
+      // nothing, TAB for itself.
+      {std::string("\0<\x80\xFF", 4), "&lt;\x80\xFF"},
+      {"\x01\t\x1A\x7F\x1F", "&#9786;\t&#8594;&#8962;&#9660;"},
+      {"\x18\x19\x1A\x1B", "&#8593;&#8595;&#8594;&#8592;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -39,13 +43,17 @@ TEST(WriteEscapedTest, Table) {
 // nearly full or the page goes to a console: the same bytes.
 TEST(WriteEscapedTest, EveryWayGivesTheSameBytes) {
   std::mt19937 random(3);
-  const std::string alphabet = "<>\"&abc ";
+  const std::string alphabet("<>\"&abc \x01\x1A\t\0", 12);
   for (int round = 0; round < 500; ++round) {
     std::string text(static_cast<size_t>(random() % 300), 'x');
     for (char& c : text) c = alphabet[random() % alphabet.size()];
     std::string expected;
     for (char c : text) {
       std::string_view reference = CharacterReference(c);
+      if (reference.empty()) {
+        reference = kGlyphReferences[static_cast<unsigned char>(c)];
+      }
+      if (c == '\0') continue;
       expected += reference.empty() ? std::string(1, c) : std::string(reference);
     }
     PageCapture page;

@@ -32,7 +32,7 @@ constexpr const char* kFixedRules[] = {
     // The generic family last: where none of the three is installed, the
     // text keeps its fixed-width layout all the same.
     "pre { font-family: \"Lucida Console\", \"Courier New\", Courier, "
-    "monospace; font-size: 13px; color: #000000}",
+    "monospace; font-size: 13px; color: #000000; white-space: pre-wrap}",
     "body { background-color: #FFFFFF}",
 };
 

@@ -47,10 +47,16 @@ struct OpenedFile {
 
 enum class StandardStream { kInput, kOutput, kError };
 
-// What a standard stream is bound to, as far as the text for it goes: raw
-// bytes (a file, a pipe, a terminal of another character set), a terminal
-// that shows UTF-8, or the Windows console, which shows UTF-16.
-enum class ConsoleKind { kBytes, kUtf8Terminal, kWideConsole };
+// What a standard stream is bound to, as far as the text for it goes:
+// - kBytes: code page 866 bytes as they are, both ways: any stream where the
+//   locale's character set is not UTF-8, and Windows files and pipes;
+// - kUtf8Stream: a file or a pipe where the locale's character set is UTF-8:
+//   the messages go out and the answers come in as UTF-8, so a log or a
+//   grep reads them, but a page sent there keeps its own bytes;
+// - kUtf8Terminal: a terminal of such a locale: the same, and a code page
+//   866 page sent there is shown as its characters too;
+// - kWideConsole: the Windows console, which shows UTF-16.
+enum class ConsoleKind { kBytes, kUtf8Stream, kUtf8Terminal, kWideConsole };
 
 class Platform {
  public:
@@ -86,10 +92,12 @@ Platform& SystemPlatform();
 // The standard streams, already open; nothing here is counted by the fault
 // seam, since nothing here can fail.
 OpenedFile PlatformStandardStream(StandardStream stream);
-// On POSIX an interactive terminal (isatty) whose character set, by the
-// environment's LC_CTYPE, is UTF-8; on Windows a console handle
-// (GetConsoleMode succeeds). Only the character type is taken from the
-// environment, so the system's messages stay those of the C locale.
+// On POSIX the character set of the environment's LC_CTYPE decides: UTF-8
+// gives kUtf8Terminal for an interactive terminal (isatty) and kUtf8Stream
+// for anything else, any other gives kBytes. Only the character type is
+// taken from the environment, so the system's messages stay those of the C
+// locale. On Windows a console handle (GetConsoleMode succeeds) is
+// kWideConsole, anything else kBytes.
 ConsoleKind PlatformConsoleKind(StandardStream stream);
 // Makes the standard streams carry raw bytes and turns the signals of a
 // closed pipe and a file size limit into write errors. Called once, first.
@@ -98,6 +106,10 @@ void PlatformPrepareConsole();
 // standard error is an interactive console; its own failure is ignored,
 // since it is the last thing a failing run does.
 void PlatformWriteError(const char* text, int size);
+// True when an error number of Open says that no file has the name (on
+// Windows also that a folder on the way is missing), rather than that the
+// file is there but cannot be read.
+bool PlatformIsMissingFile(int code);
 // The system's own English message for an error number, without a final
 // period or line end, into text (size bytes, NUL included); returns its
 // length, 0 when the system has none.

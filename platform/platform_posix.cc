@@ -192,10 +192,13 @@ OpenedFile PlatformStandardStream(StandardStream stream) {
   return file;
 }
 
+// A pipe and a file follow the locale as a terminal does: in a UTF-8 world
+// "vellomar h.hlf | cat", a CI log and "2>log" are to read as text, and an
+// answer piped in is UTF-8 too. The C and POSIX locales keep the bytes.
 ConsoleKind PlatformConsoleKind(StandardStream stream) {
-  if (isatty(DescriptorOf(stream)) != 1) return ConsoleKind::kBytes;
-  return CharacterSetIsUtf8() ? ConsoleKind::kUtf8Terminal
-                              : ConsoleKind::kBytes;
+  if (!CharacterSetIsUtf8()) return ConsoleKind::kBytes;
+  return isatty(DescriptorOf(stream)) == 1 ? ConsoleKind::kUtf8Terminal
+                                           : ConsoleKind::kUtf8Stream;
 }
 
 int PosixPlatform::Allocate(int size, char** memory) {
@@ -217,8 +220,7 @@ void PlatformWriteError(const char* text, int size) {
   // The failure line is ASCII but for a file's name, and short.
   char utf8[3 * kFailureLineCapacity + 1];
   if (size <= kFailureLineCapacity &&
-      PlatformConsoleKind(StandardStream::kError) ==
-          ConsoleKind::kUtf8Terminal) {
+      PlatformConsoleKind(StandardStream::kError) != ConsoleKind::kBytes) {
     size = Cp866ToUtf8(text, size, utf8);
     text = utf8;
   }
@@ -230,6 +232,8 @@ void PlatformWriteError(const char* text, int size) {
     size -= static_cast<int>(put);
   }
 }
+
+bool PlatformIsMissingFile(int code) { return code == ENOENT; }
 
 int PlatformErrorText(int code, char* text, int size) {
   if (size <= 0) return 0;

@@ -252,6 +252,10 @@ DWORD SystemMessage(int code, DWORD language, char* text, int size) {
 
 }  // namespace
 
+bool PlatformIsMissingFile(int code) {
+  return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+}
+
 int PlatformErrorText(int code, char* text, int size) {
   if (size <= 0) return 0;
   DWORD length =

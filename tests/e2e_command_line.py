@@ -11,7 +11,7 @@ import stat
 import subprocess
 
 import e2e_support
-from e2e_driver import HELP, looks_like_page, usage_screen
+from e2e_driver import HELP, help_screen, looks_like_page
 from e2e_support import (VERSION_LINE, FolderTest, cp866, done,
                          help_file_name, main, not_found, question, read, run,
                          write)
@@ -74,17 +74,36 @@ CASES = [
          before={"\u00a0.hlf": HELP},
          after={"\u00a0.hlf": HELP, "\u00a0.htm": PAGE}),
     # The options, exactly as typed, as the first argument.
-    Case("-h", ["-h"], 0, usage_screen()),
-    Case("--help", ["--help"], 0, usage_screen()),
-    Case("-?", ["-?"], 0, usage_screen()),
-    Case("/?", ["/?"], 0, usage_screen()),
-    Case("--help with a page name", ["--help", "x.htm"], 0, usage_screen()),
+    # Asked for, the screen is followed by the options (e2e_driver.py has
+    # it alone, without arguments).
+    Case("-h", ["-h"], 0, help_screen()),
+    Case("--help", ["--help"], 0, help_screen()),
+    Case("-?", ["-?"], 0, help_screen()),
+    Case("/?", ["/?"], 0, help_screen()),
+    Case("--help with a page name", ["--help", "x.htm"], 0, help_screen()),
     Case("--version", ["--version"], 0, VERSION_LINE),
     Case("--help.hlf is a help file's name", ["--help.hlf"], 0,
          done(b"--help.hlf", b"--help.htm"), before={"--help.hlf": HELP},
          after={"--help.hlf": HELP, "--help.htm": PAGE}),
     Case("--HELP is a help file's name", ["--HELP"], 2,
          not_found(b"--HELP.hlf")),
+    # A help file that cannot be opened: the not-found message on standard
+    # output and the error number as the status, whatever the reason; but
+    # for a missing file, the reason follows on standard error.
+    Case("a missing help file", ["Missing"], 2, not_found(b"Missing.hlf")),
+    Case("a folder as the help file", ["dir.hlf"], 21, not_found(b"dir.hlf"),
+         stderr=b'Runtime error 21 at Open "dir.hlf": Is a directory\r\n',
+         before={"dir.hlf/keep": b""}),
+    Case("a help file without access", ["locked.hlf"], 13,
+         not_found(b"locked.hlf"),
+         stderr=b'Runtime error 13 at Open "locked.hlf": Permission denied'
+                b'\r\n',
+         before={"locked.hlf": HELP}, modes=[("locked.hlf", 0o000)],
+         as_nobody=True),
+    Case("a file on the help file's way", ["h.hlf/x.hlf"], 20,
+         not_found(b"h.hlf/x.hlf"),
+         stderr=b'Runtime error 20 at Open "h.hlf/x.hlf": Not a directory'
+                b'\r\n'),
     # "-": the page alone on standard output, with no question even when a
     # file of that name exists.
     Case("- as the page", ["h.hlf", "-"], 0, PAGE,

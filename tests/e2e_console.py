@@ -1,12 +1,17 @@
-"""The consoles through the real binary: under a pseudo-terminal whose
-character set is UTF-8 (LANG=C.UTF-8) the messages read as UTF-8 Russian
-and what is typed there, in UTF-8, is understood; with pipes, or under a
-terminal of another character set, every byte is as it always was.
+"""The consoles through the real binary. The messages follow the locale's
+character set: where it is UTF-8 (LANG=C.UTF-8) they read as UTF-8 Russian
+at a pseudo-terminal and through pipes alike, and what comes in, typed or
+piped, in UTF-8, is understood; with no locale variables, LANG=C or any
+other character set every byte is as it always was. A page sent to
+standard output is no message: a pipe gets its own bytes in every locale,
+and only a UTF-8 terminal shows a code page 866 page as its characters.
 
-Each case runs twice, at the terminal and through pipes; what is typed is
-given as text and typed in UTF-8 at the terminal, in code page 866 into
-the pipe. The terminal must show exactly the characters of the bytes the
-pipe gets."""
+Each case runs in every way of WAYS; what is typed is given as text and
+sent in UTF-8 where the locale is UTF-8, in code page 866 elsewhere. Each
+way must give exactly the bytes of the code page 866 pipes, or their
+characters in UTF-8.
+
+"""
 
 import os
 import pty
@@ -87,43 +92,89 @@ def run_at_terminal(arguments, cwd, typed=b"", lang="C.UTF-8"):
 
 
 
+class Way:
+    """A terminal or pipes, under the given locale variables (the others
+    are unset), and whether the program's text is UTF-8 there."""
+
+    def __init__(self, what, at_terminal, locale, utf8):
+        self.what = what
+        self.at_terminal = at_terminal
+        self.locale = locale
+        self.utf8 = utf8
+
+    def text(self, cp866_bytes):
+        """The program's code page 866 text as this way gets it."""
+        return shown(cp866_bytes) if self.utf8 else cp866_bytes
+
+    def typed(self, text):
+        return text.encode("utf-8") if self.utf8 else cp866(text)
+
+    def page(self, cp866_page):
+        """A code page 866 page sent to standard output."""
+        return shown(cp866_page) if self.at_terminal else cp866_page
+
+    def __repr__(self):
+        return self.what
+
+
+UTF8 = {"LANG": "C.UTF-8"}
+WAYS = [
+    Way("a terminal, LANG=C.UTF-8", True, UTF8, True),
+    Way("pipes, no locale variables", False, {}, False),
+    Way("pipes, LANG=C", False, {"LANG": "C"}, False),
+    Way("pipes, LC_ALL=C over LANG=C.UTF-8", False,
+        {"LANG": "C.UTF-8", "LC_ALL": "C"}, False),
+    Way("pipes, LANG=C.UTF-8", False, UTF8, True),
+    Way("pipes, LC_CTYPE=C.UTF-8", False, {"LC_CTYPE": "C.UTF-8"}, True),
+]
+
+
+def bytes_run(runs):
+    """Of the results of ConsoleTest.runs, that of code page 866 pipes."""
+    return [result for way, result in runs
+            if not way.at_terminal and not way.utf8][0]
+
+
 class ConsoleTest(FolderTest):
-    def both(self, arguments, typed="", before=None):
-        """Runs the same case at the terminal and through pipes, each in a
-        fresh folder holding the files of before; returns both results with
-        the files each run left."""
+    def runs(self, arguments, typed="", before=None):
+        """Runs the same case in every way, each in a fresh folder holding
+        the files of before; returns each way with its status, standard
+        output, standard error and the files the run left."""
         results = []
-        for at_terminal in (True, False):
+        for way in WAYS:
             self.tearDown()
             self.setUp()
             for name, data in (before or {}).items():
+                os.makedirs(os.path.dirname(self.path(name)), exist_ok=True)
                 write(self.path(name), data)
-            if at_terminal:
+            if way.at_terminal:
                 status, stdout, stderr = run_at_terminal(
-                    arguments, self.folder, typed.encode("utf-8"))
+                    arguments, self.folder, way.typed(typed),
+                    lang=way.locale["LANG"])
             else:
-                result = run(arguments, self.folder, stdin=cp866(typed))
+                result = run(arguments, self.folder, stdin=way.typed(typed),
+                             locale=way.locale)
                 status, stdout, stderr = (result.status, result.stdout,
                                           result.stderr)
             files = {name: read(self.path(name)) for name in self.files()}
-            results.append((status, stdout, stderr, files))
+            results.append((way, (status, stdout, stderr, files)))
         return results
 
     def check(self, arguments, status, stdout, stderr=b"", typed="",
               before=None, after=None):
-        """stdout and stderr are the bytes of the pipes, as they always
-        were; after lists the files of both runs, a page by True."""
-        terminal_run, pipe_run = self.both(arguments, typed, before)
-        self.assertEqual(pipe_run[:3], (status, stdout, stderr))
-        self.assertEqual(terminal_run[:3],
-                         (status, shown(stdout), shown(stderr)))
-        for files in (terminal_run[3], pipe_run[3]):
-            self.assertEqual(sorted(files), sorted(after or before or {}))
-            for name, data in (after or before or {}).items():
-                if data is True:
-                    self.assertTrue(looks_like_page(files[name]), name)
-                else:
-                    self.assertEqual(files[name], data, name)
+        """stdout and stderr are the code page 866 bytes of today; after
+        lists the files of every run, a page by True."""
+        for way, result in self.runs(arguments, typed, before):
+            with self.subTest(way=way):
+                self.assertEqual(result[:3], (status, way.text(stdout),
+                                              way.text(stderr)))
+                files = result[3]
+                self.assertEqual(sorted(files), sorted(after or before or {}))
+                for name, data in (after or before or {}).items():
+                    if data is True:
+                        self.assertTrue(looks_like_page(files[name]), name)
+                    else:
+                        self.assertEqual(files[name], data, name)
 
     def test_usage_screen(self):
         self.check([], 0, usage_screen())
@@ -186,47 +237,63 @@ class ConsoleTest(FolderTest):
                          "(.hlf), ничего не записано.") + b"\r\n",
                    before={"h.hlf": HELP})
 
-    def test_a_page_sent_to_the_terminal(self):
-        """A code page 866 page is shown as its characters; standard output
-        holds the page alone, the completion message is on standard
-        error."""
+    def test_not_found_with_its_reason(self):
+        """The reason line names the file in its letters, as the failure
+        line does."""
+        name = cp866("Папка.hlf")
+        self.check(["Папка.hlf"], 21, not_found(name),
+                   stderr=b'Runtime error 21 at Open "' + name +
+                   b'": Is a directory\r\n',
+                   before={"Папка.hlf/keep": b""})
+
+    def page_runs(self, arguments, help_bytes):
+        """The runs of a case that sends the page to standard output, and
+        the run of the code page 866 pipes."""
+        runs = self.runs(arguments, before={"h.hlf": help_bytes})
+        return runs, bytes_run(runs)
+
+    def test_a_page_sent_to_standard_output(self):
+        """A pipe gets a code page 866 page's own bytes in every locale, a
+        UTF-8 terminal shows its characters; standard output holds the page
+        alone, the completion message is on standard error."""
         help_bytes = cp866("@T\r\n$Заголовок\r\nТекст ║ ~ссылка~@T@\r\n")
-        terminal_run, pipe_run = self.both(["h.hlf", "-"],
-                                           before={"h.hlf": help_bytes})
-        self.assertEqual(pipe_run[0], 0)
-        page = pipe_run[1]
+        runs, reference = self.page_runs(["h.hlf", "-"], help_bytes)
+        page = reference[1]
         self.assertTrue(looks_like_page(page))
         self.assertIn(cp866("Текст ║"), page)
-        self.assertEqual(pipe_run[2], done(b"h.hlf", b"-"))
-        self.assertEqual(terminal_run[:3],
-                         (0, shown(page), shown(done(b"h.hlf", b"-"))))
+        for way, result in runs:
+            with self.subTest(way=way):
+                self.assertEqual(result[:3], (0, way.page(page),
+                                              way.text(done(b"h.hlf", b"-"))))
 
-    def test_a_utf8_page_is_shown_unchanged(self):
+    def test_a_utf8_page_is_never_changed(self):
         help_bytes = "@T\r\n$Заголовок\r\nТекст ║\r\n".encode("utf-8")
-        terminal_run, pipe_run = self.both(["h.hlf", "-"],
-                                           before={"h.hlf": help_bytes})
-        page = pipe_run[1]
+        runs, reference = self.page_runs(["h.hlf", "-"], help_bytes)
+        page = reference[1]
         self.assertIn(b"charset=utf-8", page)
         self.assertIn("Текст ║".encode("utf-8"), page)
-        self.assertEqual(terminal_run[:3],
-                         (0, page, shown(done(b"h.hlf", b"-"))))
+        for way, result in runs:
+            with self.subTest(way=way):
+                self.assertEqual(result[:3],
+                                 (0, page, way.text(done(b"h.hlf", b"-"))))
 
     def test_the_page_after_an_empty_name_then_the_message(self):
-        """The page goes to the terminal in its own encoding; the message
-        after it is code page 866 text again."""
+        """The page goes out in its own encoding; the message after it is
+        the program's text again."""
         help_bytes = "@T\r\nТекст\r\n".encode("utf-8")
-        terminal_run, pipe_run = self.both(
-            ["h.hlf"], typed="n" + LINE + LINE,
-            before={"h.hlf": help_bytes, "h.htm": OLD})
+        runs = self.runs(["h.hlf"], typed="n" + LINE + LINE,
+                         before={"h.hlf": help_bytes, "h.htm": OLD})
         prefix = question(b"h.htm") + NEW_NAME_PROMPT
         suffix = done(b"h.hlf", b"")
-        status, stdout, _, _ = pipe_run
+        status, stdout, _, _ = bytes_run(runs)
         self.assertEqual(status, 0)
         self.assertTrue(stdout.startswith(prefix) and stdout.endswith(suffix))
         page = stdout[len(prefix):-len(suffix)]
         self.assertTrue(looks_like_page(page))
-        self.assertEqual(terminal_run[:3],
-                         (0, shown(prefix) + page + shown(suffix), b""))
+        for way, result in runs:
+            with self.subTest(way=way):
+                self.assertEqual(result[:3], (0, way.text(prefix) + page +
+                                              way.text(suffix), b""))
 
     def test_input_ended_at_the_question(self):
         write(self.path("h.hlf"), HELP)

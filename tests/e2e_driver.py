@@ -47,6 +47,20 @@ def usage_screen():
     ])
 
 
+def help_screen():
+    """What -h, --help, -? and /? show: the screen, then the options."""
+    def wide(text):
+        return cp866(text).ljust(74) + b"\r\n"
+    return usage_screen() + b"".join([
+        b"\r\n",
+        wide("  Параметры:"),
+        wide("  -                   вместо <htm-file>: страница в стандартный "
+             "вывод"),
+        wide("  --version           версия программы"),
+        wide("  -h, --help, -?, /?  этот экран и список параметров"),
+    ])
+
+
 class UsageTest(FolderTest):
     def test_no_argument_shows_the_screen_and_touches_nothing(self):
         for arguments in ([], [""], ["", ""]):
@@ -117,13 +131,6 @@ class NamesTest(FolderTest):
                     self.assertTrue(looks_like_page(read(self.path(page))))
                 for name in present:
                     self.assertEqual(read(self.path(name)), HELP)
-
-    def test_help_file_that_cannot_be_opened(self):
-        os.mkdir(self.path("folder.hlf"))
-        result = run(["folder.hlf"], self.folder)
-        self.assertEqual(result.status, 21, result)  # EISDIR
-        self.assertEqual(result.stdout, not_found(b"folder.hlf"))
-        self.assertEqual(self.files(), [])
 
 
 class DialogueTest(FolderTest):

@@ -41,17 +41,23 @@ class ContentTest(FolderTest):
     # (what, help file, expected body of the page)
     CASES = [
         ("empty file", b"", b""),
-        ("SUB first", b"\x1a@T\r\nText\r\n", b""),
+        # A SUB is a character but for the final one, the arrow of code
+        # page 866: the header line it begins is no topic line.
+        ("SUB first", b"\x1a@T\r\nText\r\n", b"Text"),
         ("SUB in the middle", b"@T\r\nA\r\nB\x1aC\r\n@U\r\n",
-         b'<a name="T"><span class="top1"></span>\r\n\r\nA\r\nB'),
+         b'<a name="T"><span class="top1"></span>\r\n\r\nA\r\nB&#8594;C\r\n'
+         b'<a name="U"><span class="top1"></span>'),
+        ("a final SUB and line ends", b"@T\r\nA\x1a\r\n\x1a\x1a\n",
+         b'<a name="T"><span class="top1"></span>\r\n\r\nA'),
         ("CR-only line ends are one line", b"@T\rone\rtwo",
-         b"@Tonetwo"),
-        ("NUL bytes pass", b"@T\r\n\x00a\x00\r\nlast\x00",
-         b'<a name="T"><span class="top1"></span>\r\n\r\n\x00a\x00\r\n'
-         b"last\x00"),
+         b'<a name="Tonetwo"><span class="top1"></span>'),
+        # NUL has no glyph and HTML allows none: it goes.
+        ("NUL bytes are dropped", b"@T\r\n\x00a\x00\r\nlast\x00",
+         b'<a name="T"><span class="top1"></span>\r\n\r\na\r\nlast'),
         ("only a last line", b"no topic at all", b"no topic at all"),
         ("last line a topic", b"@T\r\nx\r\n@U",
-         b'<a name="T"><span class="top1"></span>\r\n\r\nx\r\n@U'),
+         b'<a name="T"><span class="top1"></span>\r\n\r\nx\r\n'
+         b'<a name="U"><span class="top1"></span>'),
     ]
 
     def test_contents(self):
@@ -63,24 +69,27 @@ class ContentTest(FolderTest):
         """Lines are whole up to 65,536 bytes, whatever escaping makes of
         them; the limit cuts only the bytes beyond it."""
         def page_body(line):
+            # A colour left in force goes on in the next line's own span.
+            after = (b"<span class=c1F>End</span>"
+                     if line.endswith(b"<span class=c1F></span>") else b"End")
             return (b'<a name="T"><span class="top1"></span>\r\n\r\n' + line +
-                    b"\r\nEnd")
+                    b"\r\n" + after)
 
         limit = 65536
         a = lambda n: b"a" * n
         # (line as in the help file, what the page shows of it)
         cases = [
-            (a(254) + b"#x", a(254) + b'<span class="high1">x'),
+            (a(254) + b"#x", a(254) + b'<span class="high1">x</span>'),
             (a(253) + b"~~x", a(253) + b"~x"),
             (a(250) + b"~t~@T@", a(250) + b'<a class="link1" href="#T">t</a>'),
-            (a(253) + b"\\1F", a(253) + b"<span class=c1F>"),
+            (a(253) + b"\\1F", a(253) + b"<span class=c1F></span>"),
             (a(254) + b"<", a(254) + b"&lt;"),
             (b"<" * 100, b"&lt;" * 100),
             (b"^" + a(254) + b"#", b'<span class="center1">' + a(254) +
-             b'<span class="high1"></span>'),
-            (a(limit - 1) + b"#", a(limit - 1) + b'<span class="high1">'),
+             b'<span class="high1"></span></span>'),
+            (a(limit - 1) + b"#", a(limit - 1) + b'<span class="high1"></span>'),
             (a(limit - 2) + b"~~", a(limit - 2) + b"~"),
-            (a(limit - 3) + b"\\1F", a(limit - 3) + b"<span class=c1F>"),
+            (a(limit - 3) + b"\\1F", a(limit - 3) + b"<span class=c1F></span>"),
             (b"<" * limit, b"&lt;" * limit),
         ]
         for line, shown in cases:

@@ -86,7 +86,7 @@ class PageTest(FolderTest):
             b".c1F { color: #FFFFFF}\r\n"))), page[:1200])
         self.assertTrue(page.endswith(
             b"<span class=c1F>a</span><span class=c70>b</span><span class=c1e>c"
-            b"</PRE>\r\n</BODY>\r\n</HTML>\r\n"), page[-200:])
+            b"</span></PRE>\r\n</BODY>\r\n</HTML>\r\n"), page[-200:])
 
     def test_title_is_the_argument_as_typed(self):
         os.mkdir(self.path("dir"))

@@ -63,14 +63,22 @@ class Run:
             self.status, self.stdout[:300], self.stderr[:300])
 
 
-def run(arguments, cwd, stdin=b"", binary=None, prefix=()):
-    """Runs the program with already split arguments (bytes or str)."""
+def without_locale():
+    """The environment without any locale variable: the C locale, where the
+    messages are code page 866 bytes."""
+    return {name: value for name, value in os.environ.items()
+            if name != "LANG" and not name.startswith("LC_")}
+
+
+def run(arguments, cwd, stdin=b"", binary=None, prefix=(), locale=None):
+    """Runs the program with already split arguments (bytes or str); locale
+    holds the locale variables to set, none by default."""
     binary = binary or OPTIONS.vellomar
     completed = subprocess.run(
         list(prefix) + [binary] + [os.fsencode(a) if isinstance(a, str) else a
                                    for a in arguments],
         cwd=cwd, input=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-        timeout=300)
+        env=dict(without_locale(), **(locale or {})), timeout=300)
     return Run(completed.returncode, completed.stdout, completed.stderr)
 
 
@@ -173,4 +181,8 @@ def main():
     # its own.
     parser.add_argument("--sanitized", action="store_true")
     OPTIONS, rest = parser.parse_known_args()
+    # The messages follow the locale's character set, so every run starts
+    # from none, whatever the machine's, and a test that wants one says so.
+    for name in set(os.environ) - set(without_locale()):
+        del os.environ[name]
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

@@ -18,6 +18,9 @@ from e2e_support import (FolderTest, PAGE_BUFFER, big_help_file, done, main,
                          not_found, read, run_faulty, sample_path, write)
 
 CODE = 77  # an error number no real operation of the run gives
+# The help file is there, so the not-found message gets its reason.
+OPEN_FAILED = (b'Runtime error %d at Open "h.hlf": %s\r\n' %
+               (CODE, os.strerror(CODE).encode()))
 
 
 class SweepTest(FolderTest):
@@ -62,7 +65,7 @@ class SweepTest(FolderTest):
                     self.assertEqual(name, "open for reading")
                     self.assertEqual(result.status, CODE, result)
                     self.assertEqual(result.stdout, not_found(b"h.hlf"))
-                    self.assertEqual(result.stderr, b"")
+                    self.assertEqual(result.stderr, OPEN_FAILED)
                     continue
                 existence_close = (name == "close" and k > 1 and
                                    operations[k - 2] ==
@@ -144,6 +147,7 @@ class SweepTest(FolderTest):
                 if k == 1:
                     self.assertEqual(result.status, CODE, result)
                     self.assertEqual(result.stdout, not_found(b"h.hlf"))
+                    self.assertEqual(result.stderr, OPEN_FAILED)
                     continue
                 self.assertEqual(result.status, CODE, result)
                 # Standard error: the start of the completion message, when

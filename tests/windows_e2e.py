@@ -21,7 +21,7 @@ import sys
 import time
 import unittest
 
-from e2e_driver import HELP, looks_like_page, usage_screen
+from e2e_driver import HELP, help_screen, looks_like_page, usage_screen
 from e2e_support import (NEW_NAME_PROMPT, NO_ANSWER, VERSION_LINE, FolderTest,
                          cp866, done, help_file_name, not_found, question,
                          read, write)
@@ -86,10 +86,24 @@ class WindowsTest(FolderTest):
         self.assertEqual(stdout, done(b"My Help.hlf", b"My Help.htm"))
         self.assertTrue(looks_like_page(read(self.path("My Help.htm"))))
 
-    def test_missing_help_file(self):
-        status, stdout, _ = self.run_exe(["Missing"])
-        self.assertEqual(status, 2)  # ERROR_FILE_NOT_FOUND
-        self.assertEqual(stdout, not_found(b"Missing.hlf"))
+    def test_help_files_that_cannot_be_opened(self):
+        """The not-found message for every reason; the reason follows on
+        standard error, but for a missing file or folder."""
+        os.mkdir(self.path("dir.hlf"))
+        cases = [
+            (["Missing"], 2, not_found(b"Missing.hlf"), b""),
+            (["no/such.hlf"], 3, not_found(b"no/such.hlf"), b""),
+            (["dir.hlf"], 5, not_found(b"dir.hlf"),  # ERROR_ACCESS_DENIED
+             re.compile(rb'Runtime error 5 at Open "dir\.hlf": [^\r\n]+\r\n\Z')),
+        ]
+        for arguments, status, stdout, stderr in cases:
+            with self.subTest(arguments=arguments):
+                result = self.run_exe(arguments)
+                self.assertEqual(result[:2], (status, stdout))
+                if isinstance(stderr, bytes):
+                    self.assertEqual(result[2], stderr)
+                else:
+                    self.assertRegex(result[2], stderr)
 
     def test_dialogue(self):
         cases = [
@@ -126,7 +140,7 @@ class WindowsTest(FolderTest):
         for option in ("-h", "--help", "-?", "/?"):
             with self.subTest(option=option):
                 self.assertEqual(self.run_exe([option])[:2],
-                                 (0, usage_screen()))
+                                 (0, help_screen()))
         self.assertEqual(self.run_exe(["--version"])[:2], (0, VERSION_LINE))
 
     def test_page_names(self):

@@ -32,6 +32,18 @@ void MarkBytesPlain(const char* bytes, int length, const ByteSet& set,
   }
 }
 
+bool IsControl(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b < 0x20 || b == 0x7F;
+}
+
+int FindControlBytePlain(const char* bytes, int length) {
+  for (int i = 0; i < length; ++i) {
+    if (IsControl(bytes[i])) return i;
+  }
+  return length;
+}
+
 int FindLoneCarriageReturnPlain(const char* bytes, int length) {
   for (int i = 0; i < length; ++i) {
     if (bytes[i] == '\r' && bytes[i + 1] != '\n') return i;
@@ -221,6 +233,33 @@ __attribute__((target("sse2"))) int FindFirstOfFiveSse2(const char* bytes,
   return i + FindFirstOfFivePlain(bytes + i, length - i, a, b, c, d, e);
 }
 
+// A byte up to 1F is one that the minimum with 1F leaves as it is.
+__attribute__((target("sse2"))) int FindControlByteSse2(const char* bytes,
+                                                         int length) {
+  const __m128i low = _mm_set1_epi8(0x1F);
+  const __m128i del = _mm_set1_epi8(0x7F);
+  auto hits = [&](int at) {
+    const __m128i chunk =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    return _mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(chunk, low), chunk),
+                     _mm_cmpeq_epi8(chunk, del)));
+  };
+  if (length < 16) return FindControlBytePlain(bytes, length);
+  int i = 0;
+  for (; i + 16 <= length; i += 16) {
+    if (int found = hits(i)) {
+      return i + std::countr_zero(static_cast<unsigned>(found));
+    }
+  }
+  if (i == length) return length;
+  // The last sixteen bytes, overlapping those searched already.
+  const int found = hits(length - 16);
+  return found != 0
+             ? length - 16 + std::countr_zero(static_cast<unsigned>(found))
+             : length;
+}
+
 // Each CR of a block against the byte after it, sixteen at a time.
 __attribute__((target("sse2"))) int FindLoneCarriageReturnSse2(
     const char* bytes, int length) {
@@ -269,6 +308,14 @@ int FindFirstOfFive(const char* bytes, int length, char a, char b, char c,
   }
 #endif
   return FindFirstOfFivePlain(bytes, length, a, b, c, d, e);
+}
+
+int FindControlByte(const char* bytes, int length, ScanWidth width) {
+#ifdef VELLOMAR_X86
+  if (width != ScanWidth::kPlain) return FindControlByteSse2(bytes, length);
+#endif
+  (void)width;
+  return FindControlBytePlain(bytes, length);
 }
 
 int FindLoneCarriageReturn(const char* bytes, int length, ScanWidth width) {

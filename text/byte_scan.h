@@ -22,6 +22,10 @@ bool CanScan(ScanWidth width);
 int FindFirstOfFive(const char* bytes, int length, char a, char b, char c,
                     char d, char e);
 
+// The position of the first byte of bytes[0 .. length) below 20 (a C0
+// control, TAB included) or 7F, or length when there is none.
+int FindControlByte(const char* bytes, int length, ScanWidth width);
+
 // The position of the first CR among bytes[0 .. length) that no LF follows,
 // or length. bytes[length] is read too: it follows the last CR.
 int FindLoneCarriageReturn(const char* bytes, int length, ScanWidth width);

@@ -170,4 +170,27 @@ TEST(FindLoneCarriageReturnTest, EveryWidthAgreesWithAPlainSearch) {
   }
 }
 
+// Every width finds the first control byte the plain search finds, on
+// random runs of every length around the 16-byte step, with bytes on both
+// sides of each bound (1F and 20, 7E, 7F and 80, FF) among them.
+TEST(FindControlByteTest, EveryWidthAgreesWithAPlainSearch) {
+  std::mt19937 random(20261225);
+  const std::string alphabet("\x1F\x20\x7E\x7F\x80\xFF\t\0ab", 10);
+  for (int round = 0; round < 3000; ++round) {
+    const int length = static_cast<int>(random() % 100);
+    std::unique_ptr<char[]> bytes(new char[static_cast<size_t>(length) + 1]);
+    int expected = length;
+    for (int i = 0; i < length; ++i) {
+      bytes[i] = random() % 8 == 0 ? alphabet[random() % alphabet.size()] : 'x';
+      const auto b = static_cast<unsigned char>(bytes[i]);
+      if (expected == length && (b < 0x20 || b == 0x7F)) expected = i;
+    }
+    for (ScanWidth width : kWidths) {
+      if (!CanScan(width)) continue;
+      EXPECT_EQ(FindControlByte(bytes.get(), length, width), expected)
+          << "round " << round << " width " << static_cast<int>(width);
+    }
+  }
+}
+
 }  // namespace

@@ -7,6 +7,9 @@
 namespace {
 
 void ResetReading(LineReader& reader) {
+  reader.bufferStart = 0;
+  reader.bytesRead = 0;
+  reader.finalSub = -1;
   reader.position = 0;
   reader.end = 0;
   reader.firstEndOfFile = 0;
@@ -44,6 +47,26 @@ void MarkLineBreaks(LineReader& reader) {
             reader.scanWidth);
 }
 
+bool EndsAText(char c) {
+  return c == kEndOfFile || c == kCarriageReturn || c == kLineFeed;
+}
+
+// Follows the final SUB over bytes just read, which stand at offset in the
+// file: from their end back to the last byte that could not end a text.
+void FollowFinalSub(LineReader& reader, const char* bytes, int count,
+                    std::int64_t offset) {
+  int i = count - 1;
+  std::int64_t sub = -1;
+  for (; i >= 0 && EndsAText(bytes[i]); --i) {
+    if (bytes[i] == kEndOfFile) sub = offset + i;
+  }
+  if (i >= 0) {
+    reader.finalSub = sub;  // text stands before it: only a later SUB counts
+  } else if (reader.finalSub < 0) {
+    reader.finalSub = sub;
+  }
+}
+
 // Reads more bytes behind those not yet consumed, which move to the front.
 void Fill(LineReader& reader) {
   const int consumed = reader.position;
@@ -53,6 +76,7 @@ void Fill(LineReader& reader) {
                  static_cast<size_t>(kept));
   }
   const bool subKept = reader.firstEndOfFile < reader.end;
+  reader.bufferStart += consumed;
   reader.position = 0;
   reader.end = kept;
   reader.firstEndOfFile = subKept ? reader.firstEndOfFile - consumed : kept;
@@ -65,7 +89,18 @@ void Fill(LineReader& reader) {
   }
   if (count == 0) reader.endOfData = true;
   reader.end = kept + count;
-  if (!subKept) {
+  reader.bytesRead += count;
+  if (!reader.subEndsText) {
+    FollowFinalSub(reader, reader.buffer + kept, count,
+                   reader.bufferStart + kept);
+    // Nothing past the text's end is ever seen.
+    if (reader.textEnd >= 0 &&
+        reader.bufferStart + reader.end >= reader.textEnd) {
+      reader.end = static_cast<int>(reader.textEnd - reader.bufferStart);
+      reader.endOfData = true;
+    }
+    reader.firstEndOfFile = reader.end;
+  } else if (!subKept) {
     const void* sub = std::memchr(reader.buffer + kept, kEndOfFile,
                                   static_cast<size_t>(count));
     reader.firstEndOfFile =
@@ -172,6 +207,8 @@ void BindReading(LineReader& reader, ByteSource& source, const TextLine& name) {
   reader.open = true;
   reader.source = &source;
   reader.wholeCharacters = false;
+  reader.subEndsText = true;
+  reader.textEnd = -1;
   ResetReading(reader);
 }
 
@@ -187,7 +224,13 @@ void Reopen(LineReader& reader) {
 bool AtEnd(LineReader& reader) {
   RequireOpen(reader, "AtEnd");
   int c = Peek(reader);
-  return c < 0 || c == kEndOfFile;
+  return c < 0 || (reader.subEndsText && c == kEndOfFile);
+}
+
+void ReadAsHelpFile(LineReader& reader, std::int64_t textEnd) {
+  RequireOpen(reader, "ReadLine");
+  reader.subEndsText = false;
+  reader.textEnd = textEnd;
 }
 
 void WatchUtf8(LineReader& reader, Utf8Check* check) {

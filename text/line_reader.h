@@ -2,9 +2,13 @@
 // the bytes of a ByteSource, one line at a time.
 //
 // The rules: a line ends at LF, a CR before it (or anywhere in the line) is
-// dropped; a SUB byte ends the file, nothing at it or after it is read; a
-// line keeps at most its first maxLength bytes and the rest is skipped up to
-// the line's end, where a lone CR ends the line too.
+// dropped; a line keeps at most its first maxLength bytes and the rest is
+// skipped up to the line's end, where a lone CR ends the line too. Of
+// standard input a SUB byte ends the text: nothing at it or after it is
+// read. A help file's text ends only at its final SUB, the first one that
+// nothing but SUB, CR and LF bytes follow (files of old padded their end
+// so); any other SUB is a character, as help files use it for the arrow
+// glyph.
 #ifndef VELLOMAR_TEXT_LINE_READER_H_
 #define VELLOMAR_TEXT_LINE_READER_H_
 
@@ -52,6 +56,17 @@ struct LineReader {
   // reading a line need not look for it.
   int firstEndOfFile = 0;
   bool endOfData = false;  // a read returned nothing; none is tried again
+
+  // Set for standard input: its first SUB ends it. Else the text ends at
+  // textEnd, when that is known (0 or more), and every SUB is a character.
+  bool subEndsText = true;
+  std::int64_t textEnd = -1;
+  // Where buffer[0] stands in the file, and every byte read so far.
+  std::int64_t bufferStart = 0;
+  std::int64_t bytesRead = 0;
+  // The final SUB of the bytes read so far: the first SUB after the last
+  // byte that is neither SUB, CR nor LF; -1 while there is none.
+  std::int64_t finalSub = -1;
   // When set, every byte read before the file's first SUB is fed to it
   // (fedUpTo: the bytes of the buffer fed so far).
   Utf8Check* utf8Check = nullptr;
@@ -74,10 +89,21 @@ struct LineReader {
 // closed first. The source must outlive the binding.
 void BindReading(LineReader& reader, ByteSource& source, const TextLine& name);
 
+// A help file: every SUB is a character, and the text ends at textEnd
+// bytes when that is 0 or more (as TextLength found it), else at the data's
+// end.
+void ReadAsHelpFile(LineReader& reader, std::int64_t textEnd);
+// Once the whole file has been read as a help file: the bytes of its text,
+// those before its final SUB.
+inline std::int64_t TextLength(const LineReader& reader) {
+  return reader.finalSub >= 0 ? reader.finalSub : reader.bytesRead;
+}
+
 // Each of these either succeeds or ends the run by FailRun.
-// Reading starts again at the first byte, with line 1.
+// Reading starts again at the first byte, with line 1; the reading rules
+// stay as they were set.
 void Reopen(LineReader& reader);
-// No line is left: the bytes are at their end or at a SUB.
+// No line is left: the bytes are at the text's end.
 bool AtEnd(LineReader& reader);
 // From now on every byte of the file up to its first SUB, those already in
 // the buffer included, goes through check, the skipped rests of long lines

@@ -1,0 +1,202 @@
+#include "convert/convert.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/test_support.h"
+
+namespace {
+
+// What both passes make of a help file between the page's head, which ends
+// with the line that opens the text, and its foot.
+std::string Body(const std::string& help) {
+  const std::string page = ConvertHelpText(help, TextLine("t"));
+  const std::string open = "<PRE>\r\n";
+  const std::string foot = GoldenFoot();
+  const size_t start = page.find(open);
+  EXPECT_NE(start, std::string::npos);
+  if (start == std::string::npos) return page;
+  const size_t from = start + open.size();
+  if (page.size() < from + foot.size()) return page;
+  EXPECT_EQ(page.substr(page.size() - foot.size()), foot);
+  return page.substr(from, page.size() - from - foot.size());
+}
+
+// A help file's text ends at its final SUB, the first that nothing but SUB,
+// CR and LF follow; every other SUB is a character, the arrow.
+TEST(ConvertHelpTextTest, OnlyTheFinalSubEndsTheText) {
+  struct Case {
+    const char* what;
+    std::string help;
+    std::string body;
+  };
+  const std::string title = "<a name=\"N\"><span class=\"top1\"></span>\r\n\r\n";
+  const std::vector<Case> cases = {
+      {"a SUB at the end", "@N\r\nx\r\n\x1A", title + "x"},
+      {"SUB, CR LF, SUB at the end", "@N\r\nx\x1A\r\n\x1A\n\x1A\x1A",
+       title + "x"},
+      {"a SUB in the middle", "@N\r\n\x1B\x18\x19\x1A keys\r\nEnd",
+       title + "&#8592;&#8593;&#8595;&#8594; keys\r\nEnd"},
+      {"a SUB before the last text", "@N\r\nx\r\n\x1A\r\ny",
+       title + "x\r\n&#8594;\r\ny"},
+      {"nothing but SUBs", "\x1A\x1A", ""},
+      // A header line, then the last line, written as it stands.
+      {"a SUB first, then text", "\x1A\r\nx\x1Ay", "x&#8594;y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Body(c.help), c.body);
+  }
+}
+
+// How FAR reads the markup of today's help files, rule by rule: the page
+// lines between the head and the foot.
+TEST(ConvertHelpTextTest, TodaysMarkupAsFarShowsIt) {
+  struct Case {
+    const char* what;
+    std::string help;
+    std::string body;
+  };
+  const std::string marker = ".Options CtrlColorChar=\\\r\n";
+  const std::string n = "<a name=\"N\"><span class=\"top1\"></span>\r\n\r\n";
+  const std::string c1F = "<span class=c1F>";
+  const std::string c2E = "<span class=c2E>";
+  const std::string end = "</span>";
+  const std::string high = "<span class=\"high1\">";
+  const std::string center = "<span class=\"center1\">";
+  const std::string rule = " " + std::string(78, '\xC4');
+  std::string rule8 = " ";
+  for (int i = 0; i < 78; ++i) rule8 += "\xE2\x94\x80";
+  const std::vector<Case> cases = {
+      // A colour lasts until its end or a topic line; each line closes its
+      // spans and opens the colour in force again.
+      {"a colour over three lines, ended by its end",
+       marker + "@N\r\n\\1Fa\r\nb\r\nc\\-d\r\ne",
+       n + c1F + "a" + end + "\r\n" + c1F + "b" + end + "\r\n" + c1F + "c" +
+           end + "d\r\ne"},
+      {"a colour carried into a centred line", marker + "@N\r\n\\1Fa\r\n^b",
+       n + c1F + "a" + end + "\r\n" + center + c1F + "b" + end + end},
+      {"two codes, then an end on the next line",
+       marker + "@N\r\n\\1Fa\\2Eb\r\nc\\-d",
+       n + c1F + "a" + end + c2E + "b" + end + "\r\n" + c2E + "c" + end + "d"},
+      {"an unclosed highlight ends with its line", marker + "@N\r\n#a\r\nb",
+       n + high + "a" + end + "\r\nb"},
+      {"a topic line ends the colour", marker + "@N\r\n\\1Fa\r\n@M\r\nb",
+       n + c1F + "a" + end + "\r\n<a name=\"M\"><span class=\"top1\"></span>" +
+           "\r\n\r\nb"},
+      {"an empty line keeps it", marker + "@N\r\n\\1Fa\r\n\r\nb",
+       n + c1F + "a" + end + "\r\n\r\n" + c1F + "b" + end},
+      {"a title's colour goes on in the body", marker + "@N\r\n$\\1FT\r\nb",
+       "<a name=\"N\"><span class=\"top1\">" + c1F + "T" + end + end +
+           "\r\n\r\n" + c1F + "b" + end},
+      {"an end with no colour writes nothing", marker + "@N\r\nx\\-y",
+       n + "xy"},
+      // Control bytes as their code page 866 glyphs, NUL dropped.
+      {"each control byte",
+       std::string("@N\r\n\x01\x02\x03\x04\x05\x06\x07\x08\x0B\x0C\x0E\x0F"
+                   "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D"
+                   "\x1E\x1F\x7F\x00.", 35),
+       n + "&#9786;&#9787;&#9829;&#9830;&#9827;&#9824;&#8226;&#9688;&#9794;"
+           "&#9792;&#9835;&#9788;&#9658;&#9668;&#8597;&#8252;&#182;&#167;"
+           "&#9644;&#8616;&#8593;&#8595;&#8594;&#8592;&#8735;&#8596;&#9650;"
+           "&#9660;&#8962;."},
+      {"in UTF-8 too, and in names, link texts and targets",
+       "\xEF\xBB\xBF@N\x01\r\n~a\x02~@N\x01@ \xD0\x96\x07",
+       "<a name=\"N&#9786;\"><span class=\"top1\"></span>\r\n\r\n"
+       "<a class=\"link1\" href=\"#N&#9786;\">a&#9787;</a> \xD0\x96&#8226;"},
+      // Aliases are no topics, wherever they stand.
+      {"aliases before the first topic and between two",
+       "@A=B\r\n@B\r\n$T\r\nx\r\n@C=B\r\ny\r\n@D\r\nz",
+       "<a name=\"B\"><span class=\"top1\">T</span>\r\n\r\nx\r\ny\r\n"
+       "<a name=\"D\"><span class=\"top1\"></span>\r\n\r\nz"},
+      {"an alias between a topic line and its title",
+       "@B\r\n@X=B\r\n$T\r\n@Y=B\r\n$U\r\nx",
+       "<a name=\"B\"><span class=\"top1\">T\r\nU</span>\r\n\r\nx"},
+      {"a space before the \"=\": a topic", "@A b=c\r\nx",
+       "<a name=\"A b=c\"><span class=\"top1\"></span>\r\n\r\nx"},
+      {"an alias line with the option counts for the marker",
+       "@CtrlColorChar=%\r\n@B\r\n%1Fx",
+       "<a name=\"B\"><span class=\"top1\"></span>\r\n\r\n" + c1F + "x" + end},
+      // Rules across the window.
+      {"a rule of the box character", "@N\r\nx\r\n@=\r\ny",
+       n + "x\r\n" + rule + "\r\ny"},
+      {"a rule of a character of its own, escaped", "@N\r\n@=<\r\n@=*x",
+       n + " " + [] {
+         std::string lt;
+         for (int i = 0; i < 78; ++i) lt += "&lt;";
+         return lt;
+       }() + "\r\n " + std::string(78, '*')},
+      {"a rule in a UTF-8 file", "\xEF\xBB\xBF@N\r\n@=\r\n@=\xD0\x96\r\nx",
+       n + rule8 + "\r\n " + [] {
+         std::string zhe;
+         for (int i = 0; i < 78; ++i) zhe += "\xD0\x96";
+         return zhe;
+       }() + "\r\nx"},
+      {"a colour carries past a rule", marker + "@N\r\n\\1Fa\r\n@=\r\nb",
+       n + c1F + "a" + end + "\r\n" + rule + "\r\n" + c1F + "b" + end},
+      {"a rule in the header is a header line", "@=\r\n@N\r\nx", n + "x"},
+      // far2l's anchors inside a topic, and FAR's macro lists.
+      {"an anchor inside a topic", "@N\r\nx\r\n@??here \r\ny",
+       n + "x\r\n<a name=\"N??here\"></a>y"},
+      {"a macro list is dropped", "@N\r\nx\r\n<!Macro:Shell!>\r\ny",
+       n + "x\r\ny"},
+      // Block alignment, as the header declares it.
+      {"CtrlStartPosChar of several characters",
+       ".Options CtrlStartPosChar=^<wrap>  \r\n@N\r\na^<wrap>b ^<wrap>c",
+       n + "ab ^&lt;wrap&gt;c"},
+      {"CtrlStartPosChar of one character",
+       ".Options CtrlStartPosChar=|\r\n@N\r\n$|T|\r\n  |x|y",
+       "<a name=\"N\"><span class=\"top1\">T|</span>\r\n\r\n  x|y"},
+      {"a later line without one ends it",
+       ".Options CtrlStartPosChar=|\r\nCtrlStartPosChar\r\n@N\r\n|x",
+       n + "|x"},
+      // True colours, foreground first.
+      {"a true colour with both parts",
+       marker + "@N\r\n\\(T0:TFFFFFF)a\\-b",
+       n + "<span style=\"color:#000000;background-color:#FFFFFF\">a" + end +
+           "b"},
+      {"a true colour with one part, and an index",
+       marker + "@N\r\n\\(Tff8000)x\\(:9)y",
+       n + "<span style=\"color:#FF8000\">x" + end +
+           "<span style=\"background-color:#0000FF\">y" + end},
+      {"style parts are ignored", marker + "@N\r\n\\(1:2:3:4)x",
+       n + "<span style=\"color:#000099;background-color:#009900\">x" + end},
+      {"malformed codes are text",
+       marker + "@N\r\n\\(T0x)y \\(1:2:3:4:5)z \\(1",
+       n + "\\(T0x)y \\(1:2:3:4:5)z \\(1"},
+      {"both parts empty: the code goes, the colour stays",
+       marker + "@N\r\n\\1Fa\\()b\\(:)c",
+       n + c1F + "abc" + end},
+      {"a true colour carries like a code", marker + "@N\r\n\\(TFF0000)a\r\nb",
+       n + "<span style=\"color:#FF0000\">a" + end + "\r\n" +
+           "<span style=\"color:#FF0000\">b" + end},
+      // Names lose their trailing blanks.
+      {"a topic name's trailing blanks", "@Tables \t\r\nx",
+       "<a name=\"Tables\"><span class=\"top1\"></span>\r\n\r\nx"},
+      // Tabs to the stops the header names.
+      {"TabSize=4", ".Options TabSize=4\r\n@N\r\na\tb\r\n\tc",
+       n + "a   b\r\n    c"},
+      {"TabSize=0", ".Options TabSize=0\r\n@N\r\na\t\tb", n + "a  b"},
+      {"TabSize= 4 is no size", ".Options TabSize= 4\r\n@N\r\na\tb",
+       n + "a       b"},
+      {"markup counts, a UTF-8 character is one column",
+       "\xEF\xBB\xBF.Options TabSize=4\r\n@N\r\n#\xD0\x96#\tb",
+       n + high + "\xD0\x96" + end + " b"},
+      // The last line is what it is anywhere else.
+      {"a rule as the last line", "@N\r\nx\r\n@=", n + "x\r\n" + rule},
+      {"an anchor as the last line", "@N\r\nx\r\n@??a",
+       n + "x\r\n<a name=\"N??a\"></a>"},
+      {"an alias as the last line", "@N\r\nx\r\n@A=N", n + "x\r\n"},
+      {"a macro list as the last line", "@N\r\nx\r\n<!Macro:A!>", n + "x\r\n"},
+      {"an alias as the last line after a title", "@N\r\n$T\r\n@A=N",
+       "<a name=\"N\"><span class=\"top1\">T</span>\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Body(c.help), c.body);
+  }
+}
+
+}  // namespace
