@@ -399,7 +399,7 @@ Kind KindOf(std::string_view line) {
   return Kind::kTopic;
 }
 
-// Lines that write nothing and leave the state as it is, inside a topic.
+// Lines that write nothing in a topic's body.
 bool IsPassedOver(Kind kind) {
   return kind == Kind::kDropped || kind == Kind::kAlias || kind == Kind::kMacro;
 }
@@ -778,7 +778,9 @@ std::string Page(std::string_view helpFile, std::string_view title) {
         if (last) c.page += "</span>";
         state = State::kTitle;
       } else if (last) {
-        BodyLine(c, line);
+        // A last line in the header is converted as it stands, like the
+        // text it is: no tabs expanded, no block alignment removed.
+        Convert(c, line);
       }
       continue;
     }
@@ -794,7 +796,10 @@ std::string Page(std::string_view helpFile, std::string_view title) {
       state = State::kBlankSkip;
     }
     if (state == State::kBlankSkip) {
-      if (!last && (line.empty() || IsPassedOver(kind))) continue;
+      // An alias is passed over here too. "@+", "@-" and a macro line end
+      // the skip as they always did, though they write nothing: the empty
+      // lines after them stay on the page.
+      if (!last && (line.empty() || kind == Kind::kAlias)) continue;
       state = State::kBody;
     }
     InBody(c, line, last);
