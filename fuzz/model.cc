@@ -589,13 +589,12 @@ std::string LineReader::ReadLine(int maximum, bool* dropped) {
 }
 
 std::string_view HelpText(std::string_view bytes) {
-  for (size_t sub = bytes.find(kSub); sub != std::string_view::npos;
-       sub = bytes.find(kSub, sub + 1)) {
-    if (bytes.find_first_not_of("\x1A\r\n", sub) == std::string_view::npos) {
-      return bytes.substr(0, sub);
-    }
-  }
-  return bytes;
+  // The final SUB is the first one in the run of SUB, CR and LF bytes that
+  // ends the file.
+  const size_t text = bytes.find_last_not_of("\x1A\r\n");
+  const size_t sub =
+      bytes.find(kSub, text == std::string_view::npos ? 0 : text + 1);
+  return sub == std::string_view::npos ? bytes : bytes.substr(0, sub);
 }
 
 HelpLines ReadHelpFile(std::string_view bytes) {
