@@ -422,7 +422,8 @@ void SetMarker(LineMarkup& markup, char marker) {
   markup.ruleStarts = starts;
 }
 
-void ConvertLine(LineMarkup& markup, std::string_view line, TextWriter& page) {
+void ConvertLine(LineMarkup& markup, std::string_view line, TextWriter& page,
+                 bool controls) {
   if (line.empty()) return;
   // Reading keeps no more of a line; the marks have room for this much.
   if (line.size() > static_cast<size_t>(kHelpLineCapacity)) {
@@ -440,8 +441,7 @@ void ConvertLine(LineMarkup& markup, std::string_view line, TextWriter& page) {
   char marker = markup.marker;
   if (NeedsEscaping(marker)) marker = '\0';
   const int n = static_cast<int>(line.size());
-  const ScanLine s{line.data(), n, markup.marks, offset,
-                   FindControlByte(line.data(), n, markup.scanWidth) < n};
+  const ScanLine s{line.data(), n, markup.marks, offset, controls};
   LinkSearches searches;
   bool highlight = false;
   bool incomplete = false;

@@ -99,21 +99,26 @@ void LearnTopicLine(TopicNames& names, bool* inHeader, std::string_view line) {
 
 void LearnTopicLines(TopicNames& names, bool* inHeader,
                      std::string_view lines) {
-  size_t at = 0;
-  while (at < lines.size()) {
-    const void* end =
-        std::memchr(lines.data() + at, '\n', lines.size() - at);
-    const size_t lineEnd =
-        end == nullptr ? lines.size()
-                       : static_cast<size_t>(static_cast<const char*>(end) -
-                                             lines.data());
-    if (lines[at] == '@') {
-      std::string_view line = lines.substr(at, lineEnd - at);
-      // The stretch holds no CR but those before an LF.
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      LearnTopicLine(names, inHeader, line);
+  // Only a line that begins with "@" can be learnt, and "@" is rare: each
+  // one is looked at, rather than each line.
+  const char* const start = lines.data();
+  const char* const end = start + lines.size();
+  for (const char* at = start; at < end;) {
+    at = static_cast<const char*>(
+        std::memchr(at, '@', static_cast<size_t>(end - at)));
+    if (at == nullptr) return;
+    if (at != start && at[-1] != '\n') {
+      ++at;
+      continue;
     }
-    at = lineEnd + 1;
+    const char* lineEnd = static_cast<const char*>(
+        std::memchr(at, '\n', static_cast<size_t>(end - at)));
+    if (lineEnd == nullptr) lineEnd = end;
+    std::string_view line(at, static_cast<size_t>(lineEnd - at));
+    // The stretch holds no CR but those before an LF.
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    LearnTopicLine(names, inHeader, line);
+    at = lineEnd;
   }
 }
 

@@ -6,6 +6,7 @@
 #include "convert/color_codes.h"
 #include "html/html_writer.h"
 #include "html/page_frame.h"
+#include "text/byte_scan.h"
 #include "text/letter_case.h"
 #include "text/utf8.h"
 
@@ -77,21 +78,31 @@ std::string_view ExpandTabs(const TopicConverter& topics, std::string_view line,
 
 // A title or body line as FAR lays it out before its markup is read: tabs
 // expanded, then the block-alignment marker's first occurrence removed.
-std::string_view PrepareLine(TopicConverter& topics, std::string_view line) {
-  if (std::memchr(line.data(), '\t', line.size()) != nullptr) {
+// Tells whether the line may hold a control byte, for the markup.
+struct PreparedLine {
+  std::string_view text;
+  bool controls;
+};
+PreparedLine PrepareLine(TopicConverter& topics, const HelpLine& help) {
+  std::string_view line = help.text;
+  // One search tells most lines apart: no control byte, so no TAB either.
+  const int size = static_cast<int>(line.size());
+  const bool controls =
+      FindControlByte(line.data(), size, topics.markup.scanWidth) < size;
+  if (controls && std::memchr(line.data(), '\t', line.size()) != nullptr) {
     line = ExpandTabs(topics, line, topics.prepared);
   }
   const std::string& marker = topics.startPosition;
-  if (marker.empty()) return line;
+  if (marker.empty()) return {line, controls};
   const size_t at = line.find(marker);
-  if (at == std::string_view::npos) return line;
+  if (at == std::string_view::npos) return {line, controls};
   // The line may stand in the prepared storage already: the moves go from
   // the back, and what is moved lies behind what it overwrites.
   char* out = topics.prepared;
   const size_t rest = line.size() - at - marker.size();
   std::memmove(out + at, line.data() + at + marker.size(), rest);
   if (line.data() != out) std::memmove(out, line.data(), at);
-  return std::string_view(out, at + rest);
+  return {std::string_view(out, at + rest), controls};
 }
 
 // The title line without its "$", every "#" (a doubled "##" too) and the
@@ -150,11 +161,11 @@ void WriteRule(TopicConverter& topics, std::string_view line) {
   for (int i = 0; i < kRuleLength; ++i) WriteEscaped(topics.page, c);
 }
 
-void WriteTitleLine(TopicConverter& topics, std::string_view line) {
+void WriteTitleLine(TopicConverter& topics, const HelpLine& line) {
   if (!topics.firstTitle) WriteLineEnd(topics.page);
-  ConvertLine(topics.markup,
-              CleanTitleLine(PrepareLine(topics, line), topics.title),
-              topics.page);
+  const PreparedLine prepared = PrepareLine(topics, line);
+  ConvertLine(topics.markup, CleanTitleLine(prepared.text, topics.title),
+              topics.page, prepared.controls);
   topics.firstTitle = false;
 }
 
@@ -320,7 +331,7 @@ void TakeLine(TopicConverter& topics, const HelpLine& help, bool last) {
       case TopicState::kTitle:
         if (kind == LineKind::kAlias && !last) return;
         if (kind == LineKind::kText && !line.empty() && line[0] == '$') {
-          WriteTitleLine(topics, line);
+          WriteTitleLine(topics, help);
           if (last) {
             WriteSpanEnd(page);
             Close(topics);
@@ -343,7 +354,10 @@ void TakeLine(TopicConverter& topics, const HelpLine& help, bool last) {
             topics.state = TopicState::kTopic;
             continue;
           case LineKind::kText:
-            ConvertLine(topics.markup, PrepareLine(topics, line), page);
+          {
+            const PreparedLine prepared = PrepareLine(topics, help);
+            ConvertLine(topics.markup, prepared.text, page, prepared.controls);
+          }
             if (!last) WriteLineEnd(page);
             break;
           case LineKind::kRule:
