@@ -74,6 +74,10 @@ class ConsoleStream final : public ByteSource, public ByteSink {
 // output is of the given kind.
 ConsoleKind PageKind(ConsoleKind kind);
 
+// Where the failure line goes: standard error, unless standard error is
+// the help file (then standard output, unless that is the help file too).
+enum class FailureLineTo { kError, kOutput, kNowhere };
+
 struct Console {
   explicit Console(Platform& os);
   Console(const Console&) = delete;
@@ -88,6 +92,7 @@ struct Console {
   LineReader in; // reading standard input, for the whole run
   TextWriter out;  // writing standard output, for the whole run
   TextWriter err;  // writing standard error, for the whole run
+  FailureLineTo failureLine = FailureLineTo::kError;
 };
 
 #endif  // VELLOMAR_APP_CONSOLE_H_

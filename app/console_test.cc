@@ -37,6 +37,9 @@ class ScriptedPlatform final : public Platform {
   }
   int Close(PlatformHandle) override { return 0; }
   int Truncate(PlatformHandle) override { return 0; }
+  int Rewind(PlatformHandle) override { return ESPIPE; }
+  int OpenTemporary(OpenedFile*) override { return ENOENT; }
+  int Lock(PlatformHandle) override { return 0; }
   int WriteWide(PlatformHandle, const char16_t* units, int count) override {
     wide.append(units, static_cast<size_t>(count));
     return 0;

@@ -1,6 +1,7 @@
 #include "app/driver.h"
 
 #include <cstring>
+#include <memory>
 
 #include "app/usage.h"
 #include "convert/convert.h"
@@ -42,6 +43,10 @@ constexpr const char* kNoAnswer =
     "\x8E\xE2\xA2\xA5\xE2 \xAD\xA5 \xAF\xAE\xAB\xE3\xE7\xA5\xAD, \xAD\xA8\xE7"
     "\xA5\xA3\xAE \xAD\xA5 \xA7\xA0\xAF\xA8\xE1\xA0\xAD\xAE.";
 
+// The reasons of the refusal of a console that is the help file.
+constexpr const char* kOutputIsHelpFile = "standard output is the help file";
+constexpr const char* kErrorIsHelpFile = "standard error is the help file";
+
 // The system's message for an error number is cut to this length; a
 // message is one short sentence.
 constexpr int kFailureReasonCapacity = 256;
@@ -50,9 +55,11 @@ enum class Answer { kYes, kNo, kNone };
 
 // The failure line on standard error: the code, the operation, the name and
 // the reason, the system's own message or the program's for its own codes.
-void WriteFailureLine(const RunFailure& failure) {
+void WriteFailureLine(const RunFailure& failure, Console* console = nullptr) {
   char reason[kFailureReasonCapacity] = "";
-  if (failure.ownCode) {
+  if (failure.reason != nullptr) {
+    std::strncat(reason, failure.reason, sizeof reason - 1);
+  } else if (failure.ownCode) {
     const char* own = OwnErrorText(failure.code);
     std::strncat(reason, own, sizeof reason - 1);
   } else {
@@ -60,7 +67,19 @@ void WriteFailureLine(const RunFailure& failure) {
   }
   char line[kFailureLineCapacity];
   int length = FormatFailureLine(failure, reason, line);
-  PlatformWriteError(line, length);
+  // Never into the help file: standard error may be it.
+  const FailureLineTo to =
+      console != nullptr ? console->failureLine : FailureLineTo::kError;
+  switch (to) {
+    case FailureLineTo::kError:
+      PlatformWriteError(line, length);
+      break;
+    case FailureLineTo::kOutput:
+      console->output.Write(line, length);
+      break;
+    case FailureLineTo::kNowhere:
+      break;
+  }
 }
 
 // Standard input has ended while a question waits: without this the
@@ -86,8 +105,10 @@ int RefuseHelpFileName(TextWriter& out, const TextLine& htmName) {
 
 // Asks until one of the answers comes, or the input ends. In the Russian
 // keyboard layout the keys marked Y and N type "н" and "т" (code page 866
-// AD and E2, capitals 8D and 92), so those count too.
-Answer AskOverwrite(Console& console, const TextLine& htmName) {
+// AD and E2, capitals 8D and 92), so those count too. An input that cannot
+// answer counts as ended.
+Answer AskOverwrite(Console& console, const TextLine& htmName,
+                    bool canAnswer) {
   static const TextLine kYes[] = {"Y", "y", "\x8D", "\xAD"};
   static const TextLine kNo[] = {"N", "n", "\x92", "\xE2"};
   TextLine answer;
@@ -97,7 +118,7 @@ Answer AskOverwrite(Console& console, const TextLine& htmName) {
     Write(console.out, htmName);
     Write(console.out, '"');
     Write(console.out, kQuestionEnd);
-    if (AtEnd(console.in)) return Answer::kNone;
+    if (!canAnswer || AtEnd(console.in)) return Answer::kNone;
     ReadLine(console.in, answer, kAnswerMaxLength);
     for (const TextLine& yes : kYes) {
       if (answer == yes) return Answer::kYes;
@@ -107,6 +128,35 @@ Answer AskOverwrite(Console& console, const TextLine& htmName) {
     }
   }
 }
+
+// Nothing the run writes to a console may reach the help file: with
+// "vellomar h.hlf out.htm >> h.hlf" the question and the completion message
+// would be appended to it, and a page sent there would be read again
+// without end. Checked before anything is written; the failure line then
+// goes where it cannot reach the help file either.
+void RefuseConsolesOnHelpFile(Console& console, const FileIdentity& help,
+                              const TextLine& hlfName) {
+  const bool output = SameFile(console.output.Identity(), help);
+  const bool error = SameFile(console.error.Identity(), help);
+  if (!output && !error) return;
+  if (error) {
+    console.failureLine =
+        output ? FailureLineTo::kNowhere : FailureLineTo::kOutput;
+  }
+  FailRunBecause(kErrorBusy, "OpenRead", hlfName,
+                 output ? kOutputIsHelpFile : kErrorIsHelpFile);
+}
+
+// The files of a run, with their read buffers, too large for the stack
+// under a tight memory limit: on the heap, where a failure to get them is
+// the failure rule's 203.
+struct RunFiles {
+  explicit RunFiles(Platform& os) : helpStream(os), pageStream(os) {}
+  FileStream helpStream;
+  LineReader hlfFile;
+  FileStream pageStream;
+  TextWriter htmFile;
+};
 
 }  // namespace
 
@@ -175,49 +225,66 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
     MakeFileNames(htmName, hlfName);
   }
   bool toStandardOutput = htmName == kStandardOutputName;
+  auto files = std::make_unique<RunFiles>(os);
+  FileStream& helpStream = files->helpStream;
+  LineReader& hlfFile = files->hlfFile;
+  // The help file is opened once, and only this handle counts from now on:
+  // the second pass reads it again from its start, whatever happens to its
+  // name meanwhile. It is opened before the page's name is judged, so that
+  // no console that is the help file gets even that refusal.
+  const int openError = TryOpenRead(hlfFile, helpStream, hlfName);
+  if (openError == 0) {
+    RefuseConsolesOnHelpFile(console, helpStream.Identity(), hlfName);
+  }
   if (!toStandardOutput && NamesHelpFile(htmName)) {
     return RefuseHelpFileName(console.out, htmName);
   }
-  FileStream helpStream(os);
-  LineReader hlfFile;
-  if (int error = TryOpenRead(hlfFile, helpStream, hlfName)) {
+  if (openError != 0) {
     Write(console.out, kNotFoundStart);
     Write(console.out, hlfName);
     Write(console.out, kNotFoundEnd);
     WriteLineEnd(console.out);
     // The line above says "not found" for every reason, as it always did;
     // a folder or a file without access is there, so the reason follows.
-    if (!PlatformIsMissingFile(error)) {
-      WriteFailureLine(RunFailure{error, "Open", hlfName});
+    if (!PlatformIsMissingFile(openError)) {
+      WriteFailureLine(RunFailure{openError, "Open", hlfName});
     }
     // A script must be able to tell that nothing was converted.
-    return error;
+    return openError;
   }
+  // A pipe, a FIFO or a terminal cannot be read twice: what the first pass
+  // reads is kept in a temporary file for the second.
+  if (int error = helpStream.KeepCopyForRewind()) {
+    if (error == kErrorNoMemory) {
+      FailRunOwnCode(error, "taking a temporary copy of", hlfName);
+    }
+    FailRun(error, "taking a temporary copy of", hlfName);
+  }
+  // "vellomar /dev/stdin" reads the help file from standard input, which
+  // then cannot answer: its bytes would be taken for the answers.
+  const bool canAnswer =
+      !SameFile(console.input.Identity(), helpStream.Identity());
   while (!toStandardOutput && FileExists(os, htmName)) {
-    Answer answer = AskOverwrite(console, htmName);
+    Answer answer = AskOverwrite(console, htmName, canAnswer);
     if (answer == Answer::kNone) return NoAnswer(console.out);
     if (answer == Answer::kYes) break;
     Write(console.out, kNewNamePrompt);
-    if (AtEnd(console.in)) return NoAnswer(console.out);
+    if (!canAnswer || AtEnd(console.in)) return NoAnswer(console.out);
     ReadLine(console.in, htmName, kTextLineCapacity);
     toStandardOutput = htmName == kStandardOutputName;
     if (!toStandardOutput && NamesHelpFile(htmName)) {
       return RefuseHelpFileName(console.out, htmName);
     }
   }
-  FileStream pageStream(os);
-  TextWriter htmFile;
+  TextWriter& htmFile = files->htmFile;
   if (toStandardOutput || Length(htmName) == 0) {
-    // Standard output may be the help file itself: "vellomar h.hlf - >>h.hlf"
-    // would read its own page without end.
-    if (SameFile(console.page.Identity(), helpStream.Identity())) {
-      FailRunOwnCode(kErrorBusy, "Create", htmName);
-    }
+    // Standard output is not the help file: that was refused above.
     BindWriting(htmFile, console.page, htmName);
   } else {
-    // Replaced in place, never deleted first; refused when it is the help
-    // file under another name.
-    Create(htmFile, pageStream, htmName, helpStream.Identity());
+    // Replaced in place, never deleted first, and only from its first
+    // write on; refused when it is the help file under another name, or
+    // when another run is writing it.
+    Create(htmFile, files->pageStream, htmName, helpStream.Identity());
   }
   char* buffer = nullptr;
   if (int error = os.Allocate(kOutputBufferSize, &buffer)) {
@@ -243,11 +310,11 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
 }
 
 int RunProgram(Platform& os, const Arguments& arguments) {
+  auto console = std::make_unique<Console>(os);
   try {
-    Console console(os);
-    return RunConversion(os, console, arguments);
+    return RunConversion(os, *console, arguments);
   } catch (const RunFailure& failure) {
-    WriteFailureLine(failure);
+    WriteFailureLine(failure, console.get());
     return failure.code;
   }
 }

@@ -31,13 +31,17 @@ bool NamesHelpFile(const TextLine& name);
 // Runs one conversion and returns the exit status: 0 after the usage
 // screen, the version or a completed conversion, the error number of the
 // failed open when the help file cannot be opened, kExitNoAnswer when the
-// dialogue gets no answer, kExitHelpFileName for a page name of a help file.
-// Any other failure ends the run by FailRun.
+// dialogue gets no answer (standard input at its end, or the help file
+// itself), kExitHelpFileName for a page name of a help file. Any other
+// failure ends the run by FailRun: among them a console that is the help
+// file (kErrorBusy, before anything is written), and a page another run is
+// writing (its lock's error).
 int RunConversion(Platform& os, Console& console, const Arguments& arguments);
 
 // The whole run as the program's entry makes it: the console, the
-// conversion, and a failure turned into its line on standard error. Returns
-// the exit status.
+// conversion, and a failure turned into its line on standard error (on
+// standard output when standard error is the help file). Returns the exit
+// status.
 int RunProgram(Platform& os, const Arguments& arguments);
 
 #endif  // VELLOMAR_APP_DRIVER_H_

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "convert/color_codes.h"
+#include "convert/line_kinds.h"
 
 namespace {
 
@@ -27,6 +28,37 @@ void FlagPairs(HelpFacts& facts, std::string_view text) {
   }
 }
 
+// The header's ".Language=Name,Own name" line; true once it is found.
+bool LearnLanguage(HelpFacts& facts, std::string_view line) {
+  constexpr std::string_view kLanguage = ".Language=";
+  if (line.substr(0, kLanguage.size()) != kLanguage) return false;
+  std::string_view fields = line.substr(kLanguage.size());
+  const size_t comma = fields.find(',');
+  facts.language = TrimBlanks(fields.substr(0, comma));
+  if (comma != std::string_view::npos) {
+    std::string_view name = fields.substr(comma + 1);
+    while (!name.empty() && name[0] == ' ') name.remove_prefix(1);
+    facts.languageName = TrimBlanks(name);
+  }
+  if (facts.languageName.empty()) facts.languageName = facts.language;
+  return true;
+}
+
+// The same for each line of a stretch, up to the header's end.
+bool LearnLanguages(HelpFacts& facts, std::string_view lines) {
+  size_t at = 0;
+  while (at < lines.size()) {
+    size_t end = lines.find('\n', at);
+    if (end == std::string_view::npos) end = lines.size();
+    std::string_view line = lines.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (KindOfLine(line) == LineKind::kTopic && line.size() >= 2) return false;
+    if (LearnLanguage(facts, line)) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
 HelpFacts ScanHelp(LineReader& help) {
@@ -37,10 +69,14 @@ HelpFacts ScanHelp(LineReader& help) {
   const bool startsMarked = SkipByteOrderMarks(help) > 0;
   // A line of a file known to be UTF-8 is cut after a whole character.
   help.wholeCharacters = startsMarked;
+  bool inHeader = true;
+  bool languageSeen = false;
   // The first option line of the whole file wins here, wherever it stands;
   // its marker already counts for the pairs of its own line.
   while (facts.colorMarker == '\0' && !AtEnd(help)) {
     const HelpLine line = ReadHelpLine(help);
+    LearnTopicLine(facts.topics, &inHeader, line.text);
+    if (inHeader && !languageSeen) languageSeen = LearnLanguage(facts, line.text);
     if (IsOptionLine(line.text)) {
       facts.colorMarker = MarkerOfOptionLine(line.text);
       if (facts.colorMarker != '\0') FlagPairs(facts, line.text);
@@ -49,8 +85,16 @@ HelpFacts ScanHelp(LineReader& help) {
   // From here on no line matters as a line: the whole lines of a buffer are
   // taken as one stretch.
   while (!AtEnd(help)) {
-    const std::string_view lines = ReadWholeLines(help);
-    FlagPairs(facts, !lines.empty() ? lines : ReadHelpLine(help).text);
+    std::string_view lines = ReadWholeLines(help);
+    if (!lines.empty()) {
+      if (inHeader && !languageSeen) languageSeen = LearnLanguages(facts, lines);
+      LearnTopicLines(facts.topics, &inHeader, lines);
+    } else {
+      lines = ReadHelpLine(help).text;
+      if (inHeader && !languageSeen) languageSeen = LearnLanguage(facts, lines);
+      LearnTopicLine(facts.topics, &inHeader, lines);
+    }
+    FlagPairs(facts, lines);
   }
   WatchUtf8(help, nullptr);
   facts.textLength = TextLength(help);
@@ -59,5 +103,7 @@ HelpFacts ScanHelp(LineReader& help) {
   if (startsMarked || (IsWellFormed(utf8) && utf8.multiByte)) {
     facts.encoding = TextEncoding::kUtf8;
   }
+  facts.topics.encoding = facts.encoding;
+  FinishTopicNames(facts.topics);
   return facts;
 }

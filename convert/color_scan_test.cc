@@ -130,4 +130,32 @@ TEST(ScanHelpTest, ReadsToTheEnd) {
   }
 }
 
+// The header's language line: its first field names the language, the
+// second is its own name; none after the first topic.
+TEST(ScanHelpTest, LearnsTheLanguageOfTheHeader) {
+  struct Case {
+    std::string help;
+    std::string language;
+    std::string name;
+  };
+  const std::string far = std::string(70000, 'x') + "\r\n";
+  const std::vector<Case> cases = {
+      {".Language=English,English\r\n@Contents\r\n", "English", "English"},
+      {".Language=Russian,Russian (\x90\xE3\xE1\xE1\xAA\xA8\xA9)\r\n@C\r\n",
+       "Russian", "Russian (\x90\xE3\xE1\xE1\xAA\xA8\xA9)"},
+      {".Language=German\r\n@C\r\n", "German", "German"},
+      {"@C\r\n.Language=English,English\r\n", "", ""},
+      {".Options CtrlColorChar=\\\r\n" + far + ".Language=Czech,Cesky\r\n@C\r\n",
+       "Czech", "Cesky"},
+      {"@A\r\n", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.help.substr(0, 40));
+    HelpText help(c.help);
+    const HelpFacts facts = ScanHelp(help.file());
+    EXPECT_EQ(facts.language, c.language);
+    EXPECT_EQ(facts.languageName, c.name);
+  }
+}
+
 }  // namespace

@@ -3,7 +3,9 @@
 #define VELLOMAR_CONVERT_HELP_FACTS_H_
 
 #include <cstdint>
+#include <string>
 
+#include "convert/topic_names.h"
 #include "html/page_frame.h"
 #include "text/byte_stream.h"
 
@@ -21,6 +23,13 @@ struct HelpFacts {
   // The bytes of the file's text: those before its final SUB, the first
   // one that nothing but SUB, CR and LF follow.
   std::int64_t textLength = 0;
+  // Every topic, alias and far2l anchor, by name.
+  TopicNames topics;
+  // The header's ".Language=" line, as the file writes it: its first field
+  // names the language (FAR compares it without letter case), its second
+  // is the language's own name; both empty when there is none.
+  std::string language;
+  std::string languageName;
 };
 
 #endif  // VELLOMAR_CONVERT_HELP_FACTS_H_

@@ -159,10 +159,94 @@ struct LinkSearches {
   ClosingSearch at{'@'};
 };
 
+// The link's target as the help file writes it: the remainder of a
+// reference (see WriteHyperlink), then the characters from `from` to `to`,
+// each doubled special once.
+void CollectTarget(std::string_view remainder, const ScanLine& s, int from,
+                   int to, std::string* target) {
+  // The room a target can need at most: the storage is reused, so this
+  // costs an allocation only for the longest target so far.
+  target->resize(remainder.size() + static_cast<size_t>(to - from));
+  char* out = target->data();
+  remainder.copy(out, remainder.size());
+  out += remainder.size();
+  for (int q = from; q < to;) {
+    const char c = s.cells[q];
+    *out++ = c;
+    q += IsDoubledSpecial(c, s.At(q + 1)) ? 2 : 1;
+  }
+  target->resize(static_cast<size_t>(out - target->data()));
+}
+
+void AddFinding(LinkContext& links, FindingKind kind, std::string_view first,
+                std::string_view second = {}) {
+  if (links.check == nullptr) return;
+  Finding finding;
+  finding.line = links.line;
+  finding.kind = kind;
+  finding.first = first;
+  finding.second = second;
+  links.check->findings.push_back(std::move(finding));
+}
+
+// A target inside the help file, or out of it into FAR's main help (":")
+// or another help file ("<"): its address, resolved as FAR resolves it, up
+// to the link's text.
+void WriteResolvedTarget(TextWriter& page, LinkContext& links) {
+  const std::string& target = links.target;
+  if (!target.empty() && (target[0] == ':' || target[0] == '<')) {
+    const bool mainHelp = target[0] == ':';
+    const std::string_view shown =
+        mainHelp ? std::string_view(target).substr(1) : std::string_view(target);
+    std::string& address = links.small;
+    if (links.otherFiles != nullptr && links.otherFiles->Address(target, &address)) {
+      Write(page, "<a class=\"link1\" href=\"");
+      WriteUtf8Address(page, address, links.viaCp866);
+      return;
+    }
+    AddFinding(links,
+               mainHelp ? FindingKind::kMainHelpLink : FindingKind::kOtherFileLink,
+               shown);
+    if (mainHelp && !links.mainHelp.empty()) {
+      Write(page, "<a class=\"link1\" href=\"");
+      Write(page, links.mainHelp);
+      Write(page, '#');
+    } else {
+      // No address to go to: an anchor without one, shown as text.
+      Write(page, "<a class=\"link1\" title=\"");
+    }
+    WriteEscaped(page, shown);
+    return;
+  }
+  const TopicNames& names = *links.names;
+  const ResolvedLink link =
+      ResolveLink(names, target, links.currentTopic, &links.small);
+  WriteLinkStart(page, false);
+  if (link.topic < 0) {
+    WriteEscaped(page, target);
+    return;
+  }
+  const std::string_view topic =
+      NameOf(names, names.topics[static_cast<size_t>(link.topic)]);
+  WriteEscaped(page, topic);
+  if (!link.anchor.empty()) {
+    Write(page, "??");
+    WriteEscaped(page, link.anchor);
+  }
+  if (link.match == LinkMatch::kMissing) {
+    AddFinding(links, FindingKind::kMissingTarget, target, topic);
+  } else if (links.check != nullptr) {
+    if (link.match == LinkMatch::kCaseOnly) {
+      AddFinding(links, FindingKind::kCaseOnlyTarget, target, topic);
+    }
+    links.reached[static_cast<size_t>(link.topic)] = true;
+  }
+}
+
 // The hyperlink whose "~" stands at p. Returns the position after it, or -1
 // when the link is incomplete and nothing has been written.
 int WriteHyperlink(TextWriter& page, const ScanLine& s, int p,
-                   LinkSearches& searches) {
+                   LinkSearches& searches, LinkContext& links) {
   int tilde = FindClosing(s, p + 1, searches.tilde);
   if (tilde < 0) return -1;
   // The character after the closing tilde, normally "@", is passed over
@@ -176,9 +260,15 @@ int WriteHyperlink(TextWriter& page, const ScanLine& s, int p,
   }
   int at = tilde + 2 <= s.n ? FindClosing(s, tilde + 2, searches.at) : -1;
   if (at < 0) return -1;
-  WriteLinkStart(page, IsOutsideAddress(remainder, s, tilde + 2, at));
-  Write(page, remainder);
-  WriteCollapsed(page, s, tilde + 2, at);
+  const bool outside = IsOutsideAddress(remainder, s, tilde + 2, at);
+  if (outside || links.names == nullptr) {
+    WriteLinkStart(page, outside);
+    Write(page, remainder);
+    WriteCollapsed(page, s, tilde + 2, at);
+  } else {
+    CollectTarget(remainder, s, tilde + 2, at, &links.target);
+    WriteResolvedTarget(page, links);
+  }
   WriteLinkText(page);
   WriteCollapsed(page, s, p + 1, tilde);
   WriteLinkEnd(page);
@@ -227,8 +317,64 @@ struct ColorMarkup {
   int tagLength = 0;
 };
 
-ColorMarkup ReadColorMarkup(const ScanLine& s, int q) {
-  ColorMarkup markup;
+// A true colour: "(" with a foreground and a background part and perhaps
+// two more, ignored, up to ")". Apart from the codes of two digits, which
+// are many, so that reading those stays short.
+__attribute__((noinline)) void ReadTrueColor(const ScanLine& s, int q,
+                                             ColorMarkup& markup) {
+  int parts[5];  // where each part begins; the end of the last after it
+  int count = 0;
+  int at = q + 1;
+  parts[count++] = at;
+  for (; at < s.n && s.cells[at] != ')'; ++at) {
+    if (s.cells[at] != ':') continue;
+    if (count == 4) return;  // a fifth part
+    parts[count++] = at + 1;
+  }
+  if (at >= s.n) return;  // no ")" on the line
+  parts[count] = at + 1;
+  char foreground[7];
+  char background[7];
+  bool hasForeground = false;
+  bool hasBackground = false;
+  if (!ReadColorPart(s, parts[0], parts[1] - 1, foreground,
+                     &hasForeground)) {
+    return;
+  }
+  if (count >= 2 && !ReadColorPart(s, parts[1], parts[2] - 1, background,
+                                   &hasBackground)) {
+    return;
+  }
+  markup.length = at + 1 - q;
+  if (!hasForeground && !hasBackground) {
+    markup.kind = ColorMarkup::kDropped;
+    return;
+  }
+  markup.kind = ColorMarkup::kCode;
+  char* out = markup.tag;
+  auto add = [&out](std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    out += text.size();
+  };
+  add("<span style=\"");
+  if (hasForeground) {
+    add("color:");
+    add(std::string_view(foreground, 7));
+  }
+  if (hasBackground) {
+    if (hasForeground) add(";");
+    add("background-color:");
+    add(std::string_view(background, 7));
+  }
+  add("\">");
+  markup.tagLength = static_cast<int>(out - markup.tag);
+}
+
+// Into markup, which the caller keeps from code to code so that nothing of
+// it is copied.
+inline void ReadColorMarkup(const ScanLine& s, int q, ColorMarkup& markup) {
+  markup.kind = ColorMarkup::kNone;
+  markup.length = 0;
   char first = s.At(q);
   if (first == '-') {
     markup.kind = ColorMarkup::kEnd;
@@ -236,59 +382,13 @@ ColorMarkup ReadColorMarkup(const ScanLine& s, int q) {
   } else if (ColorDigitValue(first) >= 0 && ColorDigitValue(s.At(q + 1)) >= 0) {
     markup.kind = ColorMarkup::kCode;
     markup.length = 2;
-    const char tag[] = {'<', 's', 'p', 'a', 'n', ' ', 'c', 'l', 'a',
-                        's', 's', '=', 'c', first, s.At(q + 1), '>'};
-    std::memcpy(markup.tag, tag, sizeof tag);
-    markup.tagLength = sizeof tag;
+    std::memcpy(markup.tag, "<span class=cXY>", 16);
+    markup.tag[13] = first;
+    markup.tag[14] = s.At(q + 1);
+    markup.tagLength = 16;
   } else if (first == '(') {
-    int parts[5];  // where each part begins; the end of the last after it
-    int count = 0;
-    int at = q + 1;
-    parts[count++] = at;
-    for (; at < s.n && s.cells[at] != ')'; ++at) {
-      if (s.cells[at] != ':') continue;
-      if (count == 4) return markup;  // a fifth part
-      parts[count++] = at + 1;
-    }
-    if (at >= s.n) return markup;  // no ")" on the line
-    parts[count] = at + 1;
-    char foreground[7];
-    char background[7];
-    bool hasForeground = false;
-    bool hasBackground = false;
-    if (!ReadColorPart(s, parts[0], parts[1] - 1, foreground,
-                       &hasForeground)) {
-      return markup;
-    }
-    if (count >= 2 && !ReadColorPart(s, parts[1], parts[2] - 1, background,
-                                     &hasBackground)) {
-      return markup;
-    }
-    markup.length = at + 1 - q;
-    if (!hasForeground && !hasBackground) {
-      markup.kind = ColorMarkup::kDropped;
-      return markup;
-    }
-    markup.kind = ColorMarkup::kCode;
-    char* out = markup.tag;
-    auto add = [&out](std::string_view text) {
-      std::memcpy(out, text.data(), text.size());
-      out += text.size();
-    };
-    add("<span style=\"");
-    if (hasForeground) {
-      add("color:");
-      add(std::string_view(foreground, 7));
-    }
-    if (hasBackground) {
-      if (hasForeground) add(";");
-      add("background-color:");
-      add(std::string_view(background, 7));
-    }
-    add("\">");
-    markup.tagLength = static_cast<int>(out - markup.tag);
+    ReadTrueColor(s, q, markup);
   }
-  return markup;
 }
 
 // A colour code or end: the colour span open so far closes; a code opens
@@ -322,7 +422,8 @@ void SetMarker(LineMarkup& markup, char marker) {
   markup.ruleStarts = starts;
 }
 
-void ConvertLine(LineMarkup& markup, std::string_view line, TextWriter& page) {
+void ConvertLine(LineMarkup& markup, std::string_view line, TextWriter& page,
+                 bool controls) {
   if (line.empty()) return;
   // Reading keeps no more of a line; the marks have room for this much.
   if (line.size() > static_cast<size_t>(kHelpLineCapacity)) {
@@ -340,10 +441,11 @@ void ConvertLine(LineMarkup& markup, std::string_view line, TextWriter& page) {
   char marker = markup.marker;
   if (NeedsEscaping(marker)) marker = '\0';
   const int n = static_cast<int>(line.size());
-  const ScanLine s{line.data(), n, markup.marks, offset,
-                   FindControlByte(line.data(), n, markup.scanWidth) < n};
+  const ScanLine s{line.data(), n, markup.marks, offset, controls};
   LinkSearches searches;
   bool highlight = false;
+  bool incomplete = false;
+  ColorMarkup color;
   // The colour in force goes on from the line before.
   bool colorSpan = markup.colorLength > 0;
   if (colorSpan) {
@@ -361,7 +463,6 @@ void ConvertLine(LineMarkup& markup, std::string_view line, TextWriter& page) {
     }
     char c = s.cells[p];
     char next = s.At(p + 1);
-    ColorMarkup color;
     if (IsDoubledSpecial(c, next)) {
       Write(page, c);
       p += 2;
@@ -374,17 +475,20 @@ void ConvertLine(LineMarkup& markup, std::string_view line, TextWriter& page) {
       highlight = !highlight;
       ++p;
     } else if (c == '~') {
-      int after = WriteHyperlink(page, s, p, searches);
+      int after = WriteHyperlink(page, s, p, searches, markup.links);
       if (after < 0) {
         // An incomplete link loses nothing: its "~" is plain text and the
-        // rest of the line is scanned as usual.
+        // rest of the line is scanned as usual. The check tells of it once
+        // a line.
+        if (!incomplete) AddFinding(markup.links, FindingKind::kIncompleteLink, {});
+        incomplete = true;
         Write(page, c);
         ++p;
       } else {
         p = after;
       }
     } else if (marker != '\0' && c == marker &&
-               (color = ReadColorMarkup(s, p + 1)).length > 0) {
+               (ReadColorMarkup(s, p + 1, color), color.length > 0)) {
       WriteColorMarkup(page, markup, color, &colorSpan);
       p += 1 + color.length;
     } else if (NeedsEscaping(c) && marker != ';') {
@@ -397,7 +501,7 @@ void ConvertLine(LineMarkup& markup, std::string_view line, TextWriter& page) {
       ++p;
       // With the marker ";" the reference's own last character is a marker
       // that a colour code or a colour end may follow.
-      if ((color = ReadColorMarkup(s, p)).length > 0) {
+      if (ReadColorMarkup(s, p, color), color.length > 0) {
         reference.remove_suffix(1);
         Write(page, reference);
         WriteColorMarkup(page, markup, color, &colorSpan);

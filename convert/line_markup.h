@@ -5,6 +5,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include <string>
+#include <vector>
+
+#include "convert/convert_options.h"
+#include "convert/link_check.h"
+#include "convert/topic_names.h"
 #include "text/byte_scan.h"
 #include "text/line_reader.h"
 #include "text/text_writer.h"
@@ -27,6 +33,27 @@ bool IsDoubledSpecial(char c1, char c2);
 // <span style="color:#RRGGBB;background-color:#RRGGBB">
 constexpr int kColorTagCapacity = 56;
 
+// What links are resolved against, when a whole help file is converted:
+// without names, a link's target is written as it stands.
+struct LinkContext {
+  const TopicNames* names = nullptr;
+  int currentTopic = -1;  // the topic of the line, -1 in the header
+  // "--main-help" in the help file's encoding, escaped; empty for none.
+  std::string mainHelp;
+  // A site's other help files, and whether the page's text is code page
+  // 866 on its way to UTF-8 (their addresses are UTF-8).
+  OtherFiles* otherFiles = nullptr;
+  bool viaCp866 = false;
+  // The link check, when one is made: the line's number for its findings,
+  // and the topics that a link reaches.
+  CheckLog* check = nullptr;
+  long line = 0;
+  std::vector<bool> reached;
+  // Room for a target and its small letters, reused from link to link.
+  std::string target;
+  std::string small;
+};
+
 struct LineMarkup;
 // The markup of the help text that follows reads colour codes with marker.
 void SetMarker(LineMarkup& markup, char marker);
@@ -47,6 +74,7 @@ struct LineMarkup {
   // none is.
   char color[kColorTagCapacity];
   int colorLength = 0;
+  LinkContext links;
   // Where in the line being converted a rule may begin, found in one pass
   // of the widest search the processor has (tests choose others).
   ScanWidth scanWidth = BestScanWidth();
@@ -67,6 +95,16 @@ inline void EndColor(LineMarkup& markup) { markup.colorLength = 0; }
 // quote as references), and escaping is done while the line is written; so
 // where a rule would meet a reference's own characters, the scan behaves as
 // it would on the escaped line.
-void ConvertLine(LineMarkup& markup, std::string_view line, TextWriter& page);
+// controls: whether the line may hold a control byte, for a caller that
+// has looked already.
+void ConvertLine(LineMarkup& markup, std::string_view line, TextWriter& page,
+                 bool controls);
+inline void ConvertLine(LineMarkup& markup, std::string_view line,
+                        TextWriter& page) {
+  ConvertLine(markup, line, page,
+              FindControlByte(line.data(), static_cast<int>(line.size()),
+                              markup.scanWidth) <
+                  static_cast<int>(line.size()));
+}
 
 #endif  // VELLOMAR_CONVERT_LINE_MARKUP_H_

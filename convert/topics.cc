@@ -1,10 +1,13 @@
 #include "convert/topics.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "convert/color_codes.h"
 #include "html/html_writer.h"
 #include "html/page_frame.h"
+#include "text/byte_scan.h"
+#include "text/letter_case.h"
 #include "text/utf8.h"
 
 namespace {
@@ -14,19 +17,6 @@ constexpr int kRuleLength = 78;
 // "─", the rule's character when the line names none.
 constexpr std::string_view kRuleCp866 = "\xC4";
 constexpr std::string_view kRuleUtf8 = "\xE2\x94\x80";
-
-bool StartsWith(std::string_view line, std::string_view start) {
-  return line.substr(0, start.size()) == start;
-}
-
-// A topic line's name holds "=" with text on both sides of the first one
-// and no space before it.
-bool IsAliasName(std::string_view name) {
-  const size_t equals = name.find('=');
-  return equals != std::string_view::npos && equals >= 1 &&
-         equals + 1 < name.size() &&
-         name.substr(0, equals).find(' ') == std::string_view::npos;
-}
 
 // The value of a header line that names the tab size: a decimal number of
 // at most 16 right after its first "=", then blanks at most; any other
@@ -88,21 +78,31 @@ std::string_view ExpandTabs(const TopicConverter& topics, std::string_view line,
 
 // A title or body line as FAR lays it out before its markup is read: tabs
 // expanded, then the block-alignment marker's first occurrence removed.
-std::string_view PrepareLine(TopicConverter& topics, std::string_view line) {
-  if (std::memchr(line.data(), '\t', line.size()) != nullptr) {
+// Tells whether the line may hold a control byte, for the markup.
+struct PreparedLine {
+  std::string_view text;
+  bool controls;
+};
+PreparedLine PrepareLine(TopicConverter& topics, const HelpLine& help) {
+  std::string_view line = help.text;
+  // One search tells most lines apart: no control byte, so no TAB either.
+  const int size = static_cast<int>(line.size());
+  const bool controls =
+      FindControlByte(line.data(), size, topics.markup.scanWidth) < size;
+  if (controls && std::memchr(line.data(), '\t', line.size()) != nullptr) {
     line = ExpandTabs(topics, line, topics.prepared);
   }
   const std::string& marker = topics.startPosition;
-  if (marker.empty()) return line;
+  if (marker.empty()) return {line, controls};
   const size_t at = line.find(marker);
-  if (at == std::string_view::npos) return line;
+  if (at == std::string_view::npos) return {line, controls};
   // The line may stand in the prepared storage already: the moves go from
   // the back, and what is moved lies behind what it overwrites.
   char* out = topics.prepared;
   const size_t rest = line.size() - at - marker.size();
   std::memmove(out + at, line.data() + at + marker.size(), rest);
   if (line.data() != out) std::memmove(out, line.data(), at);
-  return std::string_view(out, at + rest);
+  return {std::string_view(out, at + rest), controls};
 }
 
 // The title line without its "$", every "#" (a doubled "##" too) and the
@@ -119,9 +119,25 @@ std::string_view CleanTitleLine(std::string_view line, char* storage) {
   return std::string_view(storage, kept);
 }
 
+// The title's span ends, and the empty line after it takes the links to
+// the same topic in the other languages, where there are any.
 void EndTitle(TopicConverter& topics) {
   WriteSpanEnd(topics.page);
   WriteLineEnd(topics.page);
+  if (topics.translations != nullptr) {
+    std::vector<LanguageLink> links;
+    topics.translations->LinksFor(topics.topic, &links);
+    for (size_t i = 0; i < links.size(); ++i) {
+      if (i > 0) Write(topics.page, ' ');
+      Write(topics.page, "<a class=\"link1\" href=\"");
+      WriteUtf8Address(topics.page, links[i].address, topics.viaCp866);
+      Write(topics.page, '#');
+      WriteEscaped(topics.page, topics.topic);
+      Write(topics.page, "\">");
+      WriteUtf8Text(topics.page, links[i].label, topics.viaCp866);
+      Write(topics.page, "</a>");
+    }
+  }
   WriteLineEnd(topics.page);
 }
 
@@ -145,12 +161,101 @@ void WriteRule(TopicConverter& topics, std::string_view line) {
   for (int i = 0; i < kRuleLength; ++i) WriteEscaped(topics.page, c);
 }
 
-void WriteTitleLine(TopicConverter& topics, std::string_view line) {
+void WriteTitleLine(TopicConverter& topics, const HelpLine& line) {
   if (!topics.firstTitle) WriteLineEnd(topics.page);
-  ConvertLine(topics.markup,
-              CleanTitleLine(PrepareLine(topics, line), topics.title),
-              topics.page);
+  const PreparedLine prepared = PrepareLine(topics, line);
+  ConvertLine(topics.markup, CleanTitleLine(prepared.text, topics.title),
+              topics.page, prepared.controls);
   topics.firstTitle = false;
+}
+
+// The k-th topic of the first pass begins: the anchors of its aliases go
+// before its own, so a link from outside arrives by either name.
+void StartTopic(TopicConverter& topics, long line) {
+  const TopicNames& names = topics.facts.topics;
+  const int index = ++topics.topicIndex;
+  topics.markup.links.currentTopic = index;
+  if (topics.markup.links.check != nullptr) topics.topicLines.push_back(line);
+  const std::vector<int>& aliases = names.anchoredAliases;
+  while (topics.nextAlias < aliases.size()) {
+    const TopicNames::Alias& alias =
+        names.aliases[static_cast<size_t>(aliases[topics.nextAlias])];
+    if (alias.topic > index) break;
+    if (alias.topic == index) {
+      Write(topics.page, "<a name=\"");
+      WriteEscaped(topics.page, NameOf(names, alias.name));
+      Write(topics.page, "\"></a>");
+    }
+    ++topics.nextAlias;
+  }
+}
+
+// FAR shows no help line of more than 300 characters, and reading keeps
+// 65,536 bytes.
+constexpr long kFarLineLimit = 300;
+
+void CheckLine(TopicConverter& topics, const HelpLine& help) {
+  CheckLog& check = *topics.markup.links.check;
+  if (help.overlong) {
+    Finding finding;
+    finding.line = help.number;
+    finding.kind = FindingKind::kOverlongLine;
+    check.findings.push_back(finding);
+  }
+  long characters = 0;
+  for (char c : help.text) {
+    if (!topics.utf8 || (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      ++characters;
+    }
+  }
+  if (characters > kFarLineLimit) {
+    Finding finding;
+    finding.line = help.number;
+    finding.kind = FindingKind::kLongLine;
+    finding.number = characters;
+    check.findings.push_back(finding);
+  }
+}
+
+// The topics FAR opens by itself need no link.
+bool OpenedByFar(std::string_view name) {
+  return name == "Contents" || name == "Config" || name == "Editor" ||
+         name == "Viewer" || name.substr(0, 4) == "Help";
+}
+
+void CheckTopics(TopicConverter& topics) {
+  const TopicNames& names = topics.facts.topics;
+  CheckLog& check = *topics.markup.links.check;
+  const std::vector<bool>& reached = topics.markup.links.reached;
+  const size_t count = std::min(names.topics.size(), topics.topicLines.size());
+  for (size_t i = 0; i < count; ++i) {
+    const std::string_view name = NameOf(names, names.topics[i]);
+    std::string small;
+    AppendSmallLetters(name, names.encoding, &small);
+    const auto first = names.bySmallName.find(small);
+    if (first != names.bySmallName.end() && first->second.topic >= 0 &&
+        static_cast<size_t>(first->second.topic) != i) {
+      const size_t other = static_cast<size_t>(first->second.topic);
+      Finding finding;
+      finding.line = topics.topicLines[i];
+      finding.kind = FindingKind::kCaseTwins;
+      finding.first = name;
+      finding.second = NameOf(names, names.topics[other]);
+      finding.number = other < count ? topics.topicLines[other] : 0;
+      check.findings.push_back(finding);
+    }
+    if (!reached[i] && !OpenedByFar(name)) {
+      Finding finding;
+      finding.line = topics.topicLines[i];
+      finding.kind = FindingKind::kUnreachedTopic;
+      finding.first = name;
+      check.findings.push_back(finding);
+    }
+  }
+  std::stable_sort(check.findings.begin(), check.findings.end(),
+                   [](const Finding& a, const Finding& b) {
+                     return a.line < b.line;
+                   });
 }
 
 void Close(TopicConverter& topics) {
@@ -160,29 +265,40 @@ void Close(TopicConverter& topics) {
 
 }  // namespace
 
-std::string_view TrimBlanks(std::string_view line) {
-  size_t end = line.size();
-  while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
-  return line.substr(0, end);
-}
-
-LineKind KindOfLine(std::string_view line) {
-  // Most lines are text, told by their first byte.
-  if (line.empty() || (line[0] != '@' && line[0] != '<')) return LineKind::kText;
-  if (line[0] == '<') {
-    return StartsWith(line, "<!Macro:") ? LineKind::kMacro : LineKind::kText;
+TopicConverter::TopicConverter(TextWriter& pageWriter,
+                               const HelpFacts& helpFacts,
+                               const ConvertOptions& options,
+                               std::string_view mainHelp, bool toUtf8)
+    : page(pageWriter),
+      facts(helpFacts),
+      translations(options.translations),
+      viaCp866(toUtf8),
+      markup(helpFacts.colorMarker),
+      utf8(helpFacts.encoding == TextEncoding::kUtf8) {
+  LinkContext& links = markup.links;
+  links.names = &facts.topics;
+  links.mainHelp = mainHelp;
+  links.otherFiles = options.otherFiles;
+  links.viaCp866 = toUtf8;
+  CheckLog* check = options.check;
+  links.check = check;
+  if (check != nullptr) {
+    check->encoding = facts.encoding;
+    links.reached.assign(facts.topics.topics.size(), false);
+    // An alias reaches its topic as a link does.
+    for (const TopicNames::Alias& alias : facts.topics.aliases) {
+      if (alias.topic >= 0) links.reached[static_cast<size_t>(alias.topic)] = true;
+    }
   }
-  const char second = line.size() >= 2 ? line[1] : '\0';
-  if (second == '+' || second == '-') return LineKind::kDropped;
-  if (IsAliasName(TrimBlanks(line.substr(1)))) return LineKind::kAlias;
-  if (second == '=') return LineKind::kRule;
-  if (StartsWith(line, "@??")) return LineKind::kAnchor;
-  return LineKind::kTopic;
 }
 
-void TakeLine(TopicConverter& topics, std::string_view line, bool last) {
+void TakeLine(TopicConverter& topics, const HelpLine& help, bool last) {
   TextWriter& page = topics.page;
+  const std::string_view line = help.text;
   const LineKind kind = KindOfLine(line);
+  LinkContext& links = topics.markup.links;
+  links.line = help.number;
+  if (links.check != nullptr) CheckLine(topics, help);
   if (topics.state == TopicState::kHeader) ReadHeaderOptions(topics, line);
   for (;;) {
     switch (topics.state) {
@@ -202,6 +318,7 @@ void TakeLine(TopicConverter& topics, std::string_view line, bool last) {
       case TopicState::kTopic:
         EndColor(topics.markup);
         topics.topic = TrimBlanks(line.substr(1));
+        StartTopic(topics, help.number);
         WriteAnchor(page, topics.topic);
         WriteTitleSpanStart(page);
         topics.firstTitle = true;
@@ -214,7 +331,7 @@ void TakeLine(TopicConverter& topics, std::string_view line, bool last) {
       case TopicState::kTitle:
         if (kind == LineKind::kAlias && !last) return;
         if (kind == LineKind::kText && !line.empty() && line[0] == '$') {
-          WriteTitleLine(topics, line);
+          WriteTitleLine(topics, help);
           if (last) {
             WriteSpanEnd(page);
             Close(topics);
@@ -237,7 +354,10 @@ void TakeLine(TopicConverter& topics, std::string_view line, bool last) {
             topics.state = TopicState::kTopic;
             continue;
           case LineKind::kText:
-            ConvertLine(topics.markup, PrepareLine(topics, line), page);
+          {
+            const PreparedLine prepared = PrepareLine(topics, help);
+            ConvertLine(topics.markup, prepared.text, page, prepared.controls);
+          }
             if (!last) WriteLineEnd(page);
             break;
           case LineKind::kRule:
@@ -261,5 +381,6 @@ void TakeLine(TopicConverter& topics, std::string_view line, bool last) {
 }
 
 void FinishTopics(TopicConverter& topics) {
-  if (topics.state != TopicState::kClosed) TakeLine(topics, {}, true);
+  if (topics.state != TopicState::kClosed) TakeLine(topics, HelpLine(), true);
+  if (topics.markup.links.check != nullptr) CheckTopics(topics);
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <string_view>
 
+#include "text/cp866.h"
 #include "text/text_writer.h"
 
 // The reference for each byte; empty for the bytes that stand for
@@ -30,39 +31,33 @@ inline bool NeedsEscaping(char c) { return c == '<' || c == '>' || c == '"'; }
 // HTML allows no control characters but TAB, LF and CR: each of the others
 // stands on the page for its code page 866 glyph, as FAR shows it ("&#9786;"
 // for 01, the smiling face; "&#8594;" for 1A, the arrow), and NUL, which
-// has none, is dropped. The reference for each byte; empty for the bytes
-// that stand for themselves, NUL included.
+// has none, is dropped. The references' bytes, then for each byte its
+// reference; empty for the bytes that stand for themselves, NUL included.
+inline constexpr auto kGlyphReferenceBytes = [] {
+  std::array<std::array<char, 8>, 256> bytes{};
+  for (int b = 0; b < 256; ++b) {
+    unsigned glyph = ControlGlyphOf866(static_cast<unsigned char>(b));
+    if (glyph == 0) continue;
+    char digits[6] = {};
+    int count = 0;
+    for (; glyph > 0; glyph /= 10) digits[count++] = static_cast<char>('0' + glyph % 10);
+    std::array<char, 8>& text = bytes[static_cast<size_t>(b)];
+    int at = 0;
+    text[at++] = '&';
+    text[at++] = '#';
+    while (count > 0) text[at++] = digits[--count];
+    text[at] = ';';
+  }
+  return bytes;
+}();
 inline constexpr std::array<std::string_view, 256> kGlyphReferences = [] {
   std::array<std::string_view, 256> references{};
-  references[0x01] = "&#9786;";
-  references[0x02] = "&#9787;";
-  references[0x03] = "&#9829;";
-  references[0x04] = "&#9830;";
-  references[0x05] = "&#9827;";
-  references[0x06] = "&#9824;";
-  references[0x07] = "&#8226;";
-  references[0x08] = "&#9688;";
-  references[0x0B] = "&#9794;";
-  references[0x0C] = "&#9792;";
-  references[0x0E] = "&#9835;";
-  references[0x0F] = "&#9788;";
-  references[0x10] = "&#9658;";
-  references[0x11] = "&#9668;";
-  references[0x12] = "&#8597;";
-  references[0x13] = "&#8252;";
-  references[0x14] = "&#182;";
-  references[0x15] = "&#167;";
-  references[0x16] = "&#9644;";
-  references[0x17] = "&#8616;";
-  references[0x18] = "&#8593;";
-  references[0x19] = "&#8595;";
-  references[0x1A] = "&#8594;";
-  references[0x1B] = "&#8592;";
-  references[0x1C] = "&#8735;";
-  references[0x1D] = "&#8596;";
-  references[0x1E] = "&#9650;";
-  references[0x1F] = "&#9660;";
-  references[0x7F] = "&#8962;";
+  for (size_t b = 0; b < 256; ++b) {
+    const std::array<char, 8>& text = kGlyphReferenceBytes[b];
+    size_t length = 0;
+    while (length < text.size() && text[length] != '\0') ++length;
+    references[b] = std::string_view(text.data(), length);
+  }
   return references;
 }();
 // Whether c is written otherwise than as itself for being a control byte:
@@ -81,6 +76,15 @@ void WriteEscaped(TextWriter& page, std::string_view text);
 // The same for text known to hold such characters often: byte by byte
 // through a table, with no search.
 void WriteEscapedDensely(TextWriter& page, std::string_view text);
+
+// Text and addresses from outside the help file, UTF-8 (a site's): as they
+// are, or, when the page's text is code page 866 on its way to UTF-8
+// (viaCp866), with every character beyond ASCII as a reference ("&#1056;")
+// or, in an address, every byte beyond ASCII as "%D0". The text is escaped
+// ("<", ">", "&" and the double quote); the address is escaped already.
+void WriteUtf8Text(TextWriter& page, std::string_view text, bool viaCp866);
+void WriteUtf8Address(TextWriter& page, std::string_view address,
+                      bool viaCp866);
 
 // <a name="NAME"> with the name escaped, so that a link target, which is
 // escaped alike, meets it; the anchor is never closed.

@@ -47,6 +47,20 @@ constexpr const char* kHeadEnd[] = {
     "<PRE>",
 };
 
+// The title comes from outside, the command line, so it is escaped like
+// every other text of the page; "&" too, since a name holds no references.
+void WriteTitle(TextWriter& page, std::string_view title) {
+  for (char c : title) {
+    switch (c) {
+      case '<': Write(page, "&lt;"); break;
+      case '>': Write(page, "&gt;"); break;
+      case '&': Write(page, "&amp;"); break;
+      case '"': Write(page, "&quot;"); break;
+      default: Write(page, c); break;
+    }
+  }
+}
+
 void WriteLine(TextWriter& page, const char* text) {
   Write(page, text);
   WriteLineEnd(page);
@@ -99,9 +113,9 @@ void WriteHtmlHeader(TextWriter& page, const TextLine& title,
   if (encoding == TextEncoding::kUtf8) {
     char utf8[3 * kTextLineCapacity + 1];
     int length = Cp866ToUtf8(title.cells, Length(title), utf8);
-    Write(page, std::string_view(utf8, static_cast<size_t>(length)));
+    WriteTitle(page, std::string_view(utf8, static_cast<size_t>(length)));
   } else {
-    Write(page, title);
+    WriteTitle(page, View(title));
   }
   WriteLine(page, "</TITLE>");
   for (const char* line : kFixedRules) WriteLine(page, line);

@@ -25,7 +25,8 @@ struct ColorPairTable {
 TextLine ColorValue(char c);
 
 // The head, from "<HTML>" to the "<PRE>" that opens the text, with the
-// title as given (nothing escaped) and one style rule line for each
+// title escaped ("<", ">", "&" and the double quote as their references)
+// and one style rule line for each
 // background and each foreground colour in use. The page's encoding names
 // its character set; the title, code page 866, is written in it.
 void WriteHtmlHeader(TextWriter& page, const TextLine& title,

@@ -11,6 +11,7 @@
 namespace {
 
 const std::string kTitle = "old.dir/A&B \"x\"";
+const std::string kTitleOnPage = "old.dir/A&amp;B &quot;x&quot;";
 const std::string kRulesAfter = "body { background-color: #FFFFFF}\r\n";
 const std::string kRulesBefore = "-->\r\n";
 
@@ -33,13 +34,45 @@ std::string Rules(const std::string& head) {
   size_t end = head.find(kRulesBefore, start);
   EXPECT_NE(end, std::string::npos);
   std::string rest = head.substr(0, start) + head.substr(end);
-  EXPECT_EQ(rest, GoldenHead(kTitle));
+  EXPECT_EQ(rest, GoldenHead(kTitleOnPage));
   return head.substr(start, end - start);
 }
 
 TEST(WriteHtmlHeaderTest, ClearTableGivesTheFixedHead) {
-  // The title is written as given: a path, "&" and quotes unchanged.
-  EXPECT_EQ(Head({}), GoldenHead(kTitle));
+  EXPECT_EQ(Head({}), GoldenHead(kTitleOnPage));
+}
+
+// The title is the command line's, outside input: a file name can hold
+// markup, which must stay text, in either encoding of the page.
+TEST(WriteHtmlHeaderTest, TheTitleIsEscaped) {
+  struct Case {
+    const char* what;
+    std::string title;
+    TextEncoding encoding;
+    std::string onPage;
+  };
+  const Case cases[] = {
+      {"a script", "x</TITLE><script>alert(1)</script>.hlf",
+       TextEncoding::kCp866,
+       "x&lt;/TITLE&gt;&lt;script&gt;alert(1)&lt;/script&gt;.hlf"},
+      {"an ampersand and quotes", "a&b\"c\".hlf", TextEncoding::kCp866,
+       "a&amp;b&quot;c&quot;.hlf"},
+      {"a reference stays text", "&lt;.hlf", TextEncoding::kCp866,
+       "&amp;lt;.hlf"},
+      {"apostrophe and path unchanged", "dir/it's.hlf", TextEncoding::kCp866,
+       "dir/it's.hlf"},
+      {"UTF-8 beside markup", "\x91<\xAF>.hlf", TextEncoding::kUtf8,
+       "\xD0\xA1&lt;\xD0\xBF&gt;.hlf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PageCapture page;
+    WriteHtmlHeader(page.file(), Line(c.title), ColorPairTable{}, c.encoding);
+    const std::string head = page.Finish();
+    const std::string line = "<TITLE>" + c.onPage + "</TITLE>\r\n";
+    EXPECT_NE(head.find(line), std::string::npos) << head.substr(0, 300);
+    EXPECT_EQ(head.find("<script"), std::string::npos);
+  }
 }
 
 // A UTF-8 page differs from a code page 866 one in its character set and in

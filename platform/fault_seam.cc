@@ -8,6 +8,7 @@ const char* FaultPlatform::TraceAt(long k) const {
 int FaultPlatform::Strike(const char* operation) {
   ++count_;
   if (count_ <= kFaultTraceCapacity) trace_[count_ - 1] = operation;
+  if (holdAt_ != 0 && count_ == holdAt_ && hold_) hold_();
   return armed_ != 0 && count_ == armed_ ? code_ : 0;
 }
 
@@ -40,6 +41,21 @@ int FaultPlatform::Close(PlatformHandle handle) {
 int FaultPlatform::Truncate(PlatformHandle handle) {
   if (int code = Strike("truncate")) return code;
   return real_.Truncate(handle);
+}
+
+int FaultPlatform::Rewind(PlatformHandle handle) {
+  if (int code = Strike("seek")) return code;
+  return real_.Rewind(handle);
+}
+
+int FaultPlatform::OpenTemporary(OpenedFile* file) {
+  if (int code = Strike("open temporary")) return code;
+  return real_.OpenTemporary(file);
+}
+
+int FaultPlatform::Lock(PlatformHandle handle) {
+  if (int code = Strike("lock")) return code;
+  return real_.Lock(handle);
 }
 
 int FaultPlatform::WriteWide(PlatformHandle handle, const char16_t* units,

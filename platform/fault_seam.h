@@ -4,6 +4,8 @@
 #ifndef VELLOMAR_PLATFORM_FAULT_SEAM_H_
 #define VELLOMAR_PLATFORM_FAULT_SEAM_H_
 
+#include <functional>
+#include <utility>
 
 #include "platform/platform.h"
 
@@ -15,10 +17,17 @@ class FaultPlatform final : public Platform {
   explicit FaultPlatform(Platform& real) : real_(real) {}
 
   // k counts from 1 over every call (open, read, write, close, truncate,
-  // the console's wide reads and writes, allocate); k = 0 disarms.
+  // seek, the temporary file's open, lock, the console's wide reads and
+  // writes, allocate); k = 0 disarms.
   void Arm(long k, int code) {
     armed_ = k;
     code_ = code;
+  }
+  // Calls hold just before the k-th call is made (and struck, when armed),
+  // so a test can change the files under a run at a point of its choosing.
+  void HoldAt(long k, std::function<void()> hold) {
+    holdAt_ = k;
+    hold_ = std::move(hold);
   }
   // Calls counted so far, and the name of the k-th.
   long Count() const { return count_; }
@@ -29,6 +38,9 @@ class FaultPlatform final : public Platform {
   int Write(PlatformHandle handle, const char* buffer, int size) override;
   int Close(PlatformHandle handle) override;
   int Truncate(PlatformHandle handle) override;
+  int Rewind(PlatformHandle handle) override;
+  int OpenTemporary(OpenedFile* file) override;
+  int Lock(PlatformHandle handle) override;
   int WriteWide(PlatformHandle handle, const char16_t* units,
                 int count) override;
   int ReadWide(PlatformHandle handle, char16_t* units, int capacity,
@@ -43,6 +55,8 @@ class FaultPlatform final : public Platform {
   Platform& real_;
   long armed_ = 0;
   int code_ = 0;
+  long holdAt_ = 0;
+  std::function<void()> hold_;
   long count_ = 0;
   const char* trace_[kFaultTraceCapacity] = {};
 };

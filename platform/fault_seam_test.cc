@@ -1,6 +1,7 @@
 #include "platform/fault_seam.h"
 
 #include <errno.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -111,9 +112,16 @@ TEST(FaultSeamTest, EachFileOperationCanBeMadeToFail) {
        [](Seam&, const std::string&) {}, 1,
        [](Seam& s, const std::string& p) { Create(s.writer, s.stream, Line(p)); },
        "Create"},
-      {"the truncation of Create", [](Seam&, const std::string&) {}, 2,
+      {"the lock of Create", [](Seam&, const std::string&) {}, 2,
        [](Seam& s, const std::string& p) { Create(s.writer, s.stream, Line(p)); },
-       "Truncate"},
+       "Lock"},
+      // The page is emptied just before its first write goes out.
+      {"the truncation before the first write",
+       [](Seam& s, const std::string& p) {
+         Create(s.writer, s.stream, Line(p));
+         Write(s.writer, "new");
+       },
+       1, [](Seam& s, const std::string&) { Close(s.writer); }, "Close"},
       {"the read behind ReadLine",
        [](Seam& s, const std::string& p) { OpenRead(s.reader, s.stream, Line(p)); },
        1,
@@ -125,12 +133,9 @@ TEST(FaultSeamTest, EachFileOperationCanBeMadeToFail) {
       {"the refill behind AtEnd",
        [](Seam& s, const std::string& p) { OpenRead(s.reader, s.stream, Line(p)); },
        1, [](Seam& s, const std::string&) { AtEnd(s.reader); }, "ReadLine"},
-      {"the close of a rewind",
+      {"the seek of a rewind",
        [](Seam& s, const std::string& p) { OpenRead(s.reader, s.stream, Line(p)); },
        1, [](Seam& s, const std::string&) { Reopen(s.reader); }, "Reopen"},
-      {"the open of a rewind",
-       [](Seam& s, const std::string& p) { OpenRead(s.reader, s.stream, Line(p)); },
-       2, [](Seam& s, const std::string&) { Reopen(s.reader); }, "Reopen"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -148,6 +153,54 @@ TEST(FaultSeamTest, EachFileOperationCanBeMadeToFail) {
     }
     EXPECT_EQ(ReadBytes(path), "line\r\n");
     seam.stream.Close();
+  }
+}
+
+// A help file that does not rewind: the temporary copy's open, its writes
+// behind the first pass's reads and its seek for the second pass each fail
+// as the operation that needed them, and the temporary file's open and the
+// lock are traced by their names.
+TEST(FaultSeamTest, TheCopyOfAPipeCanBeMadeToFail) {
+  struct Case {
+    const char* what;
+    long operation;  // counted from the open of the pipe
+    const char* traced;
+    const char* reportedAs;  // nullptr: KeepCopyForRewind answers it
+  };
+  const Case cases[] = {
+      {"the temporary file's open", 2, "open temporary", nullptr},
+      {"the copy's write", 4, "write", "ReadLine"},
+      {"the copy's seek", 6, "seek", "Reopen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], "line\r\n", 6), 6);
+    close(ends[1]);
+    Seam seam;
+    seam.ArmNext(c.operation, EIO);
+    const long start = seam.os->Count();
+    try {
+      OpenRead(seam.reader, seam.stream, Line("/dev/fd/" + std::to_string(ends[0])));
+      int error = seam.stream.KeepCopyForRewind();
+      if (c.reportedAs == nullptr) {
+        EXPECT_EQ(error, EIO);
+      } else {
+        ASSERT_EQ(error, 0);
+        TextLine line;
+        ReadLine(seam.reader, line, 255);  // reads, writes the copy
+        AtEnd(seam.reader);                // reads the pipe's end
+        Reopen(seam.reader);
+        ADD_FAILURE() << "no failure";
+      }
+    } catch (const RunFailure& failure) {
+      EXPECT_EQ(failure.code, EIO);
+      EXPECT_STREQ(failure.operation, c.reportedAs);
+    }
+    EXPECT_STREQ(seam.os->TraceAt(start + c.operation), c.traced);
+    seam.stream.Close();
+    close(ends[0]);
   }
 }
 

@@ -2,37 +2,86 @@
 
 #include "text/failure.h"
 
+namespace {
+
+constexpr const char* kLockHeld = "the page is being written by another run";
+
+}  // namespace
+
 int FileStream::Open(const TextLine& name, OpenMode mode) {
   if (open_) {
     if (int error = Close()) return error;
   }
-  name_ = name;
   OpenedFile file;
   if (int error = os_.Open(name, mode, &file)) return error;
   file_ = file;
   open_ = true;
+  truncatePending_ = false;
+  copying_ = false;
+  fromCopy_ = false;
+  fileEnded_ = false;
   return 0;
 }
 
+int FileStream::KeepCopyForRewind() {
+  if (file_.rewinds || copying_) return 0;
+  OpenedFile copy;
+  if (int error = os_.OpenTemporary(&copy)) return error;
+  copy_ = copy;
+  copying_ = true;
+  return 0;
+}
+
+int FileStream::Lock() { return os_.Lock(file_.handle); }
+
 int FileStream::Read(char* buffer, int size, int* count) {
-  return os_.Read(file_.handle, buffer, size, count);
+  if (!copying_) return os_.Read(file_.handle, buffer, size, count);
+  if (fromCopy_) {
+    if (int error = os_.Read(copy_.handle, buffer, size, count)) return error;
+    if (*count > 0) return 0;
+    fromCopy_ = false;
+  }
+  return ReadAndCopy(buffer, size, count);
+}
+
+int FileStream::ReadAndCopy(char* buffer, int size, int* count) {
+  *count = 0;
+  // A terminal gives more after an end; the copy has what came before it.
+  if (fileEnded_) return 0;
+  if (int error = os_.Read(file_.handle, buffer, size, count)) return error;
+  if (*count == 0) {
+    fileEnded_ = true;
+    return 0;
+  }
+  return os_.Write(copy_.handle, buffer, *count);
 }
 
 int FileStream::Rewind() {
-  if (int error = Close()) return error;
-  return Open(name_, OpenMode::kRead);
+  if (!copying_) return os_.Rewind(file_.handle);
+  if (int error = os_.Rewind(copy_.handle)) return error;
+  fromCopy_ = true;
+  return 0;
 }
 
 int FileStream::Write(const char* bytes, int size) {
+  if (truncatePending_) {
+    truncatePending_ = false;
+    if (int error = os_.Truncate(file_.handle)) return error;
+  }
   return os_.Write(file_.handle, bytes, size);
 }
-
-int FileStream::Truncate() { return os_.Truncate(file_.handle); }
 
 int FileStream::Close() {
   if (!open_) return 0;
   open_ = false;
-  return os_.Close(file_.handle);
+  truncatePending_ = false;
+  int error = 0;
+  if (copying_) {
+    copying_ = false;
+    error = os_.Close(copy_.handle);
+  }
+  int closeError = os_.Close(file_.handle);
+  return error != 0 ? error : closeError;
 }
 
 int TryOpenRead(LineReader& file, FileStream& stream, const TextLine& name) {
@@ -58,15 +107,21 @@ void Create(TextWriter& file, FileStream& stream, const TextLine& name,
     file.name = name;
     FailRun(error, "Create", name);
   }
+  // Nothing was changed in either case; a failing close cannot change that
+  // either.
   if (SameFile(stream.Identity(), kept)) {
-    // Nothing was changed; a failing close cannot change that either.
     stream.Close();
     file.name = name;
     FailRunOwnCode(kErrorBusy, "Create", name);
   }
-  if (int error = stream.Truncate()) {
+  if (int error = stream.Lock()) {
+    stream.Close();
     file.name = name;
-    FailRun(error, "Truncate", name);
+    if (error == PlatformLockHeldCode()) {
+      FailRunBecause(error, "Lock", name, kLockHeld);
+    }
+    FailRun(error, "Lock", name);
   }
+  stream.TruncateBeforeFirstWrite();
   BindWriting(file, stream, name);
 }

@@ -9,6 +9,10 @@
 #include "text/text_writer.h"
 #include "text/text_line.h"
 
+// A file is opened by its name once; from then on only the open handle
+// counts, so whatever later happens to the name (a rename, a new file
+// under it, a link to another file) changes nothing that is read or
+// written.
 class FileStream final : public ByteSource, public ByteSink {
  public:
   explicit FileStream(Platform& os) : os_(os) {}
@@ -18,22 +22,42 @@ class FileStream final : public ByteSource, public ByteSink {
   // 0 or the error number; a failed open leaves the stream closed.
   int Open(const TextLine& name, OpenMode mode);
   bool IsOpen() const { return open_; }
+  // The identity of the open handle, not of the name.
   const FileIdentity& Identity() const { return file_.identity; }
-  // Empties the open file, when it is a regular one.
-  int Truncate();
+  // A file being read that cannot be taken back to its start (a pipe, a
+  // FIFO, a terminal) keeps from now on a copy of every byte read in an
+  // unnamed temporary file, which Rewind then reads again; the copy grows
+  // on disk, never in memory. Does nothing for a file that rewinds.
+  int KeepCopyForRewind();
+  // The exclusive lock of a page being written, held until Close; fails
+  // with PlatformLockHeldCode() while another run holds it.
+  int Lock();
+  // The open file keeps what it holds until the first byte is written to
+  // it, and is emptied (when it is a regular file) just before that.
+  void TruncateBeforeFirstWrite() { truncatePending_ = true; }
 
   int Read(char* buffer, int size, int* count) override;
-  // Closes the file and opens it again by the same name.
+  // The same handle back to the first byte, or the copy of what was read.
   int Rewind() override;
   int Write(const char* bytes, int size) override;
   int Close() override;
   bool PassesOn() const override { return file_.passesOn; }
 
  private:
+  // Reads the file itself, appending what it gives to the copy.
+  int ReadAndCopy(char* buffer, int size, int* count);
+
   Platform& os_;
-  TextLine name_;
   OpenedFile file_;
   bool open_ = false;
+  bool truncatePending_ = false;
+  // The copy of a file that does not rewind: open while copying_; read
+  // from its start after a Rewind while fromCopy_, and once it is read to
+  // its end, the file itself goes on where it stopped.
+  OpenedFile copy_;
+  bool copying_ = false;
+  bool fromCopy_ = false;
+  bool fileEnded_ = false;  // the file gave its end; it is not read again
 };
 
 // Binds file to the named file for reading, through stream; a file that is
@@ -42,12 +66,15 @@ class FileStream final : public ByteSource, public ByteSink {
 int TryOpenRead(LineReader& file, FileStream& stream, const TextLine& name);
 // The same, where a failure ends the run.
 void OpenRead(LineReader& file, FileStream& stream, const TextLine& name);
-// Opens the named file for writing, created when missing, and binds it. An
-// existing file is emptied through the open handle only once its identity
-// is known, so no other file can take its name in between: when it is the
-// kept file (the help file the run reads, under whatever name) it is closed
-// unchanged and the run fails with kErrorBusy. A symbolic link is followed,
-// and a device or a pipe is written to as it is.
+// Opens the named file for writing only, created when missing, and binds
+// it. Nothing of an existing file changes at the open: when it is the kept
+// file (the help file the run reads, under whatever name) it is closed
+// unchanged and the run fails with kErrorBusy; when another run holds its
+// lock it is closed unchanged and the run fails with that run's lock
+// error; otherwise it is locked until closed, and emptied through the open
+// handle just before its first byte is written, so a run that fails before
+// it writes leaves the old file as it was. A symbolic link is followed, and
+// a device or a pipe is written to as it is.
 void Create(TextWriter& file, FileStream& stream, const TextLine& name,
             const FileIdentity& kept = FileIdentity());
 

@@ -10,9 +10,11 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <string_view>
 #include <vector>
 
+#include "platform/fault_seam.h"
 #include "tests/test_support.h"
 #include "text/failure.h"
 
@@ -35,13 +37,17 @@ struct NamedFile {
   }
 };
 
-TEST(FileStreamTest, CreateTruncatesAnExistingFile) {
+// An existing page keeps every byte until the first write, which replaces
+// them all: a run that fails before it writes leaves the old page.
+TEST(FileStreamTest, CreateKeepsAnExistingFileUntilItsFirstWrite) {
   std::string path = TempPath("truncate");
   WriteBytes(path, "an old and longer content\r\n");
   NamedFile out;
   Create(out.writer, out.stream, Line(path));
-  EXPECT_EQ(fs::file_size(path), 0u);
+  EXPECT_EQ(ReadBytes(path), "an old and longer content\r\n");
   Write(out.writer, "new");
+  // Still in the buffer: nothing has reached the file.
+  EXPECT_EQ(ReadBytes(path), "an old and longer content\r\n");
   Close(out.writer);
   EXPECT_EQ(ReadBytes(path), "new");
 }
@@ -114,7 +120,6 @@ TEST(FileStreamTest, CreateWritesIntoWhatTheNameIs) {
   OpenRead(helpFile.reader, helpFile.stream, Line(help));
   NamedFile page;
   Create(page.writer, page.stream, Line(link), helpFile.stream.Identity());
-  EXPECT_EQ(fs::file_size(target), 0u);
   Write(page.writer, "new");
   Close(page.writer);
   EXPECT_TRUE(fs::is_symlink(link));
@@ -151,18 +156,201 @@ TEST(FileStreamTest, APageGrowsOnDiskInWholeBuffers) {
   EXPECT_EQ(ReadBytes(path), bytes);
 }
 
-TEST(FileStreamTest, ReopenReadsTheFileAgainByName) {
-  std::string path = TempPath("reopen");
-  WriteBytes(path, "one\r\ntwo\r\n");
+// Reads every line of file into one string, one "|" after each.
+std::string ReadAll(LineReader& file) {
+  std::string all;
+  TextLine line;
+  while (!AtEnd(file)) {
+    ReadLine(file, line, 255);
+    all += std::string(View(line)) + "|";
+  }
+  return all;
+}
+
+// The second pass reads the handle of the first again: whatever becomes of
+// the name in between (an editor saving under it, a rename, a link to
+// another file put in its place) changes nothing that is read.
+TEST(FileStreamTest, ReopenReadsTheSameFileWhateverBecomesOfItsName) {
+  struct Case {
+    const char* what;
+    std::function<void(const ScratchFolder&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"renamed away",
+       [](const ScratchFolder& d) {
+         fs::rename(d / "help.hlf", d / "moved.hlf");
+       }},
+      {"removed", [](const ScratchFolder& d) { fs::remove(d / "help.hlf"); }},
+      {"another file saved under the name",
+       [](const ScratchFolder& d) {
+         WriteBytes(d / "new.hlf", "other\r\n");
+         fs::rename(d / "new.hlf", d / "help.hlf");
+       }},
+      {"the name made a link to the page",
+       [](const ScratchFolder& d) {
+         fs::remove(d / "help.hlf");
+         fs::create_hard_link(d / "page.htm", d / "help.hlf");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder folder;
+    WriteBytes(folder / "help.hlf", "one\r\ntwo\r\n");
+    WriteBytes(folder / "page.htm", "page\r\n");
+    NamedFile in;
+    OpenRead(in.reader, in.stream, Line(folder / "help.hlf"));
+    EXPECT_EQ(ReadAll(in.reader), "one|two|");
+    c.change(folder);
+    Reopen(in.reader);
+    EXPECT_EQ(ReadAll(in.reader), "one|two|");
+  }
+}
+
+// A help file that cannot be taken back to its start: a pipe, here with
+// more bytes than the read buffer and the pipe hold.
+struct PipeHelp {
+  explicit PipeHelp(const std::string& bytes) {
+    int ends[2];
+    if (pipe(ends) != 0) return;
+    // The writer fills the pipe as the reader empties it.
+    writer = std::thread([bytes, fd = ends[1]] {
+      size_t at = 0;
+      while (at < bytes.size()) {
+        ssize_t put = write(fd, bytes.data() + at, bytes.size() - at);
+        if (put <= 0) break;
+        at += static_cast<size_t>(put);
+      }
+      close(fd);
+    });
+    name = "/dev/fd/" + std::to_string(ends[0]);
+    readEnd = ends[0];
+  }
+  ~PipeHelp() {
+    if (writer.joinable()) writer.join();
+    if (readEnd >= 0) close(readEnd);
+  }
+  std::thread writer;
+  std::string name;
+  int readEnd = -1;
+};
+
+std::string NumberedLines(int count) {
+  std::string bytes;
+  for (int i = 0; i < count; ++i) {
+    bytes += "line " + std::to_string(i) + " of a help file read twice\r\n";
+  }
+  return bytes;
+}
+
+std::string NumberedLinesRead(int count) {
+  std::string all;
+  for (int i = 0; i < count; ++i) {
+    all += "line " + std::to_string(i) + " of a help file read twice|";
+  }
+  return all;
+}
+
+TEST(FileStreamTest, APipeIsReadAgainFromItsCopy) {
+  constexpr int kLines = 8000;  // about 350 KB
+  PipeHelp help(NumberedLines(kLines));
+  ASSERT_FALSE(help.name.empty());
   NamedFile in;
-  OpenRead(in.reader, in.stream, Line(path));
+  OpenRead(in.reader, in.stream, Line(help.name));
+  ASSERT_EQ(in.stream.KeepCopyForRewind(), 0);
+  EXPECT_EQ(ReadAll(in.reader), NumberedLinesRead(kLines));
+  Reopen(in.reader);
+  EXPECT_EQ(ReadAll(in.reader), NumberedLinesRead(kLines));
+  // And again: the copy is read from its start each time.
+  Reopen(in.reader);
+  EXPECT_EQ(ReadAll(in.reader), NumberedLinesRead(kLines));
+}
+
+// A first pass that stopped early (at a SUB) leaves the rest of the pipe
+// unread; reading the copy to its end goes on with the pipe.
+TEST(FileStreamTest, ACopyReadToItsEndGoesOnWithThePipe) {
+  const std::string bytes = "first\r\n" + std::string(100000, 'x') + "\r\nlast\r\n";
+  PipeHelp help(bytes);
+  NamedFile in;
+  OpenRead(in.reader, in.stream, Line(help.name));
+  ASSERT_EQ(in.stream.KeepCopyForRewind(), 0);
   TextLine line;
   ReadLine(in.reader, line, 255);
-  ReadLine(in.reader, line, 255);
-  EXPECT_TRUE(AtEnd(in.reader));
+  EXPECT_EQ(std::string(View(line)), "first");
   Reopen(in.reader);
-  ReadLine(in.reader, line, 255);
-  EXPECT_EQ(std::string(View(line)), "one");
+  std::string all;
+  char buffer[4096];
+  for (;;) {
+    int count = 0;
+    ASSERT_EQ(in.stream.Read(buffer, sizeof buffer, &count), 0);
+    if (count == 0) break;
+    all.append(buffer, static_cast<size_t>(count));
+  }
+  EXPECT_EQ(all, bytes);
+}
+
+// Without its copy a pipe cannot be rewound: the run fails, it never
+// reads a name again.
+TEST(FileStreamTest, APipeWithoutACopyFailsToRewind) {
+  PipeHelp help("one\r\n");
+  NamedFile in;
+  OpenRead(in.reader, in.stream, Line(help.name));
+  EXPECT_EQ(ReadAll(in.reader), "one|");
+  EXPECT_EQ(FailureCode([&] { Reopen(in.reader); }), ESPIPE);
+}
+
+// A file that rewinds takes no copy.
+TEST(FileStreamTest, AFileOnDiskTakesNoCopy) {
+  std::string path = TempPath("nocopy");
+  WriteBytes(path, "text\n");
+  FaultPlatform os(SystemPlatform());
+  FileStream stream(os);
+  ASSERT_EQ(stream.Open(Line(path), OpenMode::kRead), 0);
+  long before = os.Count();
+  EXPECT_EQ(stream.KeepCopyForRewind(), 0);
+  EXPECT_EQ(os.Count(), before);
+  stream.Close();
+}
+
+// One writer per page: a second Create of a page another stream holds
+// fails at its lock and changes nothing; once the first is closed the page
+// can be had again.
+TEST(FileStreamTest, ASecondWriterOfAPageIsRefused) {
+  ScratchFolder folder;
+  const std::string path = folder / "page.htm";
+  WriteBytes(path, "old page\r\n");
+  NamedFile first;
+  Create(first.writer, first.stream, Line(path));
+  NamedFile second;
+  try {
+    Create(second.writer, second.stream, Line(path));
+    ADD_FAILURE() << "not refused";
+  } catch (const RunFailure& failure) {
+    EXPECT_EQ(failure.code, EWOULDBLOCK);
+    EXPECT_STREQ(failure.operation, "Lock");
+    ASSERT_NE(failure.reason, nullptr);
+    EXPECT_STREQ(failure.reason, "the page is being written by another run");
+  }
+  EXPECT_FALSE(second.stream.IsOpen());
+  EXPECT_EQ(ReadBytes(path), "old page\r\n");
+  Write(first.writer, "first");
+  Close(first.writer);
+  EXPECT_EQ(ReadBytes(path), "first");
+  Create(second.writer, second.stream, Line(path));
+  Write(second.writer, "second");
+  Close(second.writer);
+  EXPECT_EQ(ReadBytes(path), "second");
+}
+
+// A device is not locked: two writers of /dev/null both go on.
+TEST(FileStreamTest, ADeviceIsNotLocked) {
+  if (!fs::is_character_file("/dev/null")) GTEST_SKIP() << "no /dev/null";
+  NamedFile first;
+  NamedFile second;
+  Create(first.writer, first.stream, Line("/dev/null"));
+  Create(second.writer, second.stream, Line("/dev/null"));
+  Write(second.writer, "x");
+  Close(second.writer);
+  Close(first.writer);
 }
 
 TEST(FileStreamTest, OpeningAnOpenFileClosesItFirst) {
@@ -194,10 +382,11 @@ TEST(FileStreamTest, APipeByNamePassesTextOnAtOnce) {
   ScratchFolder folder;
   const std::string path = folder / "pipe";
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-  NamedFile out;
-  Create(out.writer, out.stream, Line(path));  // read and write: no wait for a reader
+  // The page is opened for writing only, so it needs its reader first.
   int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
+  NamedFile out;
+  Create(out.writer, out.stream, Line(path));
   Write(out.writer, "abc");
   Write(out.writer, 'd');
   char got[8];
@@ -269,14 +458,6 @@ TEST(FileStreamTest, AFailedOpenEndsTheRun) {
       {"Create in a missing folder",
        [](NamedFile& f, const ScratchFolder& d) {
          Create(f.writer, f.stream, Line(d / "none/page.htm"));
-       },
-       ENOENT},
-      {"Reopen of a file deleted meanwhile",
-       [](NamedFile& f, const ScratchFolder& d) {
-         WriteBytes(d / "gone", "x\n");
-         OpenRead(f.reader, f.stream, Line(d / "gone"));
-         fs::remove(d / "gone");
-         Reopen(f.reader);
        },
        ENOENT},
   };

@@ -16,9 +16,11 @@
 // A file descriptor on POSIX, a HANDLE on Windows.
 using PlatformHandle = std::intptr_t;
 
-// What makes two names the same file: device and inode, or on Windows the
-// volume serial number and the file index. A Windows device such as NUL or
-// CON has none.
+// What makes two names or handles the same file: device and inode, or on
+// Windows the volume serial number and the file index. Only what holds or
+// carries the bytes read has one (a file, a pipe, a FIFO): a terminal or a
+// device such as /dev/null, NUL or CON has none, since writing to it never
+// changes what is read from it.
 struct FileIdentity {
   bool known = false;
   std::uint64_t device = 0;
@@ -31,18 +33,22 @@ inline bool SameFile(const FileIdentity& a, const FileIdentity& b) {
 enum class OpenMode {
   kRead,       // an existing file, reading only
   kReadWrite,  // an existing file, never created (the existence test)
-  // Reading and writing, created when missing and never truncated by the
-  // open: Truncate does that once the caller knows which file it holds.
+  // Writing only, created when missing and never truncated by the open:
+  // Truncate does that once the caller knows which file it holds. A FIFO
+  // opened so waits for its reader, as any program's output would.
   kWrite,
 };
 
-// What an open hands back: the handle, the file's identity, and whether it
-// is a console, pipe, socket or character device, where text written is
-// passed on at once rather than held in a buffer.
+// What an open hands back: the handle, the file's identity, whether it is a
+// console, pipe, socket or character device, where text written is passed
+// on at once rather than held in a buffer, and whether Rewind can take it
+// back to its first byte (a file on disk; not a pipe, a FIFO or a
+// terminal).
 struct OpenedFile {
   PlatformHandle handle = 0;
   FileIdentity identity;
   bool passesOn = false;
+  bool rewinds = false;
 };
 
 enum class StandardStream { kInput, kOutput, kError };
@@ -72,6 +78,21 @@ class Platform {
   // Empties an open regular file; a device, pipe or console is left as it
   // is, to be written to.
   virtual int Truncate(PlatformHandle handle) = 0;
+  // Takes the open handle back to the file's first byte (OpenedFile's
+  // rewinds); fails for a pipe, a FIFO or a terminal.
+  virtual int Rewind(PlatformHandle handle) = 0;
+  // An unnamed file of the temporary folder, open for reading and writing,
+  // that goes when it is closed or the process ends: tmpfile, or on Windows
+  // FILE_FLAG_DELETE_ON_CLOSE. kErrorNoMemory when memory for it is
+  // lacking.
+  virtual int OpenTemporary(OpenedFile* file) = 0;
+  // An exclusive advisory lock on the open file, held until it is closed,
+  // taken without waiting (flock; LockFileEx on a byte beyond any page's
+  // end on Windows, so that reading and writing stay free). A lock held by
+  // another handle fails with PlatformLockHeldCode(). A device, a pipe, a
+  // FIFO and a file system without locks are not locked, and that is no
+  // failure.
+  virtual int Lock(PlatformHandle handle) = 0;
   // The Windows console's own text, UTF-16 units, to and from a console
   // handle (ConsoleKind::kWideConsole); elsewhere they fail.
   virtual int WriteWide(PlatformHandle handle, const char16_t* units,
@@ -99,8 +120,16 @@ OpenedFile PlatformStandardStream(StandardStream stream);
 // locale. On Windows a console handle (GetConsoleMode succeeds) is
 // kWideConsole, anything else kBytes.
 ConsoleKind PlatformConsoleKind(StandardStream stream);
-// Makes the standard streams carry raw bytes and turns the signals of a
-// closed pipe and a file size limit into write errors. Called once, first.
+// The error of Lock when another run holds the lock: EWOULDBLOCK (11 on
+// Linux), ERROR_LOCK_VIOLATION on Windows.
+int PlatformLockHeldCode();
+// Called once, first, before anything is opened: opens a closed standard
+// input, output or error on the null device, so that no file opened later
+// takes its number and is read or written as a console; makes the standard
+// streams carry raw bytes; turns the signals of a closed pipe and a file
+// size limit into write errors; and makes memory that cannot be had end
+// the run by the failure rule with 203, be it free memory (the C++
+// allocation) or, on POSIX, the stack that cannot grow.
 void PlatformPrepareConsole();
 // Writes code page 866 text to standard error directly, as characters when
 // standard error is an interactive console; its own failure is ignored,

@@ -4,11 +4,16 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "platform/platform.h"
 #include "text/cp866.h"
@@ -32,8 +37,11 @@ bool PassesOn(const struct stat& status) {
          S_ISSOCK(status.st_mode);
 }
 
+// A terminal, /dev/null or a socket has no identity: writing to it never
+// changes what is read from it.
 FileIdentity IdentityOf(const struct stat& status) {
   FileIdentity identity;
+  if (S_ISCHR(status.st_mode) || S_ISSOCK(status.st_mode)) return identity;
   identity.known = true;
   identity.device = static_cast<std::uint64_t>(status.st_dev);
   identity.file = static_cast<std::uint64_t>(status.st_ino);
@@ -47,6 +55,9 @@ class PosixPlatform final : public Platform {
   int Write(PlatformHandle handle, const char* buffer, int size) override;
   int Close(PlatformHandle handle) override;
   int Truncate(PlatformHandle handle) override;
+  int Rewind(PlatformHandle handle) override;
+  int OpenTemporary(OpenedFile* file) override;
+  int Lock(PlatformHandle handle) override;
   int WriteWide(PlatformHandle handle, const char16_t* units,
                 int count) override;
   int ReadWide(PlatformHandle handle, char16_t* units, int capacity,
@@ -64,7 +75,7 @@ int PosixPlatform::Open(const TextLine& name, OpenMode mode, OpenedFile* file) {
   switch (mode) {
     case OpenMode::kRead: flags |= O_RDONLY; break;
     case OpenMode::kReadWrite: flags |= O_RDWR; break;
-    case OpenMode::kWrite: flags |= O_RDWR | O_CREAT; break;
+    case OpenMode::kWrite: flags |= O_WRONLY | O_CREAT; break;
   }
   int fd;
   do {
@@ -86,6 +97,7 @@ int PosixPlatform::Open(const TextLine& name, OpenMode mode, OpenedFile* file) {
   file->handle = fd;
   file->identity = IdentityOf(status);
   file->passesOn = PassesOn(status);
+  file->rewinds = S_ISREG(status.st_mode) || S_ISBLK(status.st_mode);
   return 0;
 }
 
@@ -146,6 +158,51 @@ int PosixPlatform::Truncate(PlatformHandle handle) {
   } while (result != 0 && errno == EINTR);
   return result != 0 ? errno : 0;
 }
+
+int PosixPlatform::Rewind(PlatformHandle handle) {
+  if (lseek(static_cast<int>(handle), 0, SEEK_SET) < 0) return errno;
+  return 0;
+}
+
+int PosixPlatform::OpenTemporary(OpenedFile* file) {
+  // tmpfile makes the file and removes its name at once; the descriptor
+  // outlives the stream, which is then let go.
+  FILE* stream = tmpfile();
+  if (stream == nullptr) {
+    // Its stream's memory could not be had.
+    if (errno == ENOMEM) return kErrorNoMemory;
+    return errno != 0 ? errno : EIO;
+  }
+  int fd = fcntl(fileno(stream), F_DUPFD_CLOEXEC, 3);
+  int error = fd < 0 ? errno : 0;
+  fclose(stream);
+  if (fd < 0) return error;
+  file->handle = fd;
+  file->identity = FileIdentity();
+  file->passesOn = false;
+  file->rewinds = true;
+  return 0;
+}
+
+int PosixPlatform::Lock(PlatformHandle handle) {
+  int fd = static_cast<int>(handle);
+  struct stat status;
+  if (fstat(fd, &status) != 0) return errno;
+  if (!S_ISREG(status.st_mode)) return 0;
+  int result;
+  do {
+    result = flock(fd, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) return 0;
+  // A file system that keeps no locks cannot have another writer's either.
+  if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS ||
+      errno == EINVAL) {
+    return 0;
+  }
+  return errno;
+}
+
+int PlatformLockHeldCode() { return EWOULDBLOCK; }
 
 // There is no UTF-16 console here: a terminal takes UTF-8 bytes.
 int PosixPlatform::WriteWide(PlatformHandle, const char16_t*, int) {
@@ -208,12 +265,88 @@ int PosixPlatform::Allocate(int size, char** memory) {
 
 void PosixPlatform::Release(char* memory) { free(memory); }
 
+namespace {
+
+// The failure lines of memory that cannot be had; written directly, since
+// nothing more can be counted on then.
+constexpr char kNoFreeMemory[] =
+    "Runtime error 203 at taking memory: out of memory\r\n";
+constexpr char kNoStack[] =
+    "Runtime error 203 at growing the stack: out of memory\r\n";
+
+void OnNoFreeMemory() {
+  PlatformWriteError(kNoFreeMemory, sizeof kNoFreeMemory - 1);
+  PlatformExit(kErrorNoMemory);
+}
+
+// The stack grows down from near stackTop by at most stackReach bytes. A
+// fault at an unmapped address in that reach is the stack that could not
+// grow (an address-space limit, ulimit -v); any other fault goes on to the
+// handler there was before, or ends the process as faults do.
+std::uintptr_t stackTop = 0;
+std::uintptr_t stackReach = 0;
+struct sigaction earlierFaultAction;
+// The handler's own stack: the one that could not grow cannot run it.
+alignas(16) char faultStack[64 * 1024];
+
+void OnFault(int signal, siginfo_t* info, void* context) {
+  const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
+  if (info->si_code == SEGV_MAPERR && at < stackTop &&
+      stackTop - at <= stackReach) {
+    // Only async-signal-safe calls here.
+    ssize_t ignored = write(2, kNoStack, sizeof kNoStack - 1);
+    (void)ignored;
+    _exit(kErrorNoMemory);
+  }
+  sigaction(signal, &earlierFaultAction, nullptr);
+  (void)context;  // returning repeats the fault under the earlier handler
+}
+
+void CatchStackThatCannotGrow() {
+  char here = 0;
+  stackTop = reinterpret_cast<std::uintptr_t>(&here);
+  struct rlimit limit;
+  stackReach = 8u << 20;  // the usual limit, where none is set
+  if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      limit.rlim_cur < stackReach) {
+    stackReach = static_cast<std::uintptr_t>(limit.rlim_cur);
+  }
+  stack_t alternate = {};
+  alternate.ss_sp = faultStack;
+  alternate.ss_size = sizeof faultStack;
+  if (sigaltstack(&alternate, nullptr) != 0) return;
+  struct sigaction action = {};
+  action.sa_sigaction = OnFault;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGSEGV, &action, &earlierFaultAction);
+}
+
+// A closed descriptor 0, 1 or 2 would be the number of the next file
+// opened, and the dialogue would read its answers from the help file, or
+// the warnings land in the page.
+void ReserveStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
+
+}  // namespace
+
 // POSIX streams never translate bytes. A closed pipe and a file size limit
 // are to fail the write that meets them, as errors the failure rule
 // reports, instead of ending the process by a signal without a word.
 void PlatformPrepareConsole() {
+  ReserveStandardDescriptors();
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
+  std::set_new_handler(OnNoFreeMemory);
+  CatchStackThatCannotGrow();
 }
 
 void PlatformWriteError(const char* text, int size) {

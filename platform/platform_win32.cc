@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/platform.h"
 #include "text/console_text.h"
@@ -39,7 +40,10 @@ bool PassesOn(HANDLE handle) {
   return type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE;
 }
 
+// Only a file on disk has one: a console or a device such as NUL has none,
+// and neither has a pipe here.
 bool IdentityOf(HANDLE handle, FileIdentity* identity) {
+  if (GetFileType(handle) != FILE_TYPE_DISK) return false;
   BY_HANDLE_FILE_INFORMATION information;
   if (!GetFileInformationByHandle(handle, &information)) return false;
   identity->known = true;
@@ -56,6 +60,9 @@ class WindowsPlatform final : public Platform {
   int Write(PlatformHandle handle, const char* buffer, int size) override;
   int Close(PlatformHandle handle) override;
   int Truncate(PlatformHandle handle) override;
+  int Rewind(PlatformHandle handle) override;
+  int OpenTemporary(OpenedFile* file) override;
+  int Lock(PlatformHandle handle) override;
   int WriteWide(PlatformHandle handle, const char16_t* units,
                 int count) override;
   int ReadWide(PlatformHandle handle, char16_t* units, int capacity,
@@ -73,7 +80,8 @@ int WindowsPlatform::Open(const TextLine& name, OpenMode mode, OpenedFile* file)
   DWORD disposition = OPEN_EXISTING;
   if (mode == OpenMode::kReadWrite) access |= GENERIC_WRITE;
   if (mode == OpenMode::kWrite) {
-    access |= GENERIC_WRITE;
+    // Writing only; the attributes give the file's identity.
+    access = GENERIC_WRITE | FILE_READ_ATTRIBUTES;
     disposition = OPEN_ALWAYS;  // never truncated here: see Truncate
   }
   // No FILE_SHARE_DELETE: Windows itself refuses to delete an open file.
@@ -83,6 +91,7 @@ int WindowsPlatform::Open(const TextLine& name, OpenMode mode, OpenedFile* file)
   if (handle == INVALID_HANDLE_VALUE) return LastError();
   file->handle = reinterpret_cast<PlatformHandle>(handle);
   file->passesOn = PassesOn(handle);
+  file->rewinds = GetFileType(handle) == FILE_TYPE_DISK;
   file->identity = FileIdentity();
   IdentityOf(handle, &file->identity);
   return 0;
@@ -135,6 +144,63 @@ int WindowsPlatform::Truncate(PlatformHandle handle) {
   }
   return 0;
 }
+
+int WindowsPlatform::Rewind(PlatformHandle handle) {
+  LARGE_INTEGER start;
+  start.QuadPart = 0;
+  if (GetFileType(AsHandle(handle)) != FILE_TYPE_DISK) {
+    return ERROR_SEEK_ON_DEVICE;
+  }
+  if (!SetFilePointerEx(AsHandle(handle), start, nullptr, FILE_BEGIN)) {
+    return LastError();
+  }
+  return 0;
+}
+
+int WindowsPlatform::OpenTemporary(OpenedFile* file) {
+  wchar_t folder[MAX_PATH + 1];
+  DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+  if (length == 0 || length > MAX_PATH) return LastError();
+  wchar_t name[MAX_PATH + 1];
+  // Makes the file with a name of its own; it is opened again below, to
+  // be deleted when closed.
+  if (GetTempFileNameW(folder, L"vlm", 0, name) == 0) return LastError();
+  HANDLE handle = CreateFileW(
+      name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+      CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
+      nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    int error = LastError();
+    DeleteFileW(name);
+    return error;
+  }
+  file->handle = reinterpret_cast<PlatformHandle>(handle);
+  file->identity = FileIdentity();
+  file->passesOn = false;
+  file->rewinds = true;
+  return 0;
+}
+
+int WindowsPlatform::Lock(PlatformHandle handle) {
+  HANDLE file = AsHandle(handle);
+  if (GetFileType(file) != FILE_TYPE_DISK) return 0;
+  // Windows locks are mandatory for the bytes they cover, so the lock is on
+  // one byte far beyond any page's end: it keeps a second run out and lets
+  // a browser read the page all the while.
+  OVERLAPPED at = {};
+  at.Offset = 0;
+  at.OffsetHigh = 0x40000000;
+  if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                 1, 0, &at)) {
+    return 0;
+  }
+  DWORD error = GetLastError();
+  // A file system that keeps no locks cannot have another writer's either.
+  if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION) return 0;
+  return static_cast<int>(error);
+}
+
+int PlatformLockHeldCode() { return ERROR_LOCK_VIOLATION; }
 
 // WriteConsoleW and ReadConsoleW take wchar_t, which is UTF-16 here; the
 // units go through a buffer of that type a piece at a time.
@@ -215,8 +281,40 @@ int WindowsPlatform::Allocate(int size, char** memory) {
 
 void WindowsPlatform::Release(char* memory) { std::free(memory); }
 
+namespace {
+
+constexpr char kNoFreeMemory[] =
+    "Runtime error 203 at taking memory: out of memory\r\n";
+
+void OnNoFreeMemory() {
+  PlatformWriteError(kNoFreeMemory, sizeof kNoFreeMemory - 1);
+  PlatformExit(kErrorNoMemory);
+}
+
+// A process started without a standard stream gets the null device there,
+// as on POSIX: a missing input reads as its end, a missing output takes
+// what is written.
+void ReserveStandardHandles() {
+  const DWORD streams[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE,
+                           STD_ERROR_HANDLE};
+  for (DWORD stream : streams) {
+    HANDLE handle = GetStdHandle(stream);
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE) continue;
+    HANDLE null = CreateFileW(
+        L"NUL", stream == STD_INPUT_HANDLE ? GENERIC_READ : GENERIC_WRITE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (null != INVALID_HANDLE_VALUE) SetStdHandle(stream, null);
+  }
+}
+
+}  // namespace
+
 // Win32 handles carry bytes as they are; nothing to switch.
-void PlatformPrepareConsole() {}
+void PlatformPrepareConsole() {
+  ReserveStandardHandles();
+  std::set_new_handler(OnNoFreeMemory);
+}
 
 void PlatformWriteError(const char* text, int size) {
   HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);

@@ -263,7 +263,8 @@ class CommandLineTest(FolderTest):
         with open(self.path("help"), "ab") as out:
             result = run_to(["help", "-"], self.folder, out)
         self.assertEqual(result[0], 16, result)
-        self.assertEqual(result[1], busy(b"-"))
+        self.assertEqual(result[1], b'Runtime error 16 at OpenRead "help": '
+                         b'standard output is the help file\r\n')
         self.assertEqual(read(self.path("help")), HELP)
 
 

@@ -89,12 +89,14 @@ class PageTest(FolderTest):
             b"</span></PRE>\r\n</BODY>\r\n</HTML>\r\n"), page[-200:])
 
     def test_title_is_the_argument_as_typed(self):
+        """The argument before ".hlf" is added, its path kept, escaped like
+        all text of the page."""
         os.mkdir(self.path("dir"))
         write(self.path("dir", "A&B.hlf"), b"x")
         result = run(["dir/A&B"], self.folder)
         self.assertEqual(result.status, 0, result)
         self.assertTrue(read(self.path("dir", "A&B.htm")).startswith(
-            head(b"dir/A&B")))
+            head(b"dir/A&amp;B")))
 
 
 if __name__ == "__main__":

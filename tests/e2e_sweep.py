@@ -9,8 +9,12 @@ checked for their own outcome: the opening of the help file brings the
 not-found message, and the existence test's open finds the page absent.
 
 A page that exists is replaced in place: opened for writing without being
-emptied, then truncated through the open handle, so a failure of either
-leaves the old page as it was. Nothing is ever removed."""
+emptied and locked, then truncated through the open handle just before its
+first write, so a failure of any of these, or of anything before the first
+write, leaves the old page as it was. Nothing is ever removed. A help file
+from a pipe is copied into a temporary file as the first pass reads it, and
+the second pass reads the copy: its open, its writes and its seek are swept
+as well."""
 
 import os
 
@@ -19,13 +23,22 @@ from e2e_support import (FolderTest, PAGE_BUFFER, big_help_file, done, main,
 
 CODE = 77  # an error number no real operation of the run gives
 # The help file is there, so the not-found message gets its reason.
-OPEN_FAILED = (b'Runtime error %d at Open "h.hlf": %s\r\n' %
-               (CODE, os.strerror(CODE).encode()))
+def open_failed(name):
+    return (b'Runtime error %d at Open "%s": %s\r\n' %
+            (CODE, name, os.strerror(CODE).encode()))
+
+
+OPEN_FAILED = open_failed(b"h.hlf")
 
 
 class SweepTest(FolderTest):
-    def sweep(self, help_bytes, stdin, page_exists):
+    def sweep(self, help_bytes, stdin, page_exists, piped=False):
         write(self.path("h.hlf"), help_bytes)
+        # From a pipe the help file is standard input itself.
+        arguments = ["/dev/stdin", "h.htm"] if piped else ["h.hlf"]
+        help_name = b"/dev/stdin" if piped else b"h.hlf"
+        if piped:
+            stdin = help_bytes
         old_page = b"old page\r\n"
 
         def prepare():
@@ -35,7 +48,7 @@ class SweepTest(FolderTest):
                 write(self.path("h.htm"), old_page)
 
         prepare()
-        normal = run_faulty(["h.hlf"], self.folder, trace=True, stdin=stdin)
+        normal = run_faulty(arguments, self.folder, trace=True, stdin=stdin)
         self.assertEqual(normal.status, 0, normal)
         page = read(self.path("h.htm"))
         operations = [line.split(b" ", 1)[1].decode()
@@ -45,12 +58,22 @@ class SweepTest(FolderTest):
             len(operations),
             ", ".join("%s %d" % (name, operations.count(name))
                       for name in sorted(set(operations)))))
-        # The page is opened once for writing and emptied once, whether it
-        # existed or not; no name is looked up or removed.
+        # The help file is opened once and rewound once, by a seek of its
+        # handle or of its copy; no name is opened again.
+        self.assertEqual(operations.count("open for reading"), 1)
+        self.assertEqual(operations.count("seek"), 1)
+        self.assertEqual(operations.count("open temporary"), int(piped))
+        # The page is opened once for writing, locked at once, and emptied
+        # once, whether it existed or not: after the first pass, just
+        # before its first write. No name is looked up or removed.
         self.assertEqual(operations.count("open for writing"), 1)
-        self.assertEqual(operations.count("truncate"), 1)
-        self.assertEqual(operations.index("truncate"),
+        self.assertEqual(operations.count("lock"), 1)
+        self.assertEqual(operations.index("lock"),
                          operations.index("open for writing") + 1)
+        self.assertEqual(operations.count("truncate"), 1)
+        truncate = operations.index("truncate")
+        self.assertGreater(truncate, operations.index("seek"))
+        self.assertEqual(operations[truncate + 1], "write")
         self.assertEqual([name for name in operations
                           if name in ("remove", "stat", "create")], [])
 
@@ -58,14 +81,14 @@ class SweepTest(FolderTest):
             name = operations[k - 1]
             with self.subTest(k=k, operation=name):
                 prepare()
-                result = run_faulty(["h.hlf"], self.folder, fail=(k, CODE),
+                result = run_faulty(arguments, self.folder, fail=(k, CODE),
                                     stdin=stdin)
                 self.assertEqual(read(self.path("h.hlf")), help_bytes)
                 if k == 1:
                     self.assertEqual(name, "open for reading")
                     self.assertEqual(result.status, CODE, result)
-                    self.assertEqual(result.stdout, not_found(b"h.hlf"))
-                    self.assertEqual(result.stderr, OPEN_FAILED)
+                    self.assertEqual(result.stdout, not_found(help_name))
+                    self.assertEqual(result.stderr, open_failed(help_name))
                     continue
                 existence_close = (name == "close" and k > 1 and
                                    operations[k - 2] ==
@@ -91,13 +114,17 @@ class SweepTest(FolderTest):
                 # start of what a whole run writes there.
                 self.assertTrue(normal.stdout.startswith(result.stdout),
                                 result)
-                if name in ("open for writing", "truncate"):
-                    # Before the truncation the old page keeps every byte;
-                    # a new page is at most an empty file.
-                    expected = old_page if page_exists else b""
+                if k <= truncate + 2:
+                    # Up to the truncation (operation truncate + 1) the old
+                    # page keeps every byte, at the first write after it
+                    # the page is empty; a new page is at most an empty
+                    # file.
+                    expected = (old_page if page_exists and k <= truncate + 1
+                                else b"")
                     if os.path.exists(self.path("h.htm")):
                         self.assertEqual(read(self.path("h.htm")), expected)
-                    self.assertTrue(page_exists or name == "truncate" or
+                    self.assertTrue(page_exists or
+                                    name != "open for writing" or
                                     not os.path.exists(self.path("h.htm")))
                 if os.path.exists(self.path("h.htm")):
                     left = read(self.path("h.htm"))
@@ -117,6 +144,15 @@ class SweepTest(FolderTest):
         # Two answers that do not count, then "y": the dialogue's reads,
         # the existence test and the replacing in place are swept too.
         self.sweep(sample, b"maybe\n\ny\n", page_exists=True)
+
+    def test_sample_from_a_pipe(self):
+        """Shorter than PIPE_BUF, the help file reaches the pipe in one
+        write, so each run reads it in the same steps."""
+        with open(sample_path(), "rb") as f:
+            sample = f.read()
+        self.assertLess(len(sample), 4096)
+        count = self.sweep(sample, b"", page_exists=False, piped=True)
+        self.assertGreater(count, 10)
 
     def test_big_help_file_to_standard_output(self):
         """With "-" the page alone goes to standard output, in whole

@@ -136,6 +136,12 @@ class WindowsTest(FolderTest):
                                  b'": the page is the help file itself\r\n')
                 self.assertEqual(read(self.path("help")), HELP)
 
+    def test_the_title_is_escaped(self):
+        write(self.path("a&b.hlf"), HELP)
+        status, _, stderr = self.run_exe(["a&b.hlf", "out.htm"])
+        self.assertEqual(status, 0, stderr)
+        self.assertIn(b"<TITLE>a&amp;b.hlf</TITLE>", read(self.path("out.htm")))
+
     def test_options(self):
         for option in ("-h", "--help", "-?", "/?"):
             with self.subTest(option=option):

@@ -26,6 +26,11 @@ void FailRunOwnCode(int code, const char* operation, const TextLine& where) {
   throw RunFailure{code, operation, where, true};
 }
 
+void FailRunBecause(int code, const char* operation, const TextLine& where,
+                    const char* reason) {
+  throw RunFailure{code, operation, where, false, reason};
+}
+
 const char* OwnErrorText(int code) {
   switch (code) {
     case kErrorNotOpen: return "file not open";

@@ -23,6 +23,10 @@ struct RunFailure {
   const char* operation;
   TextLine where;
   bool ownCode = false;
+  // Said on the failure line instead of the code's own message, when the
+  // code alone would mislead (11 "Resource temporarily unavailable" for a
+  // page that another run is writing).
+  const char* reason = nullptr;
 };
 
 // Ends the run by throwing RunFailure. Only the program's entry catches it:
@@ -33,6 +37,9 @@ struct RunFailure {
 // The same for a code of the program's own, listed above.
 [[noreturn]] void FailRunOwnCode(int code, const char* operation,
                                  const TextLine& where);
+// The same with the reason the failure line gives.
+[[noreturn]] void FailRunBecause(int code, const char* operation,
+                                 const TextLine& where, const char* reason);
 // What a code of the program's own means, for the failure line; empty for
 // any other code.
 const char* OwnErrorText(int code);

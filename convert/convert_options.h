@@ -1,0 +1,64 @@
+// What a conversion is asked beyond the page, and what a caller that knows
+// other help files answers it.
+#ifndef VELLOMAR_CONVERT_CONVERT_OPTIONS_H_
+#define VELLOMAR_CONVERT_CONVERT_OPTIONS_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/link_check.h"
+
+// Links out of the help file, for whoever knows the other help files (a
+// site of many): ":Topic" into FAR's main help and "<path\>Topic" or
+// "<Module.dll>Topic" into another help file.
+class OtherFiles {
+ public:
+  // The address for the target as the help file writes it (":" or "<" and
+  // all that follows), escaped for an attribute, in UTF-8, anchor included
+  // (a byte beyond ASCII is written as %XX where the page's text is
+  // converted on its way); false when the target's file or topic is
+  // unknown: the link is then written without an address.
+  virtual bool Address(std::string_view target, std::string* address) = 0;
+
+ protected:
+  ~OtherFiles() = default;
+};
+
+// The same topic in the other languages of the help file's folder.
+struct LanguageLink {
+  std::string label;    // the language's own name, UTF-8 text
+  std::string address;  // of the other page, escaped, UTF-8, no anchor
+};
+class Translations {
+ public:
+  // The other languages' pages that hold the topic of that name, as the
+  // help file writes it; none for a topic that has no translation.
+  virtual void LinksFor(std::string_view topic,
+                        std::vector<LanguageLink>* links) = 0;
+
+ protected:
+  ~Translations() = default;
+};
+
+// What a conversion is asked beyond the page.
+struct ConvertOptions {
+  // The address of the page of FAR's main help ("--main-help"), code page
+  // 866 as the command line gives it: a ":Topic" link goes there. Empty:
+  // such a link is written without an address.
+  std::string_view mainHelp;
+  // When given, the findings for the help file's author are collected here
+  // (the page is written all the same; a checker writes it to nothing).
+  CheckLog* check = nullptr;
+  // The page in UTF-8 whatever the help file's encoding ("--utf-8", a
+  // site): code page 866 text converted, control bytes as the characters
+  // of their glyphs rather than references.
+  bool utf8Page = false;
+  // For a site: the other help files, and the other languages' pages; on
+  // the empty line after each topic's title go the links to that topic in
+  // each other language.
+  OtherFiles* otherFiles = nullptr;
+  Translations* translations = nullptr;
+};
+
+#endif  // VELLOMAR_CONVERT_CONVERT_OPTIONS_H_
