@@ -226,8 +226,7 @@ void WriteResolvedTarget(TextWriter& page, LinkContext& links) {
     WriteEscaped(page, target);
     return;
   }
-  const std::string_view topic =
-      NameOf(names, names.topics[static_cast<size_t>(link.topic)]);
+  const std::string_view topic = names.topics[static_cast<size_t>(link.topic)];
   WriteEscaped(page, topic);
   if (!link.anchor.empty()) {
     Write(page, "??");
