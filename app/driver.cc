@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/check.h"
 #include "app/usage.h"
 #include "convert/convert.h"
 #include "platform/file_stream.h"
@@ -152,8 +153,27 @@ bool FileExists(Platform& os, const TextLine& name) {
   return true;
 }
 
+void WriteNotFound(Console& console, const TextLine& hlfName, int error) {
+  Write(console.out, kNotFoundStart);
+  Write(console.out, hlfName);
+  Write(console.out, kNotFoundEnd);
+  WriteLineEnd(console.out);
+  // The line above says "not found" for every reason, as it always did; a
+  // folder or a file without access is there, so the reason follows.
+  if (!PlatformIsMissingFile(error)) {
+    WriteFailureLine(RunFailure{error, "Open", hlfName});
+  }
+}
+
 int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
-  if (arguments.count == 0) {
+  // An option without its value, or an option and no help file: the
+  // screen says what the command line takes.
+  if (arguments.valueMissing ||
+      (arguments.values.empty() && !arguments.mainHelp.empty())) {
+    PrintUsage(console.out);
+    return kExitUsage;
+  }
+  if (arguments.values.empty()) {
     PrintUsage(console.out);
     return 0;
   }
@@ -166,10 +186,14 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
     PrintVersion(console.out);
     return 0;
   }
+  if (arguments.values[0] == kCheckOption) {
+    return RunCheck(os, console, arguments);
+  }
   TextLine hlfName = arguments.values[0];
   TextLine htmName;
   const TextLine title = arguments.values[0];
-  if (arguments.count >= 2) {
+  // Any argument after the page's name is ignored.
+  if (arguments.values.size() >= 2) {
     htmName = arguments.values[1];
   } else {
     MakeFileNames(htmName, hlfName);
@@ -181,15 +205,7 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
   FileStream helpStream(os);
   LineReader hlfFile;
   if (int error = TryOpenRead(hlfFile, helpStream, hlfName)) {
-    Write(console.out, kNotFoundStart);
-    Write(console.out, hlfName);
-    Write(console.out, kNotFoundEnd);
-    WriteLineEnd(console.out);
-    // The line above says "not found" for every reason, as it always did;
-    // a folder or a file without access is there, so the reason follows.
-    if (!PlatformIsMissingFile(error)) {
-      WriteFailureLine(RunFailure{error, "Open", hlfName});
-    }
+    WriteNotFound(console, hlfName, error);
     // A script must be able to tell that nothing was converted.
     return error;
   }
@@ -227,7 +243,9 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
     FailRun(error, "taking the page buffer for", htmName);
   }
   SetBuffer(htmFile, buffer, kOutputBufferSize);
-  ConvertHelpFile(hlfFile, htmFile, title, &console.error);
+  ConvertOptions options;
+  options.mainHelp = arguments.mainHelp;
+  ConvertHelpFile(hlfFile, htmFile, title, &console.error, options);
   Close(hlfFile);
   Close(htmFile);
   os.Release(buffer);

@@ -28,11 +28,18 @@ bool AsksForUsage(const TextLine& argument);
 // or "vellomar *.hlf" would write a page over the second help file.
 bool NamesHelpFile(const TextLine& name);
 
-// Runs one conversion and returns the exit status: 0 after the usage
-// screen, the version or a completed conversion, the error number of the
-// failed open when the help file cannot be opened, kExitNoAnswer when the
-// dialogue gets no answer, kExitHelpFileName for a page name of a help file.
-// Any other failure ends the run by FailRun.
+// The not-found line for a help file that cannot be opened, on standard
+// output, and unless the file is missing the failure line with the reason
+// on standard error.
+void WriteNotFound(Console& console, const TextLine& hlfName, int error);
+
+// Runs one conversion, or the check (RunCheck), and returns the exit
+// status: 0 after the usage screen, the version or a completed conversion,
+// the error number of the failed open when the help file cannot be opened,
+// kExitNoAnswer when the dialogue gets no answer, kExitHelpFileName for a
+// page name of a help file, kExitUsage after the usage screen for an
+// option without its value or options without a help file. Any other
+// failure ends the run by FailRun.
 int RunConversion(Platform& os, Console& console, const Arguments& arguments);
 
 // The whole run as the program's entry makes it: the console, the
