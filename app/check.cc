@@ -68,11 +68,10 @@ constexpr std::string_view kIncomplete =
     "\xAD\xA5\xA7\xA0\xA2\xA5\xE0\xE8\xF1\xAD\xAD\xA0\xEF \xE1\xE1\xEB\xAB"
     "\xAA\xA0: \xAD\xA5\xE2 \xAF\xA0\xE0\xAD\xAE\xA9 \"~\" \xA8\xAB\xA8 "
     "\xA7\xA0\xAA\xE0\xEB\xA2\xA0\xEE\xE9\xA5\xA9 \"@\"";
-// "в строке N символов, больше предела FAR в 300"
-constexpr std::string_view kLongStart = "\xA2 \xE1\xE2\xE0\xAE\xAA\xA5 ";
-constexpr std::string_view kLongEnd =
-    " \xE1\xA8\xAC\xA2\xAE\xAB\xAE\xA2, \xA1\xAE\xAB\xEC\xE8\xA5 \xAF\xE0"
-    "\xA5\xA4\xA5\xAB\xA0 FAR \xA2 300";
+// "строка длиннее предела FAR в 300 символов: N"
+constexpr std::string_view kLongLine =
+    "\xE1\xE2\xE0\xAE\xAA\xA0 \xA4\xAB\xA8\xAD\xAD\xA5\xA5 \xAF\xE0\xA5\xA4"
+    "\xA5\xAB\xA0 FAR \xA2 300 \xE1\xA8\xAC\xA2\xAE\xAB\xAE\xA2: ";
 // "строка длиннее 65536 байт, её конец пропущен"
 constexpr std::string_view kOverlong =
     "\xE1\xE2\xE0\xAE\xAA\xA0 \xA4\xAB\xA8\xAD\xAD\xA5\xA5 65536 \xA1\xA0"
@@ -212,9 +211,8 @@ void AddFindingText(OutputLine& line, const Finding& finding) {
       Add(line, kIncomplete);
       break;
     case FindingKind::kLongLine:
-      Add(line, kLongStart);
+      Add(line, kLongLine);
       AddNumber(line, finding.number);
-      Add(line, kLongEnd);
       break;
     case FindingKind::kOverlongLine:
       Add(line, kOverlong);
