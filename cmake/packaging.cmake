@@ -5,37 +5,90 @@
 #   cpack --config build-win/CPackConfig.cmake vellomar-1.0.0-win64.zip
 #
 # Only the program is installed: the test and benchmark programs never are.
+# .ci/packages builds both packages, runs lintian on the .deb and checks
+# what each holds.
 
-set(VELLOMAR_PACKAGE_VERSION 1.0.0)
+# The package's version is the one of the changelog's newest entry, so that
+# a release is made by adding an entry there.
+set(VELLOMAR_CHANGELOG ${PROJECT_SOURCE_DIR}/cmake/changelog)
+file(STRINGS ${VELLOMAR_CHANGELOG} changelog_top LIMIT_COUNT 1)
+if(NOT changelog_top MATCHES "^vellomar \\(([0-9][0-9.]*)\\) ")
+  message(FATAL_ERROR "${VELLOMAR_CHANGELOG} does not begin with "
+                      "'vellomar (VERSION) ...': '${changelog_top}'")
+endif()
+set(VELLOMAR_PACKAGE_VERSION ${CMAKE_MATCH_1})
 set(VELLOMAR_LICENSE_FILE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(VELLOMAR_README ${PROJECT_SOURCE_DIR}/README.md)
 set(VELLOMAR_MANUAL ${PROJECT_SOURCE_DIR}/docs/vellomar.1)
-# The generated files below follow the licence and the manual page.
+# The generated files below follow these.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             ${VELLOMAR_LICENSE_FILE} ${VELLOMAR_MANUAL})
+             ${VELLOMAR_CHANGELOG} ${VELLOMAR_LICENSE_FILE} ${VELLOMAR_README}
+             ${VELLOMAR_MANUAL})
+
+# A copy of a text file with CR LF line ends, as Windows editors expect.
+function(vellomar_crlf_copy source destination)
+  file(READ ${source} text)
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE ${destination} "${text}")
+endfunction()
+
+# Debian compresses manual pages and changelogs, with no name or time stamp
+# in the gzip header so that the package is the same from build to build.
+function(vellomar_gzip source destination)
+  execute_process(COMMAND ${VELLOMAR_GZIP} -9 -n -c ${source}
+                  OUTPUT_FILE ${destination} RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "gzip of ${source} failed: ${status}")
+  endif()
+endfunction()
 
 if(WIN32)
-  # The zip holds the program, the README and the licence in its root.
+  # The zip's root: the program, the README and the licence as text files
+  # with CR LF line ends, the two sample help files and the example style
+  # sheet. Unpacked, "vellomar Sample.hlf" there gives a page that the
+  # style sheet beside it restyles, since every page links custom.css.
   install(TARGETS vellomar RUNTIME DESTINATION .)
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${VELLOMAR_LICENSE_FILE}
+  vellomar_crlf_copy(${VELLOMAR_README} ${PROJECT_BINARY_DIR}/README.txt)
+  vellomar_crlf_copy(${VELLOMAR_LICENSE_FILE} ${PROJECT_BINARY_DIR}/LICENSE.txt)
+  install(FILES ${PROJECT_BINARY_DIR}/README.txt
+                ${PROJECT_BINARY_DIR}/LICENSE.txt
+                ${PROJECT_SOURCE_DIR}/examples/Sample.hlf
+                ${PROJECT_SOURCE_DIR}/examples/Sample-utf8.hlf
+                ${PROJECT_SOURCE_DIR}/examples/custom.css
           DESTINATION .)
 else()
   install(TARGETS vellomar RUNTIME DESTINATION bin)
-
-  # Debian keeps manual pages compressed, with no name or time stamp in the
-  # gzip header so that the package is the same from build to build.
-  find_program(VELLOMAR_GZIP gzip)
-  if(VELLOMAR_GZIP)
-    execute_process(COMMAND ${VELLOMAR_GZIP} -9 -n -c ${VELLOMAR_MANUAL}
-                    OUTPUT_FILE ${PROJECT_BINARY_DIR}/vellomar.1.gz
-                    RESULT_VARIABLE gzip_status)
-    if(NOT gzip_status EQUAL 0)
-      message(FATAL_ERROR "gzip of ${VELLOMAR_MANUAL} failed: ${gzip_status}")
-    endif()
-    install(FILES ${PROJECT_BINARY_DIR}/vellomar.1.gz
-            DESTINATION share/man/man1)
-  else()
-    install(FILES ${VELLOMAR_MANUAL} DESTINATION share/man/man1)
+  # What Debian's strip removes besides the symbols: the compilers' version
+  # notes. Only when installing stripped, as cpack does.
+  if(CMAKE_OBJCOPY)
+    install(CODE "
+      if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(
+          COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                  --remove-section=.note
+                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/$<TARGET_FILE_NAME:vellomar>\"
+          RESULT_VARIABLE status)
+        if(NOT status EQUAL 0)
+          message(FATAL_ERROR \"objcopy of the installed program: \${status}\")
+        endif()
+      endif()")
   endif()
+
+  find_program(VELLOMAR_GZIP gzip)
+  if(NOT VELLOMAR_GZIP)
+    message(FATAL_ERROR "gzip is needed for the manual page and the changelog")
+  endif()
+  vellomar_gzip(${VELLOMAR_MANUAL} ${PROJECT_BINARY_DIR}/vellomar.1.gz)
+  install(FILES ${PROJECT_BINARY_DIR}/vellomar.1.gz DESTINATION share/man/man1)
+  # A native package's changelog.
+  vellomar_gzip(${VELLOMAR_CHANGELOG} ${PROJECT_BINARY_DIR}/changelog.gz)
+  install(FILES ${PROJECT_BINARY_DIR}/changelog.gz
+          DESTINATION share/doc/vellomar)
+
+  # Part of the hardening Debian builds its programs with: the relocations
+  # resolved at start and then made read-only.
+  target_link_options(vellomar PRIVATE LINKER:-z,relro LINKER:-z,now)
 
   # The licence the way Debian names it: a machine-readable copyright file
   # whose licence text is LICENSE's permission notice, each line indented by

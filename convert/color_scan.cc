@@ -37,10 +37,12 @@ HelpFacts ScanHelp(LineReader& help) {
   const bool startsMarked = SkipByteOrderMarks(help) > 0;
   // A line of a file known to be UTF-8 is cut after a whole character.
   help.wholeCharacters = startsMarked;
+  bool inHeader = true;
   // The first option line of the whole file wins here, wherever it stands;
   // its marker already counts for the pairs of its own line.
   while (facts.colorMarker == '\0' && !AtEnd(help)) {
     const HelpLine line = ReadHelpLine(help);
+    LearnTopicLine(facts.topics, &inHeader, line.text);
     if (IsOptionLine(line.text)) {
       facts.colorMarker = MarkerOfOptionLine(line.text);
       if (facts.colorMarker != '\0') FlagPairs(facts, line.text);
@@ -49,8 +51,14 @@ HelpFacts ScanHelp(LineReader& help) {
   // From here on no line matters as a line: the whole lines of a buffer are
   // taken as one stretch.
   while (!AtEnd(help)) {
-    const std::string_view lines = ReadWholeLines(help);
-    FlagPairs(facts, !lines.empty() ? lines : ReadHelpLine(help).text);
+    std::string_view lines = ReadWholeLines(help);
+    if (!lines.empty()) {
+      LearnTopicLines(facts.topics, &inHeader, lines);
+    } else {
+      lines = ReadHelpLine(help).text;
+      LearnTopicLine(facts.topics, &inHeader, lines);
+    }
+    FlagPairs(facts, lines);
   }
   WatchUtf8(help, nullptr);
   facts.textLength = TextLength(help);
@@ -59,5 +67,7 @@ HelpFacts ScanHelp(LineReader& help) {
   if (startsMarked || (IsWellFormed(utf8) && utf8.multiByte)) {
     facts.encoding = TextEncoding::kUtf8;
   }
+  facts.topics.encoding = facts.encoding;
+  FinishTopicNames(facts.topics);
   return facts;
 }

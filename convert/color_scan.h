@@ -1,5 +1,5 @@
-// The first pass: the colour marker, the colour pairs in use and the
-// encoding.
+// The first pass: the colour marker, the colour pairs in use, the encoding
+// and the names of the topics.
 #ifndef VELLOMAR_CONVERT_COLOR_SCAN_H_
 #define VELLOMAR_CONVERT_COLOR_SCAN_H_
 

@@ -6,7 +6,9 @@
 
 #include "convert/color_scan.h"
 #include "convert/topics.h"
+#include "html/html_writer.h"
 #include "html/page_frame.h"
+#include "text/cp866.h"
 
 namespace {
 
@@ -18,6 +20,31 @@ constexpr std::string_view kOverlongStart =
 constexpr std::string_view kOverlongEnd =
     " \xA4\xAB\xA8\xAD\xAD\xA5\xA5 65536 \xA1\xA0\xA9\xE2, \xA5\xF1 \xAA\xAE\xAD\xA5"
     "\xE6 \xAF\xE0\xAE\xAF\xE3\xE9\xA5\xAD.\r\n";
+
+// The address of FAR's main help as the page writes it: in the page's
+// encoding, with "<", ">", "&" and the double quote as references, as an
+// attribute's value from outside the help file must be.
+std::string MainHelpAddress(std::string_view address, bool utf8) {
+  std::string text(address);
+  if (utf8) {
+    text.assign(3 * address.size() + 1, '\0');
+    text.resize(static_cast<size_t>(Cp866ToUtf8(
+        address.data(), static_cast<int>(address.size()), text.data())));
+  }
+  std::string escaped;
+  for (char c : text) {
+    std::string_view reference = c == '&' ? "&amp;" : CharacterReference(c);
+    if (reference.empty()) {
+      reference = kGlyphReferences[static_cast<unsigned char>(c)];
+    }
+    if (!reference.empty()) {
+      escaped += reference;
+    } else if (c != '\0') {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
 
 }  // namespace
 
@@ -35,11 +62,12 @@ void ConvertHelpFile(LineReader& help, TextWriter& page, const TextLine& title,
   SetTextEncoding(page, facts.encoding);
   WriteHtmlHeader(page, title, facts.colorPairs, facts.encoding);
   // Large: it holds a line's worth of marks and of title.
-  auto topics = std::make_unique<TopicConverter>(page, facts);
+  auto topics = std::make_unique<TopicConverter>(
+      page, facts, MainHelpAddress(options.mainHelp, utf8), options.check);
   while (!AtEnd(help)) {
     const HelpLine line = ReadHelpLine(help);
     if (line.overlong) WriteOverlongWarning(warnings, line.number);
-    TakeLine(*topics, line.text, AtEnd(help));
+    TakeLine(*topics, line, AtEnd(help));
   }
   FinishTopics(*topics);
 }

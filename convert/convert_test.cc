@@ -109,10 +109,12 @@ TEST(ConvertHelpTextTest, TodaysMarkupAsFarShowsIt) {
       // Aliases are no topics, wherever they stand.
       {"aliases before the first topic and between two",
        "@A=B\r\n@B\r\n$T\r\nx\r\n@C=B\r\ny\r\n@D\r\nz",
+       "<a name=\"A\"></a><a name=\"C\"></a>"
        "<a name=\"B\"><span class=\"top1\">T</span>\r\n\r\nx\r\ny\r\n"
        "<a name=\"D\"><span class=\"top1\"></span>\r\n\r\nz"},
       {"an alias between a topic line and its title",
        "@B\r\n@X=B\r\n$T\r\n@Y=B\r\n$U\r\nx",
+       "<a name=\"X\"></a><a name=\"Y\"></a>"
        "<a name=\"B\"><span class=\"top1\">T\r\nU</span>\r\n\r\nx"},
       {"a space before the \"=\": a topic", "@A b=c\r\nx",
        "<a name=\"A b=c\"><span class=\"top1\"></span>\r\n\r\nx"},
@@ -188,15 +190,148 @@ TEST(ConvertHelpTextTest, TodaysMarkupAsFarShowsIt) {
       {"a rule as the last line", "@N\r\nx\r\n@=", n + "x\r\n" + rule},
       {"an anchor as the last line", "@N\r\nx\r\n@??a",
        n + "x\r\n<a name=\"N??a\"></a>"},
-      {"an alias as the last line", "@N\r\nx\r\n@A=N", n + "x\r\n"},
+      {"an alias as the last line", "@N\r\nx\r\n@A=N",
+       "<a name=\"A\"></a>" + n + "x\r\n"},
       {"a macro list as the last line", "@N\r\nx\r\n<!Macro:A!>", n + "x\r\n"},
       {"an alias as the last line after a title", "@N\r\n$T\r\n@A=N",
-       "<a name=\"N\"><span class=\"top1\">T</span>\r\n\r\n"},
+       "<a name=\"A\"></a><a name=\"N\"><span class=\"top1\">T</span>"
+       "\r\n\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Body(c.help), c.body);
   }
+}
+
+// The href of every link in the page's body, in order.
+std::vector<std::string> Hrefs(const std::string& page) {
+  std::vector<std::string> hrefs;
+  const std::string start = "<a class=\"link1\" ";
+  for (size_t at = page.find(start); at != std::string::npos;
+       at = page.find(start, at + 1)) {
+    const size_t end = page.find('>', at);
+    hrefs.push_back(page.substr(at + start.size(), end - at - start.size()));
+  }
+  return hrefs;
+}
+
+// Every internal link reaches an anchor of the page, as FAR would follow it.
+TEST(ConvertHelpTextTest, LinksGoWhereFarGoes) {
+  struct Case {
+    const char* what;
+    std::string help;
+    std::vector<std::string> hrefs;
+    std::string mainHelp = "";
+  };
+  const std::vector<Case> cases = {
+      {"a topic's exact name", "@Contents\r\n~a~@Keys@\r\n@Keys\r\nx",
+       {"href=\"#Keys\""}},
+      {"another letter case: the topic as it is spelled",
+       "@Contents\r\n~a~@codepagesmenu@ ~b~@INDEX@\r\n@CodePagesMenu\r\n"
+       "@Index\r\nx",
+       {"href=\"#CodePagesMenu\"", "href=\"#Index\""}},
+      {"the first of several in another case",
+       "@Contents\r\n~a~@KEYS@\r\n@Keys\r\n@keys\r\nx", {"href=\"#Keys\""}},
+      {"code page 866 Cyrillic in another case",
+       "@\x91\xAF\xA8\xE1\xAE\xAA\r\n~a~@\xE1\xAF\xA8\xE1\xAE\xAA@\r\nx",
+       {"href=\"#\x91\xAF\xA8\xE1\xAE\xAA\""}},
+      {"UTF-8 Cyrillic in another case",
+       "@Ёлка Список\r\n~a~@ёлка сПИСОК@\r\nx",
+       {"href=\"#Ёлка Список\""}},
+      {"an alias, exactly and in another case",
+       "@Contents\r\n@Editor.WordDiv=System.WordDiv\r\n"
+       "~a~@Editor.WordDiv@ ~b~@editor.worddiv@\r\n@System.WordDiv\r\nx",
+       {"href=\"#System.WordDiv\"", "href=\"#System.WordDiv\""}},
+      {"an alias of an alias is not followed",
+       "@Contents\r\n@A=B\r\n@B=C\r\n~a~@A@\r\n@C\r\nx",
+       {"href=\"#Contents\""}},
+      {"a missing topic goes to Contents",
+       "@First\r\n~a~@Nowhere@\r\n@Contents\r\nx", {"href=\"#Contents\""}},
+      {"Contents in another case", "@First\r\n~a~@Nowhere@\r\n@CONTENTS\r\nx",
+       {"href=\"#CONTENTS\""}},
+      {"no Contents: the first topic", "@First\r\n~a~@Nowhere@\r\n@Second\r\nx",
+       {"href=\"#First\""}},
+      {"an empty target goes to Contents", "@Contents\r\n~a~@@\r\nx",
+       {"href=\"#Contents\""}},
+      {"far2l anchors, in another topic and in this one",
+       "@Contents\r\n~a~@Other??place@ ~b~@??here@ ~c~@Other??none@\r\n"
+       "@??here\r\n@Other\r\n@??place\r\nx",
+       {"href=\"#Other??place\"", "href=\"#Contents??here\"",
+        "href=\"#Other\""}},
+      {"FAR's main help without an address",
+       "@Contents\r\n~Masks~@:FileMasks@\r\nx", {"title=\"FileMasks\""}},
+      {"FAR's main help at a relative address",
+       "@Contents\r\n~Masks~@:FileMasks@\r\nx",
+       {"href=\"FarEng.htm#FileMasks\""}, "FarEng.htm"},
+      {"FAR's main help at an absolute address, escaped",
+       "@Contents\r\n~Masks~@:FileMasks@\r\nx",
+       {"href=\"https://example.org/far?a=1&amp;b=2#FileMasks\""},
+       "https://example.org/far?a=1&b=2"},
+      {"another help file", "@Contents\r\n~x~@<FMP\\AddressBook\\>Topic@\r\nx",
+       {"title=\"&lt;FMP\\AddressBook\\&gt;Topic\""}},
+      {"outside addresses stay", "@Contents\r\n~x~@https://far.example/@\r\nx",
+       {"href=\"https://far.example/\""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ConvertOptions options;
+    options.mainHelp = c.mainHelp;
+    EXPECT_EQ(Hrefs(ConvertHelpText(c.help, TextLine("t"), nullptr, options)),
+              c.hrefs);
+  }
+}
+
+// An alias's anchor stands right before its topic's, so a link from
+// outside arrives too; none for an alias that is a topic's name, for one
+// whose topic is missing, or for a second alias of the same name.
+TEST(ConvertHelpTextTest, AliasesHaveAnchors) {
+  const std::string page = ConvertHelpText(
+      "@Contents\r\n@Old=New\r\n@Contents=New\r\n@Lost=Nothing\r\n"
+      "@old=new\r\n@Old=Contents\r\n@New\r\nx",
+      TextLine("t"));
+  const std::string body = page.substr(page.find("<PRE>"));
+  EXPECT_EQ(body.substr(0, body.find("x")),
+            "<PRE>\r\n<a name=\"Contents\"><span class=\"top1\"></span>\r\n"
+            "\r\n<a name=\"Old\"></a><a name=\"old\"></a><a name=\"New\">"
+            "<span class=\"top1\"></span>\r\n\r\n");
+}
+
+// What the link check finds, line by line.
+TEST(ConvertHelpTextTest, TheCheckFindsWhatGoesWrong) {
+  CheckLog check;
+  ConvertOptions options;
+  options.check = &check;
+  ConvertHelpText("@Contents\r\n"                          // 1
+                  "~a~@Missing@ ~b~@keys@ ~c~@:Far@\r\n"   // 2
+                  "~d~@<Other\\>T@ ~e~@Keys@\r\n"          // 3
+                  "~broken~@x\r\n"                         // 4
+                  "@Keys\r\n"                              // 5
+                  "@KEYS\r\n"                              // 6
+                  "@Alone\r\n"                             // 7
+                  "@HelpOnHelp\r\n"                        // 8
+                  + std::string(301, 'a') + "\r\n",        // 9
+                  TextLine("t"), nullptr, options);
+  std::vector<std::string> found;
+  for (const Finding& f : check.findings) {
+    found.push_back(std::to_string(f.line) + " " +
+                    std::to_string(static_cast<int>(f.kind)) + " " + f.first +
+                    "|" + f.second + "|" + std::to_string(f.number));
+  }
+  const auto kind = [](FindingKind k) {
+    return " " + std::to_string(static_cast<int>(k)) + " ";
+  };
+  EXPECT_EQ(found,
+            (std::vector<std::string>{
+                "2" + kind(FindingKind::kMissingTarget) + "Missing|Contents|0",
+                "2" + kind(FindingKind::kCaseOnlyTarget) + "keys|Keys|0",
+                "2" + kind(FindingKind::kMainHelpLink) + "Far||0",
+                "3" + kind(FindingKind::kOtherFileLink) + "<Other\\>T||0",
+                "4" + kind(FindingKind::kIncompleteLink) + "||0",
+                "6" + kind(FindingKind::kCaseTwins) + "KEYS|Keys|5",
+                "6" + kind(FindingKind::kUnreachedTopic) + "KEYS||0",
+                "7" + kind(FindingKind::kUnreachedTopic) + "Alone||0",
+                "9" + kind(FindingKind::kLongLine) + "||301",
+            }));
 }
 
 }  // namespace

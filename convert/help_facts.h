@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "convert/topic_names.h"
 #include "html/page_frame.h"
 #include "text/byte_stream.h"
 
@@ -21,6 +22,8 @@ struct HelpFacts {
   // The bytes of the file's text: those before its final SUB, the first
   // one that nothing but SUB, CR and LF follow.
   std::int64_t textLength = 0;
+  // Every topic, alias and far2l anchor, by name.
+  TopicNames topics;
 };
 
 #endif  // VELLOMAR_CONVERT_HELP_FACTS_H_

@@ -159,10 +159,82 @@ struct LinkSearches {
   ClosingSearch at{'@'};
 };
 
+// The link's target as the help file writes it: the remainder of a
+// reference (see WriteHyperlink), then the characters from `from` to `to`,
+// each doubled special once.
+void CollectTarget(std::string_view remainder, const ScanLine& s, int from,
+                   int to, std::string* target) {
+  target->assign(remainder);
+  for (int q = from; q < to;) {
+    const char c = s.cells[q];
+    target->push_back(c);
+    q += IsDoubledSpecial(c, s.At(q + 1)) ? 2 : 1;
+  }
+}
+
+void AddFinding(LinkContext& links, FindingKind kind, std::string_view first,
+                std::string_view second = {}) {
+  if (links.check == nullptr) return;
+  Finding finding;
+  finding.line = links.line;
+  finding.kind = kind;
+  finding.first = first;
+  finding.second = second;
+  links.check->findings.push_back(std::move(finding));
+}
+
+// A target inside the help file, or out of it into FAR's main help (":")
+// or another help file ("<"): its address, resolved as FAR resolves it, up
+// to the link's text.
+void WriteResolvedTarget(TextWriter& page, LinkContext& links) {
+  const std::string& target = links.target;
+  if (!target.empty() && (target[0] == ':' || target[0] == '<')) {
+    const bool mainHelp = target[0] == ':';
+    const std::string_view shown =
+        mainHelp ? std::string_view(target).substr(1) : std::string_view(target);
+    AddFinding(links,
+               mainHelp ? FindingKind::kMainHelpLink : FindingKind::kOtherFileLink,
+               shown);
+    if (mainHelp && !links.mainHelp.empty()) {
+      Write(page, "<a class=\"link1\" href=\"");
+      Write(page, links.mainHelp);
+      Write(page, '#');
+    } else {
+      // No address to go to: an anchor without one, shown as text.
+      Write(page, "<a class=\"link1\" title=\"");
+    }
+    WriteEscaped(page, shown);
+    return;
+  }
+  const TopicNames& names = *links.names;
+  const ResolvedLink link =
+      ResolveLink(names, target, links.currentTopic, &links.small);
+  WriteLinkStart(page, false);
+  if (link.topic < 0) {
+    WriteEscaped(page, target);
+    return;
+  }
+  const std::string_view topic =
+      NameOf(names, names.topics[static_cast<size_t>(link.topic)]);
+  WriteEscaped(page, topic);
+  if (!link.anchor.empty()) {
+    Write(page, "??");
+    WriteEscaped(page, link.anchor);
+  }
+  if (link.match == LinkMatch::kMissing) {
+    AddFinding(links, FindingKind::kMissingTarget, target, topic);
+  } else if (links.check != nullptr) {
+    if (link.match == LinkMatch::kCaseOnly) {
+      AddFinding(links, FindingKind::kCaseOnlyTarget, target, topic);
+    }
+    links.reached[static_cast<size_t>(link.topic)] = true;
+  }
+}
+
 // The hyperlink whose "~" stands at p. Returns the position after it, or -1
 // when the link is incomplete and nothing has been written.
 int WriteHyperlink(TextWriter& page, const ScanLine& s, int p,
-                   LinkSearches& searches) {
+                   LinkSearches& searches, LinkContext& links) {
   int tilde = FindClosing(s, p + 1, searches.tilde);
   if (tilde < 0) return -1;
   // The character after the closing tilde, normally "@", is passed over
@@ -176,9 +248,15 @@ int WriteHyperlink(TextWriter& page, const ScanLine& s, int p,
   }
   int at = tilde + 2 <= s.n ? FindClosing(s, tilde + 2, searches.at) : -1;
   if (at < 0) return -1;
-  WriteLinkStart(page, IsOutsideAddress(remainder, s, tilde + 2, at));
-  Write(page, remainder);
-  WriteCollapsed(page, s, tilde + 2, at);
+  const bool outside = IsOutsideAddress(remainder, s, tilde + 2, at);
+  if (outside || links.names == nullptr) {
+    WriteLinkStart(page, outside);
+    Write(page, remainder);
+    WriteCollapsed(page, s, tilde + 2, at);
+  } else {
+    CollectTarget(remainder, s, tilde + 2, at, &links.target);
+    WriteResolvedTarget(page, links);
+  }
   WriteLinkText(page);
   WriteCollapsed(page, s, p + 1, tilde);
   WriteLinkEnd(page);
@@ -344,6 +422,7 @@ void ConvertLine(LineMarkup& markup, std::string_view line, TextWriter& page) {
                    FindControlByte(line.data(), n, markup.scanWidth) < n};
   LinkSearches searches;
   bool highlight = false;
+  bool incomplete = false;
   // The colour in force goes on from the line before.
   bool colorSpan = markup.colorLength > 0;
   if (colorSpan) {
@@ -374,10 +453,13 @@ void ConvertLine(LineMarkup& markup, std::string_view line, TextWriter& page) {
       highlight = !highlight;
       ++p;
     } else if (c == '~') {
-      int after = WriteHyperlink(page, s, p, searches);
+      int after = WriteHyperlink(page, s, p, searches, markup.links);
       if (after < 0) {
         // An incomplete link loses nothing: its "~" is plain text and the
-        // rest of the line is scanned as usual.
+        // rest of the line is scanned as usual. The check tells of it once
+        // a line.
+        if (!incomplete) AddFinding(markup.links, FindingKind::kIncompleteLink, {});
+        incomplete = true;
         Write(page, c);
         ++p;
       } else {

@@ -5,6 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include <string>
+#include <vector>
+
+#include "convert/link_check.h"
+#include "convert/topic_names.h"
 #include "text/byte_scan.h"
 #include "text/line_reader.h"
 #include "text/text_writer.h"
@@ -27,6 +32,23 @@ bool IsDoubledSpecial(char c1, char c2);
 // <span style="color:#RRGGBB;background-color:#RRGGBB">
 constexpr int kColorTagCapacity = 56;
 
+// What links are resolved against, when a whole help file is converted:
+// without names, a link's target is written as it stands.
+struct LinkContext {
+  const TopicNames* names = nullptr;
+  int currentTopic = -1;  // the topic of the line, -1 in the header
+  // "--main-help" in the page's encoding, escaped; empty for none.
+  std::string mainHelp;
+  // The link check, when one is made: the line's number for its findings,
+  // and the topics that a link reaches.
+  CheckLog* check = nullptr;
+  long line = 0;
+  std::vector<bool> reached;
+  // Room for a target and its small letters, reused from link to link.
+  std::string target;
+  std::string small;
+};
+
 struct LineMarkup;
 // The markup of the help text that follows reads colour codes with marker.
 void SetMarker(LineMarkup& markup, char marker);
@@ -47,6 +69,7 @@ struct LineMarkup {
   // none is.
   char color[kColorTagCapacity];
   int colorLength = 0;
+  LinkContext links;
   // Where in the line being converted a rule may begin, found in one pass
   // of the widest search the processor has (tests choose others).
   ScanWidth scanWidth = BestScanWidth();

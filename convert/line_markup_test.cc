@@ -262,17 +262,20 @@ TEST(ConvertLineTest, EveryScanWidthGivesTheSameBytes) {
       if (!CanScan(width)) continue;
       EXPECT_EQ(Convert(marker, line, nullptr, width), plain);
     }
-    // The same line as the body of a help file, read through its buffer.
+    // The same line as the body of a help file, read through its buffer,
+    // where its links would be resolved against the file's topics and a
+    // colour left in force would open the next line.
     const std::string help = std::string(".Options CtrlColorChar=") + marker +
                              "\r\n@T\r\n" + line + "\r\nEnd\r\n";
-    if (marker != '\0') {
+    if (marker != '\0' && line.find('~') == std::string::npos) {
       const std::string page = ConvertHelpText(help, TextLine("t"));
       const std::string body = "<span class=\"top1\"></span>\r\n\r\n";
       size_t start = page.find(body);
       ASSERT_NE(start, std::string::npos);
       start += body.size();
       if (!line.empty()) {
-        EXPECT_EQ(page.substr(start, plain.size() + 2), plain + "\r\n");
+        EXPECT_EQ(page.substr(start, plain.size() + 2), plain + "\r\n")
+            << "the whole conversion";
       }
     }
   }

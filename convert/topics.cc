@@ -1,10 +1,12 @@
 #include "convert/topics.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "convert/color_codes.h"
 #include "html/html_writer.h"
 #include "html/page_frame.h"
+#include "text/letter_case.h"
 #include "text/utf8.h"
 
 namespace {
@@ -14,19 +16,6 @@ constexpr int kRuleLength = 78;
 // "─", the rule's character when the line names none.
 constexpr std::string_view kRuleCp866 = "\xC4";
 constexpr std::string_view kRuleUtf8 = "\xE2\x94\x80";
-
-bool StartsWith(std::string_view line, std::string_view start) {
-  return line.substr(0, start.size()) == start;
-}
-
-// A topic line's name holds "=" with text on both sides of the first one
-// and no space before it.
-bool IsAliasName(std::string_view name) {
-  const size_t equals = name.find('=');
-  return equals != std::string_view::npos && equals >= 1 &&
-         equals + 1 < name.size() &&
-         name.substr(0, equals).find(' ') == std::string_view::npos;
-}
 
 // The value of a header line that names the tab size: a decimal number of
 // at most 16 right after its first "=", then blanks at most; any other
@@ -153,6 +142,95 @@ void WriteTitleLine(TopicConverter& topics, std::string_view line) {
   topics.firstTitle = false;
 }
 
+// The k-th topic of the first pass begins: the anchors of its aliases go
+// before its own, so a link from outside arrives by either name.
+void StartTopic(TopicConverter& topics, long line) {
+  const TopicNames& names = topics.facts.topics;
+  const int index = ++topics.topicIndex;
+  topics.markup.links.currentTopic = index;
+  if (topics.markup.links.check != nullptr) topics.topicLines.push_back(line);
+  const std::vector<int>& aliases = names.anchoredAliases;
+  while (topics.nextAlias < aliases.size()) {
+    const TopicNames::Alias& alias =
+        names.aliases[static_cast<size_t>(aliases[topics.nextAlias])];
+    if (alias.topic > index) break;
+    if (alias.topic == index) {
+      Write(topics.page, "<a name=\"");
+      WriteEscaped(topics.page, NameOf(names, alias.name));
+      Write(topics.page, "\"></a>");
+    }
+    ++topics.nextAlias;
+  }
+}
+
+// FAR shows no help line of more than 300 characters, and reading keeps
+// 65,536 bytes.
+constexpr long kFarLineLimit = 300;
+
+void CheckLine(TopicConverter& topics, const HelpLine& help) {
+  CheckLog& check = *topics.markup.links.check;
+  if (help.overlong) {
+    Finding finding;
+    finding.line = help.number;
+    finding.kind = FindingKind::kOverlongLine;
+    check.findings.push_back(finding);
+  }
+  long characters = 0;
+  for (char c : help.text) {
+    if (!topics.utf8 || (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      ++characters;
+    }
+  }
+  if (characters > kFarLineLimit) {
+    Finding finding;
+    finding.line = help.number;
+    finding.kind = FindingKind::kLongLine;
+    finding.number = characters;
+    check.findings.push_back(finding);
+  }
+}
+
+// The topics FAR opens by itself need no link.
+bool OpenedByFar(std::string_view name) {
+  return name == "Contents" || name == "Config" || name == "Editor" ||
+         name == "Viewer" || name.substr(0, 4) == "Help";
+}
+
+void CheckTopics(TopicConverter& topics) {
+  const TopicNames& names = topics.facts.topics;
+  CheckLog& check = *topics.markup.links.check;
+  const std::vector<bool>& reached = topics.markup.links.reached;
+  const size_t count = std::min(names.topics.size(), topics.topicLines.size());
+  for (size_t i = 0; i < count; ++i) {
+    const std::string_view name = NameOf(names, names.topics[i]);
+    std::string small;
+    AppendSmallLetters(name, names.encoding, &small);
+    const auto first = names.topicBySmallName.find(small);
+    if (first != names.topicBySmallName.end() &&
+        static_cast<size_t>(first->second) != i) {
+      const size_t other = static_cast<size_t>(first->second);
+      Finding finding;
+      finding.line = topics.topicLines[i];
+      finding.kind = FindingKind::kCaseTwins;
+      finding.first = name;
+      finding.second = NameOf(names, names.topics[other]);
+      finding.number = other < count ? topics.topicLines[other] : 0;
+      check.findings.push_back(finding);
+    }
+    if (!reached[i] && !OpenedByFar(name)) {
+      Finding finding;
+      finding.line = topics.topicLines[i];
+      finding.kind = FindingKind::kUnreachedTopic;
+      finding.first = name;
+      check.findings.push_back(finding);
+    }
+  }
+  std::stable_sort(check.findings.begin(), check.findings.end(),
+                   [](const Finding& a, const Finding& b) {
+                     return a.line < b.line;
+                   });
+}
+
 void Close(TopicConverter& topics) {
   WriteHtmlFooter(topics.page);
   topics.state = TopicState::kClosed;
@@ -160,29 +238,34 @@ void Close(TopicConverter& topics) {
 
 }  // namespace
 
-std::string_view TrimBlanks(std::string_view line) {
-  size_t end = line.size();
-  while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
-  return line.substr(0, end);
-}
-
-LineKind KindOfLine(std::string_view line) {
-  // Most lines are text, told by their first byte.
-  if (line.empty() || (line[0] != '@' && line[0] != '<')) return LineKind::kText;
-  if (line[0] == '<') {
-    return StartsWith(line, "<!Macro:") ? LineKind::kMacro : LineKind::kText;
+TopicConverter::TopicConverter(TextWriter& pageWriter,
+                               const HelpFacts& helpFacts,
+                               std::string_view mainHelp, CheckLog* check)
+    : page(pageWriter),
+      facts(helpFacts),
+      markup(helpFacts.colorMarker),
+      utf8(helpFacts.encoding == TextEncoding::kUtf8) {
+  LinkContext& links = markup.links;
+  links.names = &facts.topics;
+  links.mainHelp = mainHelp;
+  links.check = check;
+  if (check != nullptr) {
+    check->encoding = facts.encoding;
+    links.reached.assign(facts.topics.topics.size(), false);
+    // An alias reaches its topic as a link does.
+    for (const TopicNames::Alias& alias : facts.topics.aliases) {
+      if (alias.topic >= 0) links.reached[static_cast<size_t>(alias.topic)] = true;
+    }
   }
-  const char second = line.size() >= 2 ? line[1] : '\0';
-  if (second == '+' || second == '-') return LineKind::kDropped;
-  if (IsAliasName(TrimBlanks(line.substr(1)))) return LineKind::kAlias;
-  if (second == '=') return LineKind::kRule;
-  if (StartsWith(line, "@??")) return LineKind::kAnchor;
-  return LineKind::kTopic;
 }
 
-void TakeLine(TopicConverter& topics, std::string_view line, bool last) {
+void TakeLine(TopicConverter& topics, const HelpLine& help, bool last) {
   TextWriter& page = topics.page;
+  const std::string_view line = help.text;
   const LineKind kind = KindOfLine(line);
+  LinkContext& links = topics.markup.links;
+  links.line = help.number;
+  if (links.check != nullptr) CheckLine(topics, help);
   if (topics.state == TopicState::kHeader) ReadHeaderOptions(topics, line);
   for (;;) {
     switch (topics.state) {
@@ -202,6 +285,7 @@ void TakeLine(TopicConverter& topics, std::string_view line, bool last) {
       case TopicState::kTopic:
         EndColor(topics.markup);
         topics.topic = TrimBlanks(line.substr(1));
+        StartTopic(topics, help.number);
         WriteAnchor(page, topics.topic);
         WriteTitleSpanStart(page);
         topics.firstTitle = true;
@@ -261,5 +345,6 @@ void TakeLine(TopicConverter& topics, std::string_view line, bool last) {
 }
 
 void FinishTopics(TopicConverter& topics) {
-  if (topics.state != TopicState::kClosed) TakeLine(topics, {}, true);
+  if (topics.state != TopicState::kClosed) TakeLine(topics, HelpLine(), true);
+  if (topics.markup.links.check != nullptr) CheckTopics(topics);
 }

@@ -5,9 +5,12 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/help_facts.h"
+#include "convert/line_kinds.h"
 #include "convert/line_markup.h"
+#include "text/line_reader.h"
 #include "text/text_writer.h"
 
 // Where the topic converter stands: in the header section before the first
@@ -15,32 +18,20 @@
 // after them, in its body; or done.
 enum class TopicState { kHeader, kTopic, kTitle, kBlankSkip, kBody, kClosed };
 
-// What a line of the help file is to the topic converter.
-enum class LineKind {
-  kText,     // a title or body line
-  kTopic,    // "@Name": a topic begins
-  kDropped,  // "@+", "@-": marks for FAR's own printing, never shown
-  kAlias,    // "@Name=Topic": another name of a topic, no topic itself
-  kRule,     // "@=" or "@=c": a horizontal line across the window
-  kAnchor,   // "@??name": far2l's place to jump to inside a topic
-  kMacro,    // "<!Macro:Area!>": FAR lists the session's macros there
-};
-LineKind KindOfLine(std::string_view line);
-// The line without the spaces and TABs at its end, as FAR reads names.
-std::string_view TrimBlanks(std::string_view line);
-
 // The tab stops when the header names none.
 constexpr int kDefaultTabSize = 8;
 
 struct TopicConverter {
-  TopicConverter(TextWriter& pageWriter, const HelpFacts& facts)
-      : page(pageWriter),
-        markup(facts.colorMarker),
-        utf8(facts.encoding == TextEncoding::kUtf8) {}
+  // A link check, when given, collects the findings of the lines and of
+  // the topics; mainHelp is the address of FAR's main help page, in the
+  // page's encoding.
+  TopicConverter(TextWriter& pageWriter, const HelpFacts& helpFacts,
+                 std::string_view mainHelp = {}, CheckLog* check = nullptr);
   TopicConverter(const TopicConverter&) = delete;
   TopicConverter& operator=(const TopicConverter&) = delete;
 
   TextWriter& page;
+  const HelpFacts& facts;
   LineMarkup markup;
   const bool utf8;  // a character is one column, whatever its bytes
   TopicState state = TopicState::kHeader;
@@ -48,8 +39,13 @@ struct TopicConverter {
   // From the header's option lines.
   int tabSize = kDefaultTabSize;
   std::string startPosition;  // removed once from each title and body line
-  // The current topic's name, for the anchors inside it.
+  // The current topic's name, for the anchors inside it, and its place
+  // among the topics (-1 in the header); the next alias to write an anchor.
   std::string topic;
+  int topicIndex = -1;
+  size_t nextAlias = 0;
+  // With a link check: each topic's line.
+  std::vector<long> topicLines;
   // A title or body line with its tabs expanded, and a title line without
   // its "$" and "#" characters.
   char prepared[kHelpLineCapacity];
@@ -58,9 +54,10 @@ struct TopicConverter {
 
 // Takes the help file's next line (the page's head is written already);
 // last tells that no line follows it.
-void TakeLine(TopicConverter& topics, std::string_view line, bool last);
+void TakeLine(TopicConverter& topics, const HelpLine& line, bool last);
 // Ends the page with its foot, after the last line; a file of no line at
-// all gets its foot alone.
+// all gets its foot alone. With a link check, adds the findings of the
+// topics, and puts all in the order of the lines.
 void FinishTopics(TopicConverter& topics);
 
 #endif  // VELLOMAR_CONVERT_TOPICS_H_

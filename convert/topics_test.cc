@@ -31,7 +31,7 @@ std::string Body(const std::string& help, char scannedMarker = '\0',
   ReadAsHelpFile(reader, -1);
   while (!AtEnd(reader)) {
     const HelpLine line = ReadHelpLine(reader);
-    TakeLine(*topics, line.text, AtEnd(reader));
+    TakeLine(*topics, line, AtEnd(reader));
   }
   FinishTopics(*topics);
   if (marker != nullptr) *marker = topics->markup.marker;

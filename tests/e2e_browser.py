@@ -10,6 +10,10 @@ reports, from the page's own DOM and computed styles, whether
 - pre: the whole text is inside exactly one preformatted block;
 - fixed_width: that block is set in a fixed-width font.
 
+The example style sheet examples/custom.css, put beside a page (which links
+custom.css), must restyle it as its rules say, dark, and leave every check
+but the page's own colours passing.
+
 A table of deliberate breakages of the sample's page shows that each check
 fails when, and only when, its own part of the page is wrong.
 
@@ -89,8 +93,16 @@ SCRIPT = r"""
   var pres = document.getElementsByTagName("pre");
   var pre = pres[0] || null;
   var info = {characterSet: document.characterSet,
-              compatMode: document.compatMode, pres: pres.length};
+              compatMode: document.compatMode, pres: pres.length,
+              computed: {}};
   try {
+    // The computed value of each asked property of the first element its
+    // selector finds, for the tests to compare.
+    config.computed.forEach(function (asked) {
+      var element = document.querySelector(asked[0]);
+      info.computed[asked[0] + " " + asked[1]] =
+          element ? getComputedStyle(element)[asked[1]] : null;
+    });
     // encoding
     if (document.characterSet !== config.charset)
       fail("encoding", "characterSet is " + document.characterSet +
@@ -235,19 +247,24 @@ def chromium_command(profile, url):
     return command + [url]
 
 
-def script_for(charset):
+def script_for(charset, computed):
     config = {"charset": charset, "sentence": SENTENCE, "palette": PALETTE,
-              "styles": STYLES, "checks": list(CHECKS)}
+              "styles": STYLES, "checks": list(CHECKS),
+              "computed": [list(asked) for asked in computed]}
     return SCRIPT.replace("CONFIG", json.dumps(config, ensure_ascii=True))
 
 
-def browse(page, charset, folder):
-    """Loads the page's bytes with the checking script appended; returns
-    the checks' failures (a list of texts for each check) and the facts the
-    script recorded."""
+def browse(page, charset, folder, beside=None, computed=()):
+    """Loads the page's bytes with the checking script appended, from a
+    folder that holds beside's files too (a name and its bytes each);
+    returns the checks' failures (a list of texts for each check) and the
+    facts the script recorded, among them info["computed"]["SELECTOR
+    PROPERTY"] for each (selector, property) in computed."""
     scratch = tempfile.mkdtemp(prefix="browse-", dir=folder)
     path = os.path.join(scratch, "page.htm")
-    write(path, page + script_for(charset).encode("ascii"))
+    write(path, page + script_for(charset, computed).encode("ascii"))
+    for name, data in (beside or {}).items():
+        write(os.path.join(scratch, name), data)
     profile = os.path.join(scratch, "profile")
     os.mkdir(profile)
     completed = subprocess.run(
@@ -330,6 +347,38 @@ BREAKAGES = [
 ]
 
 
+def css_colours(text):
+    """The colour declarations of a plain style sheet as (selector, computed
+    style property, value as computed styles give it); selectors with a
+    pseudo-class (a:visited) are left out, since a page cannot query them."""
+    text = re.sub(r"/\*.*?\*/", "", text, flags=re.S)
+    colours = []
+    for selectors, block in re.findall(r"([^{}]+)\{([^}]*)\}", text):
+        for declaration in block.split(";"):
+            if ":" not in declaration:
+                continue
+            name, value = (part.strip() for part in declaration.split(":", 1))
+            found = re.fullmatch(r"#([0-9A-Fa-f]{6})", value)
+            if not found or name not in ("color", "background-color"):
+                continue
+            rgb = tuple(int(found.group(1)[i:i + 2], 16) for i in (0, 2, 4))
+            property_name = re.sub(r"-(.)", lambda m: m.group(1).upper(), name)
+            for selector in selectors.split(","):
+                selector = selector.strip()
+                if ":" not in selector:
+                    colours.append((selector, property_name,
+                                    "rgb(%d, %d, %d)" % rgb))
+    return colours
+
+
+def luminance(computed):
+    """The relative luminance (0 black, 1 white) of an rgb(...) value."""
+    channels = [int(c) / 255 for c in re.findall(r"\d+", computed)[:3]]
+    linear = [c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+              for c in channels]
+    return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+
+
 class BrowserTest(FolderTest):
     def setUp(self):
         if chromium() is None:
@@ -359,6 +408,39 @@ class BrowserTest(FolderTest):
         self.assertEqual(failed(checks), {}, info)
         self.assertGreaterEqual(info["anchors"], 6, info)
         self.assertGreaterEqual(info["colourSpans"], 6, info)
+
+    def test_example_custom_css_beside_the_page_restyles_it(self):
+        with open(os.path.join(e2e_support.OPTIONS.source, "examples",
+                               "custom.css"), "rb") as css_file:
+            css = css_file.read()
+        colours = css_colours(css.decode("ascii"))
+        computed = [(selector, name) for selector, name, _ in colours]
+        asked = {(selector, name) for selector, name in computed}
+        for needed in (("body", "backgroundColor"), ("pre", "color")):
+            self.assertIn(needed, asked, "custom.css sets no " + " ".join(
+                needed))
+        page = self.convert("Sample.hlf")
+        checks, plain = browse(page, "IBM866", self.folder,
+                               computed=computed)
+        self.assertEqual(failed(checks), {}, plain)
+        checks, styled = browse(page, "IBM866", self.folder,
+                                beside={"custom.css": css},
+                                computed=computed)
+        # Every colour the style sheet gives is the one the browser uses,
+        # where the page alone has another.
+        for selector, name, value in colours:
+            key = selector + " " + name
+            with self.subTest(rule=key):
+                self.assertEqual(styled["computed"][key], value, styled)
+                self.assertNotEqual(plain["computed"][key], value, plain)
+        # Dark: light text on a dark page.
+        self.assertLess(luminance(styled["computed"]["body backgroundColor"]),
+                        0.05, styled)
+        self.assertGreater(luminance(styled["computed"]["pre color"]), 0.5,
+                           styled)
+        # Only the page's own colours of titles and highlights change: the
+        # text stays in one fixed-width block, the colour codes keep theirs.
+        self.assertEqual(sorted(failed(checks)), ["styles"], styled)
 
     def test_each_breakage_fails_its_own_check(self):
         page = self.convert("Sample.hlf")

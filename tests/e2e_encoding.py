@@ -49,7 +49,7 @@ CASES = [
      UTF8_META, [TOPIC + b"x" + BOM + b"y"], [], b""),
     ("ASCII", b"@T\r\nplain\r\n", CP866_META, [TOPIC + b"plain"], [], b""),
     ("300 characters and a link at the end",
-     b"@T\r\n" + a(290) + b"~l~@Tgt@\r\n", CP866_META,
+     b"@T\r\n" + a(290) + b"~l~@Tgt@\r\n@Tgt\r\n", CP866_META,
      [a(290) + link(b"#Tgt", b"l")], [], b""),
     ("250 characters holding ten <",
      b"@T\r\n" + a(240) + b"<" * 10 + b"\r\nEnd", CP866_META,

@@ -168,8 +168,12 @@ class StreamingTest(FolderTest):
         if free < 4 * gigabyte:
             self.skipTest("needs 4 GiB free for a 1 GiB help file and its "
                           "page; %d MiB free" % (free >> 20))
-        chunk = (b"@Topic\r\n$Title\r\nSome #text# with a ~link~@Topic@ and "
-                 b"<angle brackets>.\r\n" * 8192)
+        # The first pass keeps the names of the topics, and nothing else:
+        # a file of many lines, not of many topics.
+        chunk = (b"@Topic\r\n$Title\r\n" +
+                 b"Some #text# with a ~link~@Topic@ and <angle brackets>.\r\n"
+                 * 8192)
+        body = chunk[chunk.index(b"Some"):]
         long_lines = (b"Long line with a ~link~@Topic@ and <angle brackets>. " *
                       1100)[:60000] + b"\r\n"
 
@@ -178,8 +182,9 @@ class StreamingTest(FolderTest):
 
         def huge(path):
             with open(path, "wb") as f:
-                for _ in range(gigabyte // len(chunk) + 1):
-                    f.write(chunk)
+                f.write(chunk)
+                for _ in range(gigabyte // len(body) + 1):
+                    f.write(body)
 
         def long(path):
             write(path, b"@Topic\r\n" + long_lines * 1000)
