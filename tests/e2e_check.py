@@ -125,11 +125,13 @@ CASES = [
           "~Dll~@<Module.dll>Topic@"],
          [(2, other_file(r"<FMP\AddressBook\>Topic")),
           (3, other_file("<Module.dll>Topic"))], 0, 2, 0),
+    # A link reaches the first of two topics of one name: the second is
+    # unreached too.
     Case("topics that differ only in letter case, or not at all",
          ["@Contents", "~a~@CodePages@ ~b~@Codepages@ ~c~@Dup@",
           "@CodePages", "@Codepages", "@Dup", "@Dup"],
-         [(4, twins("Codepages", "CodePages", 3)), (6, twice("Dup", 5))],
-         2, 0, 1),
+         [(4, twins("Codepages", "CodePages", 3)), (6, twice("Dup", 5)),
+          (6, unreached("Dup"))], 3, 0, 1),
     # The topics FAR opens itself are never reported; an alias names its
     # topic.
     Case("a topic that nothing names",
@@ -153,9 +155,10 @@ CASES = [
          ["@Contents", "x" * 300, "x" * 301, "ж" * 300, "ж" * 302],
          [(3, long_line(301)), (5, long_line(302))], 2, 0, 1,
          encoding="utf-8"),
+    # What FAR shows of it is counted: the 65,536 bytes kept.
     Case("an overlong line",
          ["@Contents", "x" * 70000],
-         [(2, long_line(65536)), (2, OVERLONG)], 2, 0, 1),
+         [(2, OVERLONG), (2, long_line(65536))], 2, 0, 1),
 ]
 
 
