@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/check.h"
 #include "app/usage.h"
 #include "convert/convert.h"
 #include "platform/file_stream.h"
@@ -202,8 +203,27 @@ bool FileExists(Platform& os, const TextLine& name) {
   return true;
 }
 
+void WriteNotFound(Console& console, const TextLine& hlfName, int error) {
+  Write(console.out, kNotFoundStart);
+  Write(console.out, hlfName);
+  Write(console.out, kNotFoundEnd);
+  WriteLineEnd(console.out);
+  // The line above says "not found" for every reason, as it always did; a
+  // folder or a file without access is there, so the reason follows.
+  if (!PlatformIsMissingFile(error)) {
+    WriteFailureLine(RunFailure{error, "Open", hlfName});
+  }
+}
+
 int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
-  if (arguments.count == 0) {
+  // An option without its value, or an option and no help file: the
+  // screen says what the command line takes.
+  if (arguments.valueMissing ||
+      (arguments.values.empty() && !arguments.mainHelp.empty())) {
+    PrintUsage(console.out);
+    return kExitUsage;
+  }
+  if (arguments.values.empty()) {
     PrintUsage(console.out);
     return 0;
   }
@@ -216,10 +236,14 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
     PrintVersion(console.out);
     return 0;
   }
+  if (arguments.values[0] == kCheckOption) {
+    return RunCheck(os, console, arguments);
+  }
   TextLine hlfName = arguments.values[0];
   TextLine htmName;
   const TextLine title = arguments.values[0];
-  if (arguments.count >= 2) {
+  // Any argument after the page's name is ignored.
+  if (arguments.values.size() >= 2) {
     htmName = arguments.values[1];
   } else {
     MakeFileNames(htmName, hlfName);
@@ -240,15 +264,7 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
     return RefuseHelpFileName(console.out, htmName);
   }
   if (openError != 0) {
-    Write(console.out, kNotFoundStart);
-    Write(console.out, hlfName);
-    Write(console.out, kNotFoundEnd);
-    WriteLineEnd(console.out);
-    // The line above says "not found" for every reason, as it always did;
-    // a folder or a file without access is there, so the reason follows.
-    if (!PlatformIsMissingFile(openError)) {
-      WriteFailureLine(RunFailure{openError, "Open", hlfName});
-    }
+    WriteNotFound(console, hlfName, openError);
     // A script must be able to tell that nothing was converted.
     return openError;
   }
@@ -294,7 +310,9 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
     FailRun(error, "taking the page buffer for", htmName);
   }
   SetBuffer(htmFile, buffer, kOutputBufferSize);
-  ConvertHelpFile(hlfFile, htmFile, title, &console.error);
+  ConvertOptions options;
+  options.mainHelp = arguments.mainHelp;
+  ConvertHelpFile(hlfFile, htmFile, title, &console.error, options);
   Close(hlfFile);
   Close(htmFile);
   os.Release(buffer);

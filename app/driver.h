@@ -28,14 +28,21 @@ bool AsksForUsage(const TextLine& argument);
 // or "vellomar *.hlf" would write a page over the second help file.
 bool NamesHelpFile(const TextLine& name);
 
-// Runs one conversion and returns the exit status: 0 after the usage
-// screen, the version or a completed conversion, the error number of the
-// failed open when the help file cannot be opened, kExitNoAnswer when the
-// dialogue gets no answer (standard input at its end, or the help file
-// itself), kExitHelpFileName for a page name of a help file. Any other
-// failure ends the run by FailRun: among them a console that is the help
-// file (kErrorBusy, before anything is written), and a page another run is
-// writing (its lock's error).
+// The not-found line for a help file that cannot be opened, on standard
+// output, and unless the file is missing the failure line with the reason
+// on standard error.
+void WriteNotFound(Console& console, const TextLine& hlfName, int error);
+
+// Runs one conversion, or the check (RunCheck), and returns the exit
+// status: 0 after the usage screen, the version or a completed conversion,
+// the error number of the failed open when the help file cannot be opened,
+// kExitNoAnswer when the dialogue gets no answer (standard input at its
+// end, or the help file itself), kExitHelpFileName for a page name of a
+// help file, kExitUsage after the usage screen for an option without its
+// value or options without a help file. Any other failure ends the run by
+// FailRun: among them a console that is the help file (kErrorBusy, before
+// anything is written), and a page another run is writing (its lock's
+// error).
 int RunConversion(Platform& os, Console& console, const Arguments& arguments);
 
 // The whole run as the program's entry makes it: the console, the
