@@ -53,13 +53,25 @@ int TopicOfAlias(const TopicNames& names, std::string_view target) {
 }  // namespace
 
 void LearnTopicLine(TopicNames& names, bool* inHeader, std::string_view line) {
-  switch (KindOfLine(line)) {
+  const LineKind kind = KindOfLine(line);
+  if (names.contentsTitleNext && kind != LineKind::kAlias) {
+    names.contentsTitleNext = false;
+    if (!line.empty() && line[0] == '$') {
+      for (char c : line.substr(1)) {
+        if (c == '#' || (names.contentsTitle.empty() && c == ' ')) continue;
+        names.contentsTitle.push_back(c);
+      }
+    }
+  }
+  switch (kind) {
     case LineKind::kTopic: {
       // A line shorter than two characters never ends the header.
       if (*inHeader && line.size() < 2) return;
       *inHeader = false;
       const std::string_view name = TrimBlanks(line.substr(1));
       names.lastTopic = name;
+      names.contentsTitleNext =
+          name == "Contents" && names.contentsTitle.empty();
       TopicNames::Named& named = names.byName[names.lastTopic];
       if (named.topic >= 0) return;  // a name that came before
       named.topic = static_cast<int>(names.topics.size());
@@ -95,6 +107,17 @@ void LearnTopicLines(TopicNames& names, bool* inHeader,
   // one is looked at, rather than each line.
   const char* const start = lines.data();
   const char* const end = start + lines.size();
+  // The title line after the Contents topic's line is wanted too.
+  auto learnNext = [&](const char* from) {
+    if (!names.contentsTitleNext || from >= end || *from != '$') return;
+    const char* lineEnd = static_cast<const char*>(
+        std::memchr(from, '\n', static_cast<size_t>(end - from)));
+    std::string_view line(from, static_cast<size_t>(
+                                    (lineEnd == nullptr ? end : lineEnd) - from));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    LearnTopicLine(names, inHeader, line);
+  };
+  learnNext(start);
   for (const char* at = start; at < end;) {
     at = static_cast<const char*>(
         std::memchr(at, '@', static_cast<size_t>(end - at)));
@@ -111,6 +134,7 @@ void LearnTopicLines(TopicNames& names, bool* inHeader,
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     LearnTopicLine(names, inHeader, line);
     at = lineEnd;
+    if (at < end) learnNext(at + 1);
   }
 }
 

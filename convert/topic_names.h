@@ -53,8 +53,14 @@ struct TopicNames {
   std::unordered_set<std::string, NameHash, NameEqual> anchors;
   // The Contents topic, else the first, else -1.
   int contents = -1;
-  // While learning: the name of the topic line last read.
+  // The first title line of the Contents topic, as a page shows it: without
+  // its "$", its "#" characters and the spaces that lead it (markup else as
+  // written); empty when there is none.
+  std::string contentsTitle;
+  // While learning: the name of the topic line last read, and whether the
+  // next title line would be the Contents topic's.
   std::string lastTopic;
+  bool contentsTitleNext = false;
   // The aliases that write an anchor, by the topic they name: those whose
   // name is no topic's and comes first, in file order within each topic.
   std::vector<int> anchoredAliases;
