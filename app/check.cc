@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/driver.h"
+#include "app/messages.h"
 #include "app/usage.h"
 #include "convert/convert.h"
 #include "convert/link_check.h"

@@ -4,6 +4,7 @@
 
 #include "app/arguments.h"
 #include "app/console.h"
+#include "app/messages.h"
 #include "platform/platform.h"
 #include "text/text_line.h"
 
@@ -14,7 +15,6 @@ constexpr int kExitNoAnswer = 1;
 // The exit status when the page's name is a help file's (".hlf").
 constexpr int kExitHelpFileName = 1;
 // The page name that stands for standard output.
-constexpr const char* kStandardOutputName = "-";
 
 // The page's name from the help file's name; ".hlf" is added to a help file
 // name without any ".".
@@ -27,11 +27,6 @@ bool AsksForUsage(const TextLine& argument);
 // A name ending in ".hlf", in any letter case: a page must never get it,
 // or "vellomar *.hlf" would write a page over the second help file.
 bool NamesHelpFile(const TextLine& name);
-
-// The not-found line for a help file that cannot be opened, on standard
-// output, and unless the file is missing the failure line with the reason
-// on standard error.
-void WriteNotFound(Console& console, const TextLine& hlfName, int error);
 
 // Runs one conversion, or the check (RunCheck), and returns the exit
 // status: 0 after the usage screen, the version or a completed conversion,
