@@ -169,13 +169,29 @@ void WriteTitleLine(TopicConverter& topics, const HelpLine& line) {
   topics.firstTitle = false;
 }
 
-// The k-th topic of the first pass begins: the anchors of its aliases go
-// before its own, so a link from outside arrives by either name.
+// A topic begins: the first of its name gets the anchors of its aliases
+// before its own, so a link from outside arrives by either name; a later
+// one of the same name is, to a link, the first one.
 void StartTopic(TopicConverter& topics, long line) {
   const TopicNames& names = topics.facts.topics;
-  const int index = ++topics.topicIndex;
+  const int index = TopicNamed(names, topics.topic);
   topics.markup.links.currentTopic = index;
-  if (topics.markup.links.check != nullptr) topics.topicLines.push_back(line);
+  const bool first = index >= 0 && index == topics.nextTopic;
+  CheckLog* check = topics.markup.links.check;
+  if (!first) {
+    if (check != nullptr && index >= 0) {
+      Finding finding;
+      finding.line = line;
+      finding.kind = FindingKind::kCaseTwins;
+      finding.first = topics.topic;
+      finding.second = topics.topic;
+      finding.number = topics.topicLines[static_cast<size_t>(index)];
+      check->findings.push_back(finding);
+    }
+    return;
+  }
+  ++topics.nextTopic;
+  if (check != nullptr) topics.topicLines.push_back(line);
   const std::vector<int>& aliases = names.anchoredAliases;
   while (topics.nextAlias < aliases.size()) {
     const TopicNames::Alias& alias =
@@ -183,7 +199,7 @@ void StartTopic(TopicConverter& topics, long line) {
     if (alias.topic > index) break;
     if (alias.topic == index) {
       Write(topics.page, "<a name=\"");
-      WriteEscaped(topics.page, NameOf(names, alias.name));
+      WriteEscaped(topics.page, alias.name);
       Write(topics.page, "\"></a>");
     }
     ++topics.nextAlias;
@@ -229,7 +245,7 @@ void CheckTopics(TopicConverter& topics) {
   const std::vector<bool>& reached = topics.markup.links.reached;
   const size_t count = std::min(names.topics.size(), topics.topicLines.size());
   for (size_t i = 0; i < count; ++i) {
-    const std::string_view name = NameOf(names, names.topics[i]);
+    const std::string_view name = names.topics[i];
     std::string small;
     AppendSmallLetters(name, names.encoding, &small);
     const auto first = names.bySmallName.find(small);
@@ -240,7 +256,7 @@ void CheckTopics(TopicConverter& topics) {
       finding.line = topics.topicLines[i];
       finding.kind = FindingKind::kCaseTwins;
       finding.first = name;
-      finding.second = NameOf(names, names.topics[other]);
+      finding.second = names.topics[other];
       finding.number = other < count ? topics.topicLines[other] : 0;
       check.findings.push_back(finding);
     }

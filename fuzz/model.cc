@@ -652,12 +652,27 @@ std::vector<std::string> SplitCommandLine(std::string_view text) {
     }
     pieces.push_back(piece);
   }
-  std::vector<std::string> arguments;
-  // The first piece is the program's own name.
-  for (size_t k = 1; k < pieces.size() && arguments.size() < 2; ++k) {
-    if (pieces[k].empty()) continue;
-    arguments.push_back(pieces[k].substr(0, kLineCapacity));
+  // The first piece is the program's own name; empty ones are none.
+  std::vector<std::string> given;
+  for (size_t k = 1; k < pieces.size(); ++k) {
+    if (!pieces[k].empty()) given.push_back(pieces[k]);
   }
+  // "--main-help" takes the next one as its value unless it starts with
+  // "-"; the value, whole, comes last as "=value", a missing one as "=?".
+  std::vector<std::string> arguments;
+  std::string mainHelp;
+  bool missing = false;
+  for (size_t k = 0; k < given.size(); ++k) {
+    if (given[k] != "--main-help") {
+      arguments.push_back(given[k].substr(0, kLineCapacity));
+    } else if (k + 1 < given.size() && given[k + 1][0] != '-') {
+      mainHelp = given[++k];
+    } else {
+      missing = true;
+    }
+  }
+  if (!mainHelp.empty()) arguments.push_back("=" + mainHelp);
+  if (missing) arguments.push_back("=?");
   return arguments;
 }
 
