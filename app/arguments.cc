@@ -9,24 +9,35 @@ bool IsSeparator(char c) {
   return code >= 1 && code <= 32;
 }
 
-void Add(Arguments& arguments, std::string_view piece) {
-  if (piece.empty()) return;
-  arguments.all.emplace_back(piece);
-  if (piece == kUtf8Option) {
-    arguments.utf8Page = true;
-    return;
+// The pieces of the command line, none empty, become the arguments: the
+// options that may stand anywhere are taken out with their values before
+// anything else is read, so that they cannot move a file's name from its
+// place.
+Arguments ReadPieces(const std::vector<std::string>& pieces) {
+  Arguments arguments;
+  arguments.all = pieces;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (pieces[i] == kUtf8Option) {
+      arguments.utf8Page = true;
+      continue;
+    }
+    if (pieces[i] == kMainHelpOption) {
+      if (i + 1 < pieces.size() && pieces[i + 1][0] != '-') {
+        arguments.mainHelp = pieces[++i];
+      } else {
+        arguments.valueMissing = true;
+      }
+      continue;
+    }
+    arguments.values.emplace_back(pieces[i]);  // cut to 255 bytes
   }
-  if (arguments.count == kMaxArguments) return;
-  arguments.values[arguments.count++] = TextLine(piece);
+  return arguments;
 }
 
 }  // namespace
 
 Arguments SplitCommandLine(std::string_view commandLine) {
-  Arguments arguments;
-  // One piece at a time; a piece longer than a TextLine is cut when it is
-  // added, so this fixed buffer only needs to hold 255 bytes of it.
-  char piece[kTextLineCapacity];
+  std::vector<std::string> pieces;
   bool programName = true;
   size_t at = 0;
   const size_t end = commandLine.size();
@@ -42,41 +53,39 @@ Arguments SplitCommandLine(std::string_view commandLine) {
       }
     }
     if (at >= end) break;
-    size_t length = 0;
-    auto keep = [&](char c) {
-      if (length < sizeof piece) piece[length] = c;
-      ++length;
-    };
+    std::string piece;
     while (at < end && !IsSeparator(commandLine[at])) {
       if (commandLine[at] == '"') {
         ++at;
-        while (at < end && commandLine[at] != '"') keep(commandLine[at++]);
+        while (at < end && commandLine[at] != '"') piece += commandLine[at++];
         if (at < end) ++at;  // the closing quote
       } else {
-        keep(commandLine[at++]);
+        piece += commandLine[at++];
       }
     }
     if (programName) {
       programName = false;
       continue;
     }
-    Add(arguments, std::string_view(piece, length < sizeof piece ? length
-                                                                 : sizeof piece));
+    // A lone double quote at the end makes a piece of nothing, which is
+    // no argument either.
+    if (!piece.empty()) pieces.push_back(std::move(piece));
   }
-  return arguments;
+  return ReadPieces(pieces);
 }
 
 Arguments TakeArguments(const std::vector<std::string>& split) {
-  Arguments arguments;
+  std::vector<std::string> pieces;
   std::string cp866;
   for (const std::string& argument : split) {
+    if (argument.empty()) continue;
     if (ConvertsExactlyToCp866(argument, &cp866)) {
-      Add(arguments, cp866);
+      pieces.push_back(cp866);
     } else {
-      Add(arguments, argument);
+      pieces.push_back(argument);
     }
   }
-  return arguments;
+  return ReadPieces(pieces);
 }
 
 Arguments ArgumentsOf(const PlatformCommandLine& commandLine) {

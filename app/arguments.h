@@ -1,4 +1,5 @@
-// The program's arguments: at most two code page 866 lines.
+// The program's arguments: code page 866 lines, with the options that may
+// stand anywhere on the command line taken out first.
 #ifndef VELLOMAR_APP_ARGUMENTS_H_
 #define VELLOMAR_APP_ARGUMENTS_H_
 
@@ -9,19 +10,29 @@
 #include "platform/platform.h"
 #include "text/text_line.h"
 
-// The help file's name and the page's name; any further argument is ignored.
-constexpr int kMaxArguments = 2;
+// The address of the page of FAR's main help, for the ":Topic" links:
+// "--main-help URL", anywhere on the command line.
+constexpr std::string_view kMainHelpOption = "--main-help";
 
 // "--utf-8", anywhere on the command line: the page in UTF-8 whatever the
 // help file's encoding.
 constexpr std::string_view kUtf8Option = "--utf-8";
 
 struct Arguments {
-  int count = 0;
-  TextLine values[kMaxArguments];
+  // Every other argument, in order, each cut to 255 bytes: the help files'
+  // names, the page's name, or an option that the driver reads only as the
+  // first (--help, --version, --check).
+  std::vector<TextLine> values;
+  // The value of --main-help, whole (an address may be long); empty when
+  // the option is not given. The last one given counts.
+  std::string mainHelp;
+  // --main-help stood last, or before an argument beginning with "-",
+  // which is no address but the next option.
+  bool valueMissing = false;
   // Every argument, in order, options included: a site's command line
   // (app/site.h) reads its own.
   std::vector<std::string> all;
+  // "--utf-8" was given.
   bool utf8Page = false;
 };
 
@@ -34,8 +45,7 @@ Arguments SplitCommandLine(std::string_view commandLine);
 // Takes arguments already split, as POSIX hands them over: empty ones are
 // dropped and take no place. A terminal types UTF-8, so an argument that is
 // UTF-8 beyond ASCII and whose every character code page 866 has is
-// converted to it; any other is taken as code page 866 bytes. Each is cut
-// to 255 bytes after that.
+// converted to it; any other is taken as code page 866 bytes.
 Arguments TakeArguments(const std::vector<std::string>& split);
 Arguments ArgumentsOf(const PlatformCommandLine& commandLine);
 

@@ -15,8 +15,8 @@ std::string Repeat(const std::string& text, int times) {
 
 std::vector<std::string> Values(const Arguments& arguments) {
   std::vector<std::string> values;
-  for (int i = 0; i < arguments.count; ++i) {
-    values.emplace_back(View(arguments.values[i]));
+  for (const TextLine& value : arguments.values) {
+    values.emplace_back(View(value));
   }
   return values;
 }
@@ -33,8 +33,8 @@ TEST(SplitCommandLineTest, Table) {
       {"vellomar RarEze.hlf RarEze.htm", {"RarEze.hlf", "RarEze.htm"}},
       // A run of separators, TAB and other control characters among them.
       {"vellomar \t\x01 a\x1f\x20" "b  ", {"a", "b"}},
-      // Only two arguments are used.
-      {"vellomar a b c d", {"a", "b"}},
+      // Every argument is kept; the driver decides which it uses.
+      {"vellomar a b c d", {"a", "b", "c", "d"}},
       // An empty quoted argument is no argument.
       {"vellomar \"\" RarEze.hlf", {"RarEze.hlf"}},
       {"vellomar \"\"\"\" a", {"a"}},
@@ -43,6 +43,8 @@ TEST(SplitCommandLineTest, Table) {
       {"vellomar \"My Help.hlf\"", {"My Help.hlf"}},
       {"vellomar ab\"c d\"e", {"abc de"}},
       {"vellomar \"open to the end", {"open to the end"}},
+      // A lone quote at the end opens a part of nothing: no argument.
+      {"vellomar a \"", {"a"}},
       // No escape character.
       {"vellomar C:\\dir\\\"x y\"", {"C:\\dir\\x y"}},
       // The program's own name may be quoted and hold spaces.
@@ -58,7 +60,7 @@ TEST(SplitCommandLineTest, Table) {
   }
 }
 
-TEST(TakeArgumentsTest, DropsEmptyOnesAndKeepsTwo) {
+TEST(TakeArgumentsTest, DropsEmptyOnesAndConvertsUtf8) {
   struct Case {
     std::vector<std::string> split;
     std::vector<std::string> expected;
@@ -67,7 +69,7 @@ TEST(TakeArgumentsTest, DropsEmptyOnesAndKeepsTwo) {
       {{}, {}},
       {{""}, {}},
       {{"", "RarEze.hlf"}, {"RarEze.hlf"}},
-      {{"a", "", "b", "c"}, {"a", "b"}},
+      {{"a", "", "b", "c"}, {"a", "b", "c"}},
       {{"with space"}, {"with space"}},
       {{std::string(256, 'y')}, {std::string(255, 'y')}},
       // A terminal types UTF-8: converted to code page 866 when every
@@ -112,6 +114,71 @@ TEST(ArgumentsTest, Utf8OptionAnywhereAndEveryArgumentKept) {
       SplitCommandLine("vellomar --site out \"My Help\" \"\" --jobs 2");
   EXPECT_EQ(split.all, (std::vector<std::string>{"--site", "out", "My Help",
                                                   "--jobs", "2"}));
+}
+
+// "--main-help URL" may stand anywhere and is taken out before the rest is
+// read, so the help file's and the page's names keep their places.
+TEST(MainHelpOptionTest, TakenOutAnywhereWithItsValue) {
+  struct Case {
+    std::vector<std::string> split;
+    std::vector<std::string> values;
+    std::string mainHelp;
+    bool valueMissing;
+  };
+  const std::string k300 = "https://example.org/" + std::string(280, 'p');
+  const Case cases[] = {
+      {{"--main-help", "FarEng.htm", "h.hlf"}, {"h.hlf"}, "FarEng.htm", false},
+      {{"h.hlf", "--main-help", "FarEng.htm", "o.htm"}, {"h.hlf", "o.htm"},
+       "FarEng.htm", false},
+      {{"h.hlf", "o.htm", "--main-help", "https://x.org/FarEng.htm"},
+       {"h.hlf", "o.htm"}, "https://x.org/FarEng.htm", false},
+      {{"--check", "a.hlf", "--main-help", "F.htm", "b.hlf"},
+       {"--check", "a.hlf", "b.hlf"}, "F.htm", false},
+      // The last one given counts.
+      {{"--main-help", "1.htm", "h.hlf", "--main-help", "2.htm"}, {"h.hlf"},
+       "2.htm", false},
+      // The option alone.
+      {{"--main-help"}, {}, "", true},
+      {{"h.hlf", "--main-help"}, {"h.hlf"}, "", true},
+      // Before another option, it has no value; the option stays.
+      {{"--main-help", "--check", "a.hlf"}, {"--check", "a.hlf"}, "", true},
+      {{"h.hlf", "--main-help", "-"}, {"h.hlf", "-"}, "", true},
+      // An empty argument is no argument, so it is no value either.
+      {{"--main-help", "", "h.hlf"}, {}, "h.hlf", false},
+      // The value of one option is never read as the option itself.
+      {{"--main-help", "x.htm", "--main-help"}, {}, "x.htm", true},
+      // Only exactly so: these are names.
+      {{"--MAIN-HELP", "x"}, {"--MAIN-HELP", "x"}, "", false},
+      {{"--main-help=x", "h.hlf"}, {"--main-help=x", "h.hlf"}, "", false},
+      // An address keeps its length; the names are cut at 255 as ever.
+      {{"--main-help", k300, std::string(300, 'h')},
+       {std::string(255, 'h')}, k300, false},
+      // Typed in UTF-8, the address is code page 866 like every argument.
+      {{"--main-help", "Справка.htm", "h.hlf"}, {"h.hlf"},
+       "\x91\xAF\xE0\xA0\xA2\xAA\xA0.htm", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.split));
+    const Arguments arguments = TakeArguments(c.split);
+    EXPECT_EQ(Values(arguments), c.values);
+    EXPECT_EQ(arguments.mainHelp, c.mainHelp);
+    EXPECT_EQ(arguments.valueMissing, c.valueMissing);
+  }
+}
+
+// The one text of Windows gives the same: quotes, separators and the
+// program's name are read first, the option after.
+TEST(MainHelpOptionTest, FromOneText) {
+  const Arguments arguments = SplitCommandLine(
+      "\"C:\\Far\\vellomar.exe\" --main-help \"C:\\Far Help\\FarEng.htm\" "
+      "\"\" \"My Help.hlf\"");
+  EXPECT_EQ(Values(arguments), std::vector<std::string>{"My Help.hlf"});
+  EXPECT_EQ(arguments.mainHelp, "C:\\Far Help\\FarEng.htm");
+  EXPECT_FALSE(arguments.valueMissing);
+  // The program's own name is no option, whatever it is called.
+  const Arguments named = SplitCommandLine("--main-help h.hlf");
+  EXPECT_EQ(Values(named), std::vector<std::string>{"h.hlf"});
+  EXPECT_EQ(named.mainHelp, "");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <memory>
 
+#include "app/check.h"
+#include "app/messages.h"
 #include "app/site.h"
 #include "app/usage.h"
 #include "convert/convert.h"
@@ -13,9 +15,6 @@
 namespace {
 
 // Console texts, code page 866; each comment gives the text.
-// "Файл : " ... " не найден!"
-constexpr const char* kNotFoundStart = "\x94\xA0\xA9\xAB : ";
-constexpr const char* kNotFoundEnd = " \xAD\xA5 \xAD\xA0\xA9\xA4\xA5\xAD!";
 // "Предупреждение. Файл " "..." " уже существует! Перезаписать? (y/n) ", and
 // the start of the refusal below.
 constexpr const char* kQuestionStart =
@@ -48,40 +47,8 @@ constexpr const char* kNoAnswer =
 constexpr const char* kOutputIsHelpFile = "standard output is the help file";
 constexpr const char* kErrorIsHelpFile = "standard error is the help file";
 
-// The system's message for an error number is cut to this length; a
-// message is one short sentence.
-constexpr int kFailureReasonCapacity = 256;
-
 enum class Answer { kYes, kNo, kNone };
 
-// The failure line on standard error: the code, the operation, the name and
-// the reason, the system's own message or the program's for its own codes.
-void WriteFailureLine(const RunFailure& failure, Console* console = nullptr) {
-  char reason[kFailureReasonCapacity] = "";
-  if (failure.reason != nullptr) {
-    std::strncat(reason, failure.reason, sizeof reason - 1);
-  } else if (failure.ownCode) {
-    const char* own = OwnErrorText(failure.code);
-    std::strncat(reason, own, sizeof reason - 1);
-  } else {
-    PlatformErrorText(failure.code, reason, sizeof reason);
-  }
-  char line[kFailureLineCapacity];
-  int length = FormatFailureLine(failure, reason, line);
-  // Never into the help file: standard error may be it.
-  const FailureLineTo to =
-      console != nullptr ? console->failureLine : FailureLineTo::kError;
-  switch (to) {
-    case FailureLineTo::kError:
-      PlatformWriteError(line, length);
-      break;
-    case FailureLineTo::kOutput:
-      console->output.Write(line, length);
-      break;
-    case FailureLineTo::kNowhere:
-      break;
-  }
-}
 
 // Standard input has ended while a question waits: without this the
 // question would repeat without end, since every read then gives nothing.
@@ -203,9 +170,18 @@ bool FileExists(Platform& os, const TextLine& name) {
   return true;
 }
 
+
 int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
+  // A site reads its own command line, --main-help and --check included.
   if (IsSiteCommand(arguments.all)) return RunSite(os, console, arguments.all);
-  if (arguments.count == 0) {
+  // An option without its value, or an option and no help file: the
+  // screen says what the command line takes.
+  if (arguments.valueMissing ||
+      (arguments.values.empty() && !arguments.mainHelp.empty())) {
+    PrintUsage(console.out);
+    return kExitUsage;
+  }
+  if (arguments.values.empty()) {
     PrintUsage(console.out);
     return 0;
   }
@@ -218,10 +194,14 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
     PrintVersion(console.out);
     return 0;
   }
+  if (arguments.values[0] == kCheckOption) {
+    return RunCheck(os, console, arguments);
+  }
   TextLine hlfName = arguments.values[0];
   TextLine htmName;
   const TextLine title = arguments.values[0];
-  if (arguments.count >= 2) {
+  // Any argument after the page's name is ignored.
+  if (arguments.values.size() >= 2) {
     htmName = arguments.values[1];
   } else {
     MakeFileNames(htmName, hlfName);
@@ -242,15 +222,7 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
     return RefuseHelpFileName(console.out, htmName);
   }
   if (openError != 0) {
-    Write(console.out, kNotFoundStart);
-    Write(console.out, hlfName);
-    Write(console.out, kNotFoundEnd);
-    WriteLineEnd(console.out);
-    // The line above says "not found" for every reason, as it always did;
-    // a folder or a file without access is there, so the reason follows.
-    if (!PlatformIsMissingFile(openError)) {
-      WriteFailureLine(RunFailure{openError, "Open", hlfName});
-    }
+    WriteNotFound(console, hlfName, openError);
     // A script must be able to tell that nothing was converted.
     return openError;
   }
@@ -297,6 +269,7 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
   }
   SetBuffer(htmFile, buffer, kOutputBufferSize);
   ConvertOptions options;
+  options.mainHelp = arguments.mainHelp;
   options.utf8Page = arguments.utf8Page;
   ConvertHelpFile(hlfFile, htmFile, title, &console.error, options);
   Close(hlfFile);

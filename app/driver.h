@@ -4,6 +4,7 @@
 
 #include "app/arguments.h"
 #include "app/console.h"
+#include "app/messages.h"
 #include "platform/platform.h"
 #include "text/text_line.h"
 
@@ -14,7 +15,6 @@ constexpr int kExitNoAnswer = 1;
 // The exit status when the page's name is a help file's (".hlf").
 constexpr int kExitHelpFileName = 1;
 // The page name that stands for standard output.
-constexpr const char* kStandardOutputName = "-";
 
 // The page's name from the help file's name; ".hlf" is added to a help file
 // name without any ".".
@@ -28,14 +28,16 @@ bool AsksForUsage(const TextLine& argument);
 // or "vellomar *.hlf" would write a page over the second help file.
 bool NamesHelpFile(const TextLine& name);
 
-// Runs one conversion and returns the exit status: 0 after the usage
-// screen, the version or a completed conversion, the error number of the
-// failed open when the help file cannot be opened, kExitNoAnswer when the
-// dialogue gets no answer (standard input at its end, or the help file
-// itself), kExitHelpFileName for a page name of a help file. Any other
-// failure ends the run by FailRun: among them a console that is the help
-// file (kErrorBusy, before anything is written), and a page another run is
-// writing (its lock's error).
+// Runs one conversion, or the check (RunCheck), and returns the exit
+// status: 0 after the usage screen, the version or a completed conversion,
+// the error number of the failed open when the help file cannot be opened,
+// kExitNoAnswer when the dialogue gets no answer (standard input at its
+// end, or the help file itself), kExitHelpFileName for a page name of a
+// help file, kExitUsage after the usage screen for an option without its
+// value or options without a help file. Any other failure ends the run by
+// FailRun: among them a console that is the help file (kErrorBusy, before
+// anything is written), and a page another run is writing (its lock's
+// error).
 int RunConversion(Platform& os, Console& console, const Arguments& arguments);
 
 // The whole run as the program's entry makes it: the console, the

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "app/messages.h"
 #include "app/site_check.h"
 #include "app/site_model.h"
 #include "app/usage.h"
@@ -28,12 +29,6 @@
 namespace {
 
 // Console texts, code page 866; each comment gives the text.
-// "Файл : "
-constexpr std::string_view kNotFoundStart =
-    "\x94\xA0\xA9\xAB : ";
-// " не найден!"
-constexpr std::string_view kNotFoundEnd =
-    " \xAD\xA5 \xAD\xA0\xA9\xA4\xA5\xAD!";
 // "Предупреждение. "
 constexpr std::string_view kWarning =
     "\x8F\xE0\xA5\xA4\xE3\xAF\xE0\xA5\xA6\xA4\xA5\xAD\xA8\xA5. ";
@@ -110,9 +105,6 @@ constexpr std::string_view kMainHelpOption = "--main-help";
 constexpr std::string_view kUtf8PageOption = "--utf-8";
 constexpr std::string_view kIndexName = "index.html";
 
-// The system's message for an error number is cut to this length.
-constexpr int kReasonCapacity = 256;
-
 // ---------------------------------------------------------------------------
 // The command line.
 
@@ -175,33 +167,6 @@ void WriteQuoted(TextWriter& out, std::string_view text) {
   Write(out, '"');
   Write(out, text);
   Write(out, '"');
-}
-
-// The failure line on standard error, as a run that fails writes it.
-void WriteFailureLine(const RunFailure& failure) {
-  char reason[kReasonCapacity] = "";
-  if (failure.reason != nullptr) {
-    std::strncat(reason, failure.reason, sizeof reason - 1);
-  } else if (failure.ownCode) {
-    std::strncat(reason, OwnErrorText(failure.code), sizeof reason - 1);
-  } else {
-    PlatformErrorText(failure.code, reason, sizeof reason);
-  }
-  char line[kFailureLineCapacity];
-  const int length = FormatFailureLine(failure, reason, line);
-  PlatformWriteError(line, length);
-}
-
-// As the one-file command says it: the not-found line, and the reason
-// unless the file is simply missing.
-void WriteNotFound(Console& console, std::string_view name, int error) {
-  Write(console.out, kNotFoundStart);
-  Write(console.out, name);
-  Write(console.out, kNotFoundEnd);
-  WriteLineEnd(console.out);
-  if (!PlatformIsMissingFile(error)) {
-    WriteFailureLine(RunFailure{error, "Open", TextLine(name)});
-  }
 }
 
 void WriteFileFailure(Console& console, std::string_view name,
@@ -322,7 +287,9 @@ void FindHelpFiles(Walk& walk, const std::vector<std::string>& inputs) {
     if (int error = walk.os.Inspect(TextLine(input), &info)) {
       Console& console = walk.console;
       walk.reports.push_back(
-          [&console, input, error] { WriteNotFound(console, input, error); });
+          [&console, input, error] {
+            WriteNotFound(console, TextLine(input), error);
+          });
       if (walk.status == 0) walk.status = error;
       continue;
     }
@@ -920,7 +887,7 @@ std::vector<std::unordered_set<std::string>> ReachedFromOtherFiles(
     for (const auto& [file, topic] : result.reached) {
       const TopicNames& names = site.files[static_cast<size_t>(file)].facts.topics;
       reached[static_cast<size_t>(file)].emplace(
-          NameOf(names, names.topics[static_cast<size_t>(topic)]));
+          names.topics[static_cast<size_t>(topic)]);
     }
   }
   return reached;
@@ -961,8 +928,8 @@ std::vector<IndexFolder> IndexOf(
       entry.fileName = TextToUtf8(NameOfPath(file.name), TextEncoding::kCp866);
       entry.address = RelativeAddress({}, file.page);
       entry.title = file.title;
-      for (const TopicNames::Name& topic : names.topics) {
-        const std::string_view name = NameOf(names, topic);
+      for (const std::string& topic : names.topics) {
+        const std::string_view name = topic;
         IndexTopic line;
         line.name = TextToUtf8(name, file.facts.encoding);
         line.address = entry.address + "#" + AnchorText(name, file.facts.encoding);
@@ -1032,8 +999,7 @@ std::vector<SiteFinding> FindingsOf(
           line.name = target;
           line.file = to.name;
           if (link.topic >= 0) {
-            line.sentTo = NameOf(to.facts.topics,
-                                 to.facts.topics.topics[static_cast<size_t>(link.topic)]);
+            line.sentTo = to.facts.topics.topics[static_cast<size_t>(link.topic)];
           }
           line.sentToEncoding = to.facts.encoding;
           findings.push_back(std::move(line));
@@ -1046,7 +1012,7 @@ std::vector<SiteFinding> FindingsOf(
   }
   const TopicNames& names = file.facts.topics;
   for (size_t k = 0; k < names.topics.size(); ++k) {
-    const std::string_view topic = NameOf(names, names.topics[k]);
+    const std::string_view topic = names.topics[k];
     for (int other : file.translations) {
       const SiteFile& translation = site.files[static_cast<size_t>(other)];
       if (HasTopicNamed(translation, topic, file.facts.encoding)) continue;
@@ -1071,7 +1037,7 @@ int ReportFailures(Console& console, const Site& site,
     const FileResult& result = results[i];
     const std::string& name = site.files[i].name;
     if (result.openError != 0) {
-      WriteNotFound(console, name, result.openError);
+      WriteNotFound(console, TextLine(name), result.openError);
       if (status == 0) status = result.openError;
     } else if (result.failure) {
       WriteFileFailure(console, name, *result.failure);
@@ -1247,7 +1213,7 @@ int RunSite(Platform& os, Console& console,
       const FileResult& result = results[i];
       const SiteFile& file = site.files[i];
       if (result.openError != 0) {
-        WriteNotFound(console, file.name, result.openError);
+        WriteNotFound(console, TextLine(file.name), result.openError);
         if (status == 0) status = result.openError;
         continue;
       }

@@ -78,7 +78,7 @@ constexpr char kHex[] = "0123456789ABCDEF";
 // The topic's name, and a far2l anchor's when given, as a link's anchor.
 std::string AnchorOf(const SiteFile& file, int topic, std::string_view anchor) {
   const TopicNames& names = file.facts.topics;
-  std::string text = "#" + AnchorText(NameOf(names, names.topics[static_cast<size_t>(topic)]),
+  std::string text = "#" + AnchorText(names.topics[static_cast<size_t>(topic)],
                                       file.facts.encoding);
   if (!anchor.empty()) {
     text += "??";
@@ -342,9 +342,12 @@ void EndLine(TopicLineWatch& watch) {
   // never ends the header.
   if (watch.inHeader && line.size() < 2) return;
   watch.inHeader = false;
+  // A name that came before is the same topic, as the first pass keeps it.
+  const std::string_view name = TrimBlanks(line.substr(1));
+  if (!watch.names.emplace(name).second) return;
   const int topic = static_cast<int>(watch.topicLines.size());
   watch.topicLines.push_back(watch.line);
-  if (topic == 0 || SameIgnoringAsciiCase(TrimBlanks(line.substr(1)), "contents")) {
+  if (topic == 0 || SameIgnoringAsciiCase(name, "contents")) {
     watch.awaiting = topic;
   }
 }
@@ -402,12 +405,17 @@ void FinishWatch(TopicLineWatch& watch) {
 std::string ContentsTitle(const TopicLineWatch& watch, const HelpFacts& facts) {
   const TopicNames& names = facts.topics;
   if (names.contents < 0) return {};
+  if (!names.contentsTitle.empty()) {
+    std::string plain =
+        PlainTitle(names.contentsTitle, facts.colorMarker, facts.encoding);
+    if (!plain.empty()) return plain;
+  }
   for (const TopicLineWatch::Title& title : watch.titles) {
     if (title.topic != names.contents) continue;
     std::string plain = PlainTitle(title.line, facts.colorMarker, facts.encoding);
     if (!plain.empty()) return plain;
   }
-  return TextToUtf8(NameOf(names, names.topics[static_cast<size_t>(names.contents)]),
+  return TextToUtf8(names.topics[static_cast<size_t>(names.contents)],
                     facts.encoding);
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "convert/convert_options.h"
@@ -85,11 +86,14 @@ std::string PlainTitle(std::string_view line, char marker,
                        TextEncoding encoding);
 
 // What the first pass's bytes tell beyond the facts: the line of every
-// topic, and the first title line of the topics that may be the Contents
-// topic (the first one, and those named "contents" in any letter case).
-// Fed every byte of the help file in order.
+// topic (the first line of each name, as the first pass keeps one topic a
+// name), and the first title line of the topics that may be the Contents
+// topic (the first one, and those named "contents" in any letter case:
+// the facts know the title of "Contents" alone). Fed every byte of the help
+// file in order.
 struct TopicLineWatch {
   std::vector<long> topicLines;
+  std::unordered_set<std::string> names;
   struct Title {
     int topic = -1;
     std::string line;  // as the file writes it, "$" included

@@ -257,6 +257,9 @@ TEST(SiteIndexTest, TopicLinesAndTheContentsTitle) {
       {"@Contents\n\n$ not a title\n", {1}, "Contents"},
       // Another letter case is Contents too.
       {"@Intro\n$ Intro\n@CONTENTS\n$ Upper\n", {1, 3}, "Upper"},
+      // A name that came before is the same topic: its first line counts.
+      {"@Contents\n$ First\n@Other\n@Contents\n$ Second\n@Last\n", {1, 3, 6},
+       "First"},
       {"no topic at all\n", {}, ""},
   };
   for (const Case& c : cases) {

@@ -9,6 +9,10 @@
 // latest version is published.
 constexpr const char* kProjectAddress = "https://github.com/vellomar/vellomar";
 
+// The exit status after the usage screen shown for a command line that
+// lacks something: an option's value, or the help file.
+constexpr int kExitUsage = 2;
+
 // Writes the 22 lines of the screen to out, the console's standard output.
 void PrintUsage(TextWriter& out);
 // Writes what -h, --help, -?, /? add after the screen: an empty line, a

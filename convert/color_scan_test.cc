@@ -158,4 +158,25 @@ TEST(ScanHelpTest, LearnsTheLanguageOfTheHeader) {
   }
 }
 
+// The title of the Contents topic, for a list of help files.
+TEST(ScanHelpTest, LearnsTheTitleOfContents) {
+  const std::string far = std::string(70000, 'x') + "\r\n";
+  struct Case {
+    std::string help;
+    std::string title;
+  };
+  const std::vector<Case> cases = {
+      {"@Contents\r\n$ #Plugin# help\r\n$Second\r\n", "Plugin help"},
+      {"@Other\r\n$Not this\r\n@Contents\r\n@A=Contents\r\n$ This\r\n", "This"},
+      {"@Contents\r\nno title\r\n", ""},
+      {".Options CtrlColorChar=\\\r\n" + far + "@Contents\r\n$\\1FColoured\\-\r\n",
+       "\\1FColoured\\-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.help.substr(0, 40));
+    HelpText help(c.help);
+    EXPECT_EQ(ScanHelp(help.file()).topics.contentsTitle, c.title);
+  }
+}
+
 }  // namespace

@@ -88,10 +88,11 @@ void WritePage(LineReader& help, TextWriter& page, const TextLine& title,
   auto topics = std::make_unique<TopicConverter>(
       *out, facts, options, MainHelpAddress(options.mainHelp, utf8),
       options.utf8Page && !utf8);
-  while (!AtEnd(help)) {
+  for (bool more = !AtEnd(help); more;) {
     const HelpLine line = ReadHelpLine(help);
     if (line.overlong) WriteOverlongWarning(warnings, line.number);
-    TakeLine(*topics, line, AtEnd(help));
+    more = !AtEnd(help);
+    TakeLine(*topics, line, !more);
   }
   FinishTopics(*topics);
   if (converted != nullptr) Close(*converted);

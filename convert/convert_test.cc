@@ -407,4 +407,25 @@ TEST(ConvertHelpTextTest, ASiteGivesOtherFilesAndLanguages) {
             "<a name=\"Other\"><span class=\"top1\">Other</span>\r\n\r\nx");
 }
 
+// A topic that repeats a name: links and aliases go to the first, and the
+// check tells of the second.
+TEST(ConvertHelpTextTest, ARepeatedTopicNameIsTheFirstOne) {
+  CheckLog check;
+  ConvertOptions options;
+  options.check = &check;
+  const std::string page = ConvertHelpText(
+      "@Contents\r\n~a~@T@\r\n@Alias=T\r\n@T\r\nfirst\r\n@T\r\nsecond",
+      TextLine("t"), nullptr, options);
+  EXPECT_EQ(page.find("<a name=\"Alias\"></a><a name=\"T\">"),
+            page.find("<a name=\"Alias\">"));
+  EXPECT_NE(page.find("<a name=\"Alias\">"), std::string::npos);
+  EXPECT_EQ(page.find("<a name=\"Alias\">", page.find("first")),
+            std::string::npos);
+  ASSERT_EQ(check.findings.size(), 1u);
+  EXPECT_EQ(check.findings[0].kind, FindingKind::kCaseTwins);
+  EXPECT_EQ(check.findings[0].line, 6);
+  EXPECT_EQ(check.findings[0].number, 4);
+  EXPECT_EQ(check.findings[0].first, "T");
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "convert/color_codes.h"
+#include "convert/color_markup.h"
+#include "convert/scan_line.h"
 #include "html/html_writer.h"
 #include "html/page_frame.h"
 #include "text/byte_scan.h"
@@ -11,44 +13,6 @@
 namespace {
 
 constexpr int kLinkPrefixLength = 5;
-
-// The line as the rules see it, positions from 0. Just past its end stands
-// the look-ahead space, so every rule may look ahead without a test of its
-// own; it is never written. Marked are the positions where a rule may
-// begin (RuleStarts) and those that escaping changes: everything between
-// two marks is plain text.
-struct ScanLine {
-  const char* cells;
-  int n;
-  const std::uint64_t* marks;
-  int offset;  // bit offset + p of marks stands for the byte at p
-  bool controls;  // the line holds a control byte, to be written otherwise
-  char At(int p) const { return p < n ? cells[p] : ' '; }
-  std::string_view Piece(int from, int to) const {
-    return std::string_view(cells + from, static_cast<size_t>(to - from));
-  }
-  int NextMark(int q) const {
-    return NextMarked(marks, offset + q, offset + n) - offset;
-  }
-};
-
-// Text of the line with no "<", ">" or double quote in it.
-void WritePlain(TextWriter& page, const ScanLine& s, std::string_view text) {
-  if (s.controls) {
-    WriteHelpText(page, text);
-  } else {
-    Write(page, text);
-  }
-}
-
-// The position of the next special character ("~", "#", "@" or "\") at or
-// after q, or n.
-int NextSpecial(const ScanLine& s, int q) {
-  for (q = s.NextMark(q); q < s.n && !IsSpecial(s.cells[q]);) {
-    q = s.NextMark(q + 1);
-  }
-  return q;
-}
 
 // Where a search for a closing character is known to fail. A search walks
 // in steps of one, or of two over a doubled special, so it enters every run
@@ -226,8 +190,7 @@ void WriteResolvedTarget(TextWriter& page, LinkContext& links) {
     WriteEscaped(page, target);
     return;
   }
-  const std::string_view topic =
-      NameOf(names, names.topics[static_cast<size_t>(link.topic)]);
+  const std::string_view topic = names.topics[static_cast<size_t>(link.topic)];
   WriteEscaped(page, topic);
   if (!link.anchor.empty()) {
     Write(page, "??");
@@ -275,137 +238,6 @@ int WriteHyperlink(TextWriter& page, const ScanLine& s, int p,
   return at + 1;
 }
 
-// The hex digits' values, either case; -1 for any other byte.
-int HexValue(char c) { return ColorDigitValue(c); }
-
-// A part of a true-colour code, [from, to): empty (no colour), "T" and hex
-// digits (the low 24 bits, as RRGGBB), or hex digits (the palette's colour
-// of the last digit's value). Writes the colour's "#RRGGBB" into colour;
-// false for a part of any other form.
-bool ReadColorPart(const ScanLine& s, int from, int to, char* colour,
-                   bool* given) {
-  *given = from < to;
-  if (from == to) return true;
-  const bool direct = s.cells[from] == 'T';
-  if (direct) ++from;
-  if (from == to) return false;
-  std::uint32_t value = 0;
-  for (int q = from; q < to; ++q) {
-    const int digit = HexValue(s.cells[q]);
-    if (digit < 0) return false;
-    value = ((value << 4) | static_cast<std::uint32_t>(digit)) & 0xFFFFFF;
-  }
-  if (!direct) {
-    std::memcpy(colour, kColorPalette[value & 0xF], 7);
-    return true;
-  }
-  colour[0] = '#';
-  for (int k = 0; k < 6; ++k) {
-    colour[1 + k] = kHexDigits[(value >> (20 - 4 * k)) & 0xF];
-  }
-  return true;
-}
-
-// What follows a colour marker that stands just before q: a colour end
-// ("-"), a colour code (two digits), or a true colour, "(" with a
-// foreground and a background part and perhaps two more, ignored, up to
-// ")". Its length is 0 for none; a code comes with its span's opening tag.
-struct ColorMarkup {
-  enum Kind { kNone, kEnd, kCode, kDropped } kind = kNone;
-  int length = 0;
-  char tag[kColorTagCapacity];
-  int tagLength = 0;
-};
-
-// A true colour: "(" with a foreground and a background part and perhaps
-// two more, ignored, up to ")". Apart from the codes of two digits, which
-// are many, so that reading those stays short.
-__attribute__((noinline)) void ReadTrueColor(const ScanLine& s, int q,
-                                             ColorMarkup& markup) {
-  int parts[5];  // where each part begins; the end of the last after it
-  int count = 0;
-  int at = q + 1;
-  parts[count++] = at;
-  for (; at < s.n && s.cells[at] != ')'; ++at) {
-    if (s.cells[at] != ':') continue;
-    if (count == 4) return;  // a fifth part
-    parts[count++] = at + 1;
-  }
-  if (at >= s.n) return;  // no ")" on the line
-  parts[count] = at + 1;
-  char foreground[7];
-  char background[7];
-  bool hasForeground = false;
-  bool hasBackground = false;
-  if (!ReadColorPart(s, parts[0], parts[1] - 1, foreground,
-                     &hasForeground)) {
-    return;
-  }
-  if (count >= 2 && !ReadColorPart(s, parts[1], parts[2] - 1, background,
-                                   &hasBackground)) {
-    return;
-  }
-  markup.length = at + 1 - q;
-  if (!hasForeground && !hasBackground) {
-    markup.kind = ColorMarkup::kDropped;
-    return;
-  }
-  markup.kind = ColorMarkup::kCode;
-  char* out = markup.tag;
-  auto add = [&out](std::string_view text) {
-    std::memcpy(out, text.data(), text.size());
-    out += text.size();
-  };
-  add("<span style=\"");
-  if (hasForeground) {
-    add("color:");
-    add(std::string_view(foreground, 7));
-  }
-  if (hasBackground) {
-    if (hasForeground) add(";");
-    add("background-color:");
-    add(std::string_view(background, 7));
-  }
-  add("\">");
-  markup.tagLength = static_cast<int>(out - markup.tag);
-}
-
-// Into markup, which the caller keeps from code to code so that nothing of
-// it is copied.
-inline void ReadColorMarkup(const ScanLine& s, int q, ColorMarkup& markup) {
-  markup.kind = ColorMarkup::kNone;
-  markup.length = 0;
-  char first = s.At(q);
-  if (first == '-') {
-    markup.kind = ColorMarkup::kEnd;
-    markup.length = 1;
-  } else if (ColorDigitValue(first) >= 0 && ColorDigitValue(s.At(q + 1)) >= 0) {
-    markup.kind = ColorMarkup::kCode;
-    markup.length = 2;
-    std::memcpy(markup.tag, "<span class=cXY>", 16);
-    markup.tag[13] = first;
-    markup.tag[14] = s.At(q + 1);
-    markup.tagLength = 16;
-  } else if (first == '(') {
-    ReadTrueColor(s, q, markup);
-  }
-}
-
-// A colour code or end: the colour span open so far closes; a code opens
-// its own and is the colour in force from here on, an end leaves none.
-void WriteColorMarkup(TextWriter& page, LineMarkup& line,
-                      const ColorMarkup& color, bool* colorSpan) {
-  if (color.kind == ColorMarkup::kDropped) return;
-  if (*colorSpan) WriteSpanEnd(page);
-  *colorSpan = color.kind == ColorMarkup::kCode;
-  line.colorLength = color.kind == ColorMarkup::kCode ? color.tagLength : 0;
-  if (*colorSpan) {
-    std::memcpy(line.color, color.tag, static_cast<size_t>(color.tagLength));
-    Write(page, std::string_view(color.tag,
-                                 static_cast<size_t>(color.tagLength)));
-  }
-}
-
 }  // namespace
 
 bool IsDoubledSpecial(char c1, char c2) {
@@ -422,7 +254,8 @@ void SetMarker(LineMarkup& markup, char marker) {
   markup.ruleStarts = starts;
 }
 
-void ConvertLine(LineMarkup& markup, std::string_view line, TextWriter& page) {
+void ConvertLine(LineMarkup& markup, std::string_view line, TextWriter& page,
+                 bool controls) {
   if (line.empty()) return;
   // Reading keeps no more of a line; the marks have room for this much.
   if (line.size() > static_cast<size_t>(kHelpLineCapacity)) {
@@ -440,8 +273,7 @@ void ConvertLine(LineMarkup& markup, std::string_view line, TextWriter& page) {
   char marker = markup.marker;
   if (NeedsEscaping(marker)) marker = '\0';
   const int n = static_cast<int>(line.size());
-  const ScanLine s{line.data(), n, markup.marks, offset,
-                   FindControlByte(line.data(), n, markup.scanWidth) < n};
+  const ScanLine s{line.data(), n, markup.marks, offset, controls};
   LinkSearches searches;
   bool highlight = false;
   bool incomplete = false;

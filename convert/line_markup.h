@@ -95,6 +95,16 @@ inline void EndColor(LineMarkup& markup) { markup.colorLength = 0; }
 // quote as references), and escaping is done while the line is written; so
 // where a rule would meet a reference's own characters, the scan behaves as
 // it would on the escaped line.
-void ConvertLine(LineMarkup& markup, std::string_view line, TextWriter& page);
+// controls: whether the line may hold a control byte, for a caller that
+// has looked already.
+void ConvertLine(LineMarkup& markup, std::string_view line, TextWriter& page,
+                 bool controls);
+inline void ConvertLine(LineMarkup& markup, std::string_view line,
+                        TextWriter& page) {
+  ConvertLine(markup, line, page,
+              FindControlByte(line.data(), static_cast<int>(line.size()),
+                              markup.scanWidth) <
+                  static_cast<int>(line.size()));
+}
 
 #endif  // VELLOMAR_CONVERT_LINE_MARKUP_H_

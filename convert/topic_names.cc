@@ -8,22 +8,9 @@
 
 namespace {
 
-TopicNames::Name Keep(TopicNames& names, std::string_view text) {
-  TopicNames::Name name;
-  name.at = static_cast<std::uint32_t>(names.bytes.size());
-  name.size = static_cast<std::uint32_t>(text.size());
-  names.bytes.append(text);
-  return name;
-}
-
-std::string_view SmallOf(TopicNames& names, std::string_view text) {
-  const size_t at = names.small.size();
-  AppendSmallLetters(text, names.encoding, &names.small);
-  return std::string_view(names.small).substr(at);
-}
-
 TopicNames::Named Lookup(
-    const std::unordered_map<std::string_view, TopicNames::Named>& map,
+    const std::unordered_map<std::string, TopicNames::Named, NameHash,
+                             NameEqual>& map,
     std::string_view name) {
   auto found = map.find(name);
   return found == map.end() ? TopicNames::Named() : found->second;
@@ -66,30 +53,47 @@ int TopicOfAlias(const TopicNames& names, std::string_view target) {
 }  // namespace
 
 void LearnTopicLine(TopicNames& names, bool* inHeader, std::string_view line) {
-  switch (KindOfLine(line)) {
-    case LineKind::kTopic:
+  const LineKind kind = KindOfLine(line);
+  if (names.contentsTitleNext && kind != LineKind::kAlias) {
+    names.contentsTitleNext = false;
+    if (!line.empty() && line[0] == '$') {
+      for (char c : line.substr(1)) {
+        if (c == '#' || (names.contentsTitle.empty() && c == ' ')) continue;
+        names.contentsTitle.push_back(c);
+      }
+    }
+  }
+  switch (kind) {
+    case LineKind::kTopic: {
       // A line shorter than two characters never ends the header.
       if (*inHeader && line.size() < 2) return;
       *inHeader = false;
-      names.topics.push_back(Keep(names, TrimBlanks(line.substr(1))));
+      const std::string_view name = TrimBlanks(line.substr(1));
+      names.lastTopic = name;
+      names.contentsTitleNext =
+          name == "Contents" && names.contentsTitle.empty();
+      TopicNames::Named& named = names.byName[names.lastTopic];
+      if (named.topic >= 0) return;  // a name that came before
+      named.topic = static_cast<int>(names.topics.size());
+      names.topics.emplace_back(name);
       return;
+    }
     case LineKind::kAlias: {
       TopicNames::Alias alias;
-      alias.name = Keep(names, AliasName(line));
-      alias.target = Keep(names, AliasTarget(line));
-      names.aliases.push_back(alias);
+      alias.name = AliasName(line);
+      alias.target = AliasTarget(line);
+      TopicNames::Named& named = names.byName[alias.name];
+      if (named.alias < 0) named.alias = static_cast<int>(names.aliases.size());
+      names.aliases.push_back(std::move(alias));
       return;
     }
     case LineKind::kAnchor: {
       if (*inHeader || names.topics.empty()) return;
-      const TopicNames::Name topic = names.topics.back();
-      TopicNames::Name anchor;
-      anchor.at = static_cast<std::uint32_t>(names.bytes.size());
-      names.bytes.append(names.bytes, topic.at, topic.size);
-      names.bytes.append("??");
-      names.bytes.append(TrimBlanks(line.substr(3)));
-      anchor.size = static_cast<std::uint32_t>(names.bytes.size() - anchor.at);
-      names.anchors.push_back(anchor);
+      // The anchor belongs to the topic line last read.
+      std::string key = names.lastTopic;
+      key += "??";
+      key += TrimBlanks(line.substr(3));
+      names.anchors.insert(std::move(key));
       return;
     }
     default:
@@ -99,70 +103,64 @@ void LearnTopicLine(TopicNames& names, bool* inHeader, std::string_view line) {
 
 void LearnTopicLines(TopicNames& names, bool* inHeader,
                      std::string_view lines) {
-  size_t at = 0;
-  while (at < lines.size()) {
-    const void* end =
-        std::memchr(lines.data() + at, '\n', lines.size() - at);
-    const size_t lineEnd =
-        end == nullptr ? lines.size()
-                       : static_cast<size_t>(static_cast<const char*>(end) -
-                                             lines.data());
-    if (lines[at] == '@') {
-      std::string_view line = lines.substr(at, lineEnd - at);
-      // The stretch holds no CR but those before an LF.
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      LearnTopicLine(names, inHeader, line);
+  // Only a line that begins with "@" can be learnt, and "@" is rare: each
+  // one is looked at, rather than each line.
+  const char* const start = lines.data();
+  const char* const end = start + lines.size();
+  // The title line after the Contents topic's line is wanted too.
+  auto learnNext = [&](const char* from) {
+    if (!names.contentsTitleNext || from >= end || *from != '$') return;
+    const char* lineEnd = static_cast<const char*>(
+        std::memchr(from, '\n', static_cast<size_t>(end - from)));
+    std::string_view line(from, static_cast<size_t>(
+                                    (lineEnd == nullptr ? end : lineEnd) - from));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    LearnTopicLine(names, inHeader, line);
+  };
+  learnNext(start);
+  for (const char* at = start; at < end;) {
+    at = static_cast<const char*>(
+        std::memchr(at, '@', static_cast<size_t>(end - at)));
+    if (at == nullptr) return;
+    if (at != start && at[-1] != '\n') {
+      ++at;
+      continue;
     }
-    at = lineEnd + 1;
+    const char* lineEnd = static_cast<const char*>(
+        std::memchr(at, '\n', static_cast<size_t>(end - at)));
+    if (lineEnd == nullptr) lineEnd = end;
+    std::string_view line(at, static_cast<size_t>(lineEnd - at));
+    // The stretch holds no CR but those before an LF.
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    LearnTopicLine(names, inHeader, line);
+    at = lineEnd;
+    if (at < end) learnNext(at + 1);
   }
 }
 
 void FinishTopicNames(TopicNames& names) {
-  // Every name's small letters first: the look-ups then point into strings
-  // that no longer grow.
-  std::vector<std::string_view> smallTopics;
-  std::vector<std::string_view> smallAliases;
-  for (const TopicNames::Name& topic : names.topics) {
-    smallTopics.push_back(SmallOf(names, NameOf(names, topic)));
-  }
-  for (const TopicNames::Alias& alias : names.aliases) {
-    smallAliases.push_back(SmallOf(names, NameOf(names, alias.name)));
-  }
-  // SmallOf appends: the views are made anew once the string stands.
-  size_t at = 0;
-  for (auto* list : {&smallTopics, &smallAliases}) {
-    for (std::string_view& view : *list) {
-      view = std::string_view(names.small).substr(at, view.size());
-      at += view.size();
-    }
-  }
-  // The first of each name counts.
+  names.lastTopic.clear();
+  names.lastTopic.shrink_to_fit();
+  // The first of each name in small letters counts.
+  std::string small;
   for (size_t i = 0; i < names.topics.size(); ++i) {
-    for (auto [map, name] :
-         {std::pair{&names.byName, NameOf(names, names.topics[i])},
-          std::pair{&names.bySmallName, smallTopics[i]}}) {
-      TopicNames::Named& named = (*map)[name];
-      if (named.topic < 0) named.topic = static_cast<int>(i);
-    }
+    small.clear();
+    AppendSmallLetters(names.topics[i], names.encoding, &small);
+    TopicNames::Named& named = names.bySmallName[small];
+    if (named.topic < 0) named.topic = static_cast<int>(i);
   }
   for (size_t i = 0; i < names.aliases.size(); ++i) {
-    for (auto [map, name] :
-         {std::pair{&names.byName, NameOf(names, names.aliases[i].name)},
-          std::pair{&names.bySmallName, smallAliases[i]}}) {
-      TopicNames::Named& named = (*map)[name];
-      if (named.alias < 0) named.alias = static_cast<int>(i);
-    }
+    small.clear();
+    AppendSmallLetters(names.aliases[i].name, names.encoding, &small);
+    TopicNames::Named& named = names.bySmallName[small];
+    if (named.alias < 0) named.alias = static_cast<int>(i);
   }
   for (TopicNames::Alias& alias : names.aliases) {
-    alias.topic = TopicOfAlias(names, NameOf(names, alias.target));
-  }
-  for (const TopicNames::Name& anchor : names.anchors) {
-    names.anchorNames.insert(NameOf(names, anchor));
+    alias.topic = TopicOfAlias(names, alias.target);
   }
   for (size_t i = 0; i < names.aliases.size(); ++i) {
     const TopicNames::Alias& alias = names.aliases[i];
-    const std::string_view name = NameOf(names, alias.name);
-    const TopicNames::Named named = Lookup(names.byName, name);
+    const TopicNames::Named named = Lookup(names.byName, alias.name);
     if (alias.topic >= 0 && named.topic < 0 &&
         named.alias == static_cast<int>(i)) {
       names.anchoredAliases.push_back(static_cast<int>(i));
@@ -174,11 +172,14 @@ void FinishTopicNames(TopicNames& names) {
                             names.aliases[static_cast<size_t>(b)].topic;
                    });
   if (!names.topics.empty()) {
-    std::string small;
     bool caseOnly = false;
     names.contents = FindTopic(names, "Contents", &small, &caseOnly);
     if (names.contents < 0) names.contents = 0;
   }
+}
+
+int TopicNamed(const TopicNames& names, std::string_view name) {
+  return Lookup(names.byName, name).topic;
 }
 
 ResolvedLink ResolveLink(const TopicNames& names, std::string_view target,
@@ -198,12 +199,12 @@ ResolvedLink ResolveLink(const TopicNames& names, std::string_view target,
                        ? currentTopic
                        : FindTopic(names, topicPart, small, &caseOnly);
       if (link.topic >= 0) {
-        const std::string_view spelled =
-            NameOf(names, names.topics[static_cast<size_t>(link.topic)]);
-        small->assign(spelled);
+        small->assign(names.topics[static_cast<size_t>(link.topic)]);
         small->append("??");
         small->append(anchor);
-        if (names.anchorNames.count(*small) != 0) link.anchor = anchor;
+        if (names.anchors.find(std::string_view(*small)) != names.anchors.end()) {
+          link.anchor = anchor;
+        }
       }
     }
   }

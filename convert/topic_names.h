@@ -12,59 +12,59 @@
 
 #include "text/byte_stream.h"
 
-// Only the names are kept, never the text: a help file of 10,000 topics
-// costs its names, twice (as written and in small letters), and about 100
-// bytes a name for the lists and the look-ups.
-struct TopicNames {
-  // The look-ups hold views of the two strings of names: a move keeps them
-  // (the strings are never short enough to be kept inline, which a move
-  // would copy), a copy would not.
-  TopicNames() {
-    bytes.reserve(64);
-    small.reserve(64);
+// Names looked up by a view, kept as strings of their own.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const {
+    return std::hash<std::string_view>()(name);
   }
-  TopicNames(const TopicNames&) = delete;
-  TopicNames& operator=(const TopicNames&) = delete;
-  TopicNames(TopicNames&&) = default;
-  TopicNames& operator=(TopicNames&&) = default;
+};
+struct NameEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const {
+    return a == b;
+  }
+};
 
+// Only the names are kept, each distinct one once, never the text: a help
+// file of 10,000 topics of their own names costs about 160 bytes a topic
+// (its name as written and in small letters, and the look-ups), and one
+// whose topics repeat a few names costs those names alone.
+struct TopicNames {
   TextEncoding encoding = TextEncoding::kCp866;
-  // A name is a stretch of bytes: every name, one after another.
-  struct Name {
-    std::uint32_t at = 0;
-    std::uint32_t size = 0;
-  };
-  std::string bytes;
-  std::vector<Name> topics;  // in file order
+  // The topics of distinct names, in the order their names first come;
+  // each stands for every topic line of its name.
+  std::vector<std::string> topics;
   struct Alias {
-    Name name;
-    Name target;  // as the alias line writes it
-    int topic = -1;  // the topic it names, -1 for none
+    std::string name;
+    std::string target;  // as the alias line writes it
+    int topic = -1;      // the topic it names, -1 for none
   };
   std::vector<Alias> aliases;
-  // far2l's anchors inside a topic: "Topic??name" as the page names them.
-  std::vector<Name> anchors;
-
-  // Made by FinishTopicNames from the lists above, which then stay as they
-  // are: the first topic or alias of each name, as written and in small
-  // letters; the anchors; the Contents topic, else the first, else -1.
-  std::string small;
+  // The first topic and the first alias of each name, as written; made in
+  // small letters by FinishTopicNames.
   struct Named {
     int topic = -1;
     int alias = -1;
   };
-  std::unordered_map<std::string_view, Named> byName;
-  std::unordered_map<std::string_view, Named> bySmallName;
-  std::unordered_set<std::string_view> anchorNames;
+  std::unordered_map<std::string, Named, NameHash, NameEqual> byName;
+  std::unordered_map<std::string, Named, NameHash, NameEqual> bySmallName;
+  // far2l's anchors inside a topic: "Topic??name" as the page names them.
+  std::unordered_set<std::string, NameHash, NameEqual> anchors;
+  // The Contents topic, else the first, else -1.
   int contents = -1;
+  // The first title line of the Contents topic, as a page shows it: without
+  // its "$", its "#" characters and the spaces that lead it (markup else as
+  // written); empty when there is none.
+  std::string contentsTitle;
+  // While learning: the name of the topic line last read, and whether the
+  // next title line would be the Contents topic's.
+  std::string lastTopic;
+  bool contentsTitleNext = false;
   // The aliases that write an anchor, by the topic they name: those whose
   // name is no topic's and comes first, in file order within each topic.
   std::vector<int> anchoredAliases;
 };
-
-inline std::string_view NameOf(const TopicNames& names, TopicNames::Name name) {
-  return std::string_view(names.bytes).substr(name.at, name.size);
-}
 
 // What the first pass learns from each line, in file order: a topic line
 // (once the header section has ended, as the topic converter ends it), an
@@ -75,6 +75,9 @@ void LearnTopicLines(TopicNames& names, bool* inHeader,
                      std::string_view lines);
 // Once every line is learnt.
 void FinishTopicNames(TopicNames& names);
+
+// The first topic of that name, exactly; -1 for none.
+int TopicNamed(const TopicNames& names, std::string_view name);
 
 // How a link's target was found.
 enum class LinkMatch {

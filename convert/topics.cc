@@ -6,6 +6,7 @@
 #include "convert/color_codes.h"
 #include "html/html_writer.h"
 #include "html/page_frame.h"
+#include "text/byte_scan.h"
 #include "text/letter_case.h"
 #include "text/utf8.h"
 
@@ -77,21 +78,31 @@ std::string_view ExpandTabs(const TopicConverter& topics, std::string_view line,
 
 // A title or body line as FAR lays it out before its markup is read: tabs
 // expanded, then the block-alignment marker's first occurrence removed.
-std::string_view PrepareLine(TopicConverter& topics, std::string_view line) {
-  if (std::memchr(line.data(), '\t', line.size()) != nullptr) {
+// Tells whether the line may hold a control byte, for the markup.
+struct PreparedLine {
+  std::string_view text;
+  bool controls;
+};
+PreparedLine PrepareLine(TopicConverter& topics, const HelpLine& help) {
+  std::string_view line = help.text;
+  // One search tells most lines apart: no control byte, so no TAB either.
+  const int size = static_cast<int>(line.size());
+  const bool controls =
+      FindControlByte(line.data(), size, topics.markup.scanWidth) < size;
+  if (controls && std::memchr(line.data(), '\t', line.size()) != nullptr) {
     line = ExpandTabs(topics, line, topics.prepared);
   }
   const std::string& marker = topics.startPosition;
-  if (marker.empty()) return line;
+  if (marker.empty()) return {line, controls};
   const size_t at = line.find(marker);
-  if (at == std::string_view::npos) return line;
+  if (at == std::string_view::npos) return {line, controls};
   // The line may stand in the prepared storage already: the moves go from
   // the back, and what is moved lies behind what it overwrites.
   char* out = topics.prepared;
   const size_t rest = line.size() - at - marker.size();
   std::memmove(out + at, line.data() + at + marker.size(), rest);
   if (line.data() != out) std::memmove(out, line.data(), at);
-  return std::string_view(out, at + rest);
+  return {std::string_view(out, at + rest), controls};
 }
 
 // The title line without its "$", every "#" (a doubled "##" too) and the
@@ -150,21 +161,37 @@ void WriteRule(TopicConverter& topics, std::string_view line) {
   for (int i = 0; i < kRuleLength; ++i) WriteEscaped(topics.page, c);
 }
 
-void WriteTitleLine(TopicConverter& topics, std::string_view line) {
+void WriteTitleLine(TopicConverter& topics, const HelpLine& line) {
   if (!topics.firstTitle) WriteLineEnd(topics.page);
-  ConvertLine(topics.markup,
-              CleanTitleLine(PrepareLine(topics, line), topics.title),
-              topics.page);
+  const PreparedLine prepared = PrepareLine(topics, line);
+  ConvertLine(topics.markup, CleanTitleLine(prepared.text, topics.title),
+              topics.page, prepared.controls);
   topics.firstTitle = false;
 }
 
-// The k-th topic of the first pass begins: the anchors of its aliases go
-// before its own, so a link from outside arrives by either name.
+// A topic begins: the first of its name gets the anchors of its aliases
+// before its own, so a link from outside arrives by either name; a later
+// one of the same name is, to a link, the first one.
 void StartTopic(TopicConverter& topics, long line) {
   const TopicNames& names = topics.facts.topics;
-  const int index = ++topics.topicIndex;
+  const int index = TopicNamed(names, topics.topic);
   topics.markup.links.currentTopic = index;
-  if (topics.markup.links.check != nullptr) topics.topicLines.push_back(line);
+  const bool first = index >= 0 && index == topics.nextTopic;
+  CheckLog* check = topics.markup.links.check;
+  if (!first) {
+    if (check != nullptr && index >= 0) {
+      Finding finding;
+      finding.line = line;
+      finding.kind = FindingKind::kCaseTwins;
+      finding.first = topics.topic;
+      finding.second = topics.topic;
+      finding.number = topics.topicLines[static_cast<size_t>(index)];
+      check->findings.push_back(finding);
+    }
+    return;
+  }
+  ++topics.nextTopic;
+  if (check != nullptr) topics.topicLines.push_back(line);
   const std::vector<int>& aliases = names.anchoredAliases;
   while (topics.nextAlias < aliases.size()) {
     const TopicNames::Alias& alias =
@@ -172,7 +199,7 @@ void StartTopic(TopicConverter& topics, long line) {
     if (alias.topic > index) break;
     if (alias.topic == index) {
       Write(topics.page, "<a name=\"");
-      WriteEscaped(topics.page, NameOf(names, alias.name));
+      WriteEscaped(topics.page, alias.name);
       Write(topics.page, "\"></a>");
     }
     ++topics.nextAlias;
@@ -218,7 +245,7 @@ void CheckTopics(TopicConverter& topics) {
   const std::vector<bool>& reached = topics.markup.links.reached;
   const size_t count = std::min(names.topics.size(), topics.topicLines.size());
   for (size_t i = 0; i < count; ++i) {
-    const std::string_view name = NameOf(names, names.topics[i]);
+    const std::string_view name = names.topics[i];
     std::string small;
     AppendSmallLetters(name, names.encoding, &small);
     const auto first = names.bySmallName.find(small);
@@ -229,7 +256,7 @@ void CheckTopics(TopicConverter& topics) {
       finding.line = topics.topicLines[i];
       finding.kind = FindingKind::kCaseTwins;
       finding.first = name;
-      finding.second = NameOf(names, names.topics[other]);
+      finding.second = names.topics[other];
       finding.number = other < count ? topics.topicLines[other] : 0;
       check.findings.push_back(finding);
     }
@@ -320,7 +347,7 @@ void TakeLine(TopicConverter& topics, const HelpLine& help, bool last) {
       case TopicState::kTitle:
         if (kind == LineKind::kAlias && !last) return;
         if (kind == LineKind::kText && !line.empty() && line[0] == '$') {
-          WriteTitleLine(topics, line);
+          WriteTitleLine(topics, help);
           if (last) {
             WriteSpanEnd(page);
             Close(topics);
@@ -343,7 +370,10 @@ void TakeLine(TopicConverter& topics, const HelpLine& help, bool last) {
             topics.state = TopicState::kTopic;
             continue;
           case LineKind::kText:
-            ConvertLine(topics.markup, PrepareLine(topics, line), page);
+          {
+            const PreparedLine prepared = PrepareLine(topics, help);
+            ConvertLine(topics.markup, prepared.text, page, prepared.controls);
+          }
             if (!last) WriteLineEnd(page);
             break;
           case LineKind::kRule:

@@ -43,12 +43,12 @@ struct TopicConverter {
   // From the header's option lines.
   int tabSize = kDefaultTabSize;
   std::string startPosition;  // removed once from each title and body line
-  // The current topic's name, for the anchors inside it, and its place
-  // among the topics (-1 in the header); the next alias to write an anchor.
+  // The current topic's name, for the anchors inside it; the first pass's
+  // next topic of a new name, and the next alias to write an anchor.
   std::string topic;
-  int topicIndex = -1;
+  int nextTopic = 0;
   size_t nextAlias = 0;
-  // With a link check: each topic's line.
+  // With a link check: the line of each topic of a new name.
   std::vector<long> topicLines;
   // A title or body line with its tabs expanded, and a title line without
   // its "$" and "#" characters.

@@ -62,10 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       head.size(), page.size() - head.size() - foot.size());
   std::string foreign = ForeignMarkup(body, TopicTags::kAllowed);
   FUZZ_CHECK(foreign.empty(), foreign);
-  // Line ends are CR LF only, and nothing of a SUB or after it shows.
+  std::string unclosed = UnclosedAtLineEnd(body);
+  FUZZ_CHECK(unclosed.empty(), unclosed);
+  // Line ends are CR LF only, and no control byte but TAB reaches the page:
+  // the others stand as their glyphs' references, NUL not at all.
   for (size_t i = 0; i < body.size(); ++i) {
-    char c = body[i];
-    FUZZ_CHECK(c != 26, "a SUB byte on the page");
+    unsigned char c = static_cast<unsigned char>(body[i]);
+    FUZZ_CHECK(c == '\t' || c == '\r' || c == '\n' || (c >= 32 && c != 127),
+               std::string("a control byte on the page: ") +
+                   std::string(body.substr(i < 40 ? 0 : i - 40, 80)));
     FUZZ_CHECK(c != '\r' || (i + 1 < body.size() && body[i + 1] == '\n'),
                body.substr(i < 40 ? 0 : i - 40, 80));
     FUZZ_CHECK(c != '\n' || (i > 0 && body[i - 1] == '\r'),
@@ -73,5 +78,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   FUZZ_EXPECT_EQUAL(model::Page(help, kTitle), page, help);
+
+  // Only the SUB that no text follows ends the help file: one more after
+  // it changes nothing.
+  if (help.find('\x1A') != std::string_view::npos) {
+    const std::string ended = helpBytes + "\x1A\r\n";
+    std::string again;
+    WithoutFailure([&] { again = ConvertHelpText(ended, TextLine(kTitle)); });
+    FUZZ_EXPECT_EQUAL(page, again, ended);
+  }
   return 0;
 }

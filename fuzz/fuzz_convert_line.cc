@@ -1,6 +1,8 @@
-// One arbitrary line through ConvertLine. The first byte is the colour
-// marker (NUL: none known), the rest is the line, cut at 255 like every
-// line the passes read.
+// Arbitrary lines through ConvertLine, one after the other with the state
+// the line markup carries from one line to the next (the colour in force,
+// the centred flag). The first byte is the colour marker (NUL: none known);
+// the rest are the lines, separated by LF, each without its CR bytes and cut
+// at the line limit, like every line the passes read.
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -17,9 +19,9 @@
 
 namespace {
 
-// ConvertLine into a page in memory, starting from the centring flag given;
-// returns what it wrote and leaves the flag in *centered.
-std::string Convert(std::string_view text, char marker, bool* centered,
+// ConvertLine into a page in memory with the markup's state as it stands;
+// returns what it wrote.
+std::string Convert(LineMarkup& markup, std::string_view text,
                     ScanWidth width = BestScanWidth()) {
   static char pageBuffer[kOutputBufferSize];
   static TextWriter page;
@@ -27,24 +29,29 @@ std::string Convert(std::string_view text, char marker, bool* centered,
   StringSink sink(&written);
   BindWriting(page, sink, TextLine("page"));
   SetBuffer(page, pageBuffer, kOutputBufferSize);
-  static LineMarkup markup;
-  SetMarker(markup, marker);
   markup.scanWidth = width;
-  markup.centered = *centered;
   WithoutFailure([&] {
     ConvertLine(markup, text, page);
     Close(page);
   });
-  *centered = markup.centered;
   return written;
 }
 
-// A line in which no rule but the last one can match: its HTML is the
-// line itself.
+std::string_view ColorOf(const LineMarkup& markup) {
+  return std::string_view(markup.color,
+                          static_cast<size_t>(markup.colorLength));
+}
+
+// A line in which no rule but the last one can match, and no byte is one
+// the page writes otherwise (a control byte as its glyph, NUL not at all):
+// its HTML is the line itself, or with a colour in force the line inside
+// that colour's span.
 bool IsPlainText(std::string_view line, char marker) {
   if (!line.empty() && line[0] == '^') return false;
   for (size_t i = 0; i < line.size(); ++i) {
     char c = line[i];
+    unsigned char code = static_cast<unsigned char>(c);
+    if ((code < 32 && c != '\t') || code == 127) return false;
     if (c == '~' || c == '#' || c == '<' || c == '>' || c == '"') return false;
     if (marker != '\0' && c == marker) return false;
     if ((c == '@' || c == '\\') && i + 1 < line.size() && line[i + 1] == c) {
@@ -54,57 +61,91 @@ bool IsPlainText(std::string_view line, char marker) {
   return true;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0) return 0;
-  const char marker = static_cast<char>(data[0]);
-  std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  if (text.size() > static_cast<size_t>(kHelpLineCapacity)) {
-    text = text.substr(0, kHelpLineCapacity);
-  }
+// One line with the state the lines before it left; the model follows in
+// its own state.
+void CheckLine(LineMarkup& markup, std::string_view text, bool* modelCentered,
+               std::string* modelColor) {
+  const std::string colorBefore(ColorOf(markup));
+  FUZZ_EXPECT_EQUAL(*modelColor, colorBefore, text);
 
   // the centred flag belongs to the last non-empty line: an empty one leaves
-  // it as it was, whichever way it stood.
+  // it as it was, whichever way it stood, and the colour in force too.
   if (text.empty()) {
     for (bool before : {false, true}) {
-      bool centered = before;
-      FUZZ_CHECK(Convert(text, marker, &centered).empty(),
-                 "an empty line writes nothing");
-      FUZZ_CHECK(centered == before, "an empty line keeps the centred flag");
+      markup.centered = before;
+      FUZZ_CHECK(Convert(markup, text).empty(), "an empty line writes nothing");
+      FUZZ_CHECK(markup.centered == before,
+                 "an empty line keeps the centred flag");
+      FUZZ_CHECK(ColorOf(markup) == colorBefore,
+                 "an empty line keeps the colour in force");
     }
-    return 0;
+    return;
   }
 
-  bool centered = text[0] != '^';  // the opposite of what the call must set
-  const std::string html = Convert(text, marker, &centered);
+  // Every width of the search for rule starts gives the same bytes and
+  // leaves the same state, from the same state.
+  const LineMarkup before = markup;
+  markup.centered = text[0] != '^';  // the opposite of what the call must set
+  const std::string html = Convert(markup, text);
+  for (ScanWidth width : {ScanWidth::kPlain, ScanWidth::kSse2}) {
+    if (!CanScan(width)) continue;
+    LineMarkup again = before;
+    FUZZ_EXPECT_EQUAL(html, Convert(again, text, width), text);
+    FUZZ_CHECK(ColorOf(again) == ColorOf(markup), text);
+  }
 
-  FUZZ_CHECK(centered == (text[0] == '^'), text);
-  if (IsPlainText(text, marker)) {
-    FUZZ_EXPECT_EQUAL(std::string(text), html, text);
+  FUZZ_CHECK(markup.centered == (text[0] == '^'), text);
+  if (IsPlainText(text, markup.marker)) {
+    const std::string expected =
+        colorBefore.empty() ? std::string(text)
+                            : colorBefore + std::string(text) + "</span>";
+    FUZZ_EXPECT_EQUAL(expected, html, text);
   }
   std::string foreign = ForeignMarkup(html, TopicTags::kRefused);
   FUZZ_CHECK(foreign.empty(), foreign);
-  // The centred span is the only one closed within the line.
+  // Every span and link the line opens it closes; a colour in force opens
+  // the line, inside its centring.
+  std::string unclosed = UnclosedAtLineEnd(html);
+  FUZZ_CHECK(unclosed.empty(), unclosed);
   const std::string_view kCenter = "<span class=\"center1\">";
   bool opensCentered = html.compare(0, kCenter.size(), kCenter) == 0;
   FUZZ_CHECK(opensCentered == (text[0] == '^'), html);
   FUZZ_CHECK(html.find(kCenter, 1) == std::string::npos, html);
-  if (opensCentered) {
-    FUZZ_CHECK(html.size() >= kCenter.size() + 7 &&
-                   html.compare(html.size() - 7, 7, "</span>") == 0,
-               html);
-  }
+  const size_t colorAt = opensCentered ? kCenter.size() : 0;
+  FUZZ_CHECK(html.compare(colorAt, colorBefore.size(), colorBefore) == 0, html);
 
-  // Every width of the search for rule starts gives the same bytes.
-  for (ScanWidth width : {ScanWidth::kPlain, ScanWidth::kSse2}) {
-    if (!CanScan(width)) continue;
-    bool again = centered;
-    FUZZ_EXPECT_EQUAL(html, Convert(text, marker, &again, width), text);
-  }
+  FUZZ_EXPECT_EQUAL(model::ConvertLine(text, markup.marker, modelCentered,
+                                       modelColor),
+                    html, text);
+  FUZZ_CHECK(*modelCentered == markup.centered, text);
+  FUZZ_EXPECT_EQUAL(*modelColor, std::string(ColorOf(markup)), text);
+}
 
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  static LineMarkup markup;
+  SetMarker(markup, static_cast<char>(data[0]));
+  EndColor(markup);
+  markup.centered = false;
   bool modelCentered = false;
-  FUZZ_EXPECT_EQUAL(model::ConvertLine(text, marker, &modelCentered), html,
-                    text);
+  std::string modelColor;
+
+  std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+  while (true) {
+    const size_t lf = rest.find('\n');
+    // Reading drops every CR.
+    std::string text;
+    for (char c : rest.substr(0, lf)) {
+      if (c != '\r') text += c;
+    }
+    if (text.size() > static_cast<size_t>(kHelpLineCapacity)) {
+      text.resize(static_cast<size_t>(kHelpLineCapacity));
+    }
+    CheckLine(markup, text, &modelCentered, &modelColor);
+    if (lf == std::string_view::npos) break;
+    rest.remove_prefix(lf + 1);
+  }
   return 0;
 }

@@ -30,12 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   const Arguments arguments = SplitCommandLine(text);
 
-  FUZZ_CHECK(arguments.count >= 0 && arguments.count <= kMaxArguments,
-             std::to_string(arguments.count));
   const bool quoted = text.find('"') != std::string_view::npos;
   std::vector<std::string> values;
-  for (int i = 0; i < arguments.count; ++i) {
-    std::string_view value = View(arguments.values[i]);
+  for (const TextLine& line : arguments.values) {
+    std::string_view value = View(line);
     FUZZ_CHECK(!value.empty(), text);
     FUZZ_CHECK(value.size() <= static_cast<size_t>(kTextLineCapacity), text);
     // Quotes are always dropped, and only a quoted part keeps separators.
@@ -45,6 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     values.emplace_back(value);
   }
+  // The option's value, whole, joined at the end.
+  if (!arguments.mainHelp.empty()) values.push_back("=" + arguments.mainHelp);
+  if (arguments.valueMissing) values.push_back("=?");
   FUZZ_EXPECT_EQUAL(Joined(model::SplitCommandLine(text)), Joined(values),
                     text);
   return 0;

@@ -30,6 +30,31 @@ std::string Found(std::string_view what, std::string_view html, size_t at) {
          Printable(html.substr(from, 100), 100);
 }
 
+// `<span style="...">` of a true colour: "color:#RRGGBB",
+// "background-color:#RRGGBB" or both, joined by ";". Returns the position
+// after the tag, or npos.
+size_t SkipStyleSpan(std::string_view html, size_t at) {
+  auto colour = [&](std::string_view property) {
+    if (html.substr(at, property.size()) != property) return false;
+    size_t digits = at + property.size();
+    if (html.size() < digits + 6) return false;
+    for (size_t k = digits; k < digits + 6; ++k) {
+      char c = html[k];
+      if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+    }
+    at = digits + 6;
+    return true;
+  };
+  bool foreground = colour("color:#");
+  if (foreground && html.substr(at, 1) == ";") {
+    ++at;
+    if (!colour("background-color:#")) return std::string_view::npos;
+  } else if (!foreground && !colour("background-color:#")) {
+    return std::string_view::npos;
+  }
+  return html.substr(at, 2) == "\">" ? at + 2 : std::string_view::npos;
+}
+
 }  // namespace
 
 std::string ForeignMarkup(std::string_view html, TopicTags topicTags) {
@@ -39,6 +64,7 @@ std::string ForeignMarkup(std::string_view html, TopicTags topicTags) {
   static constexpr std::string_view kColorOpen = "<span class=c";
   static constexpr std::string_view kAnchorOpen = "<a name=\"";
   static constexpr std::string_view kTitleOpen = "<span class=\"top1\">";
+  static constexpr std::string_view kStyleOpen = "<span style=\"";
 
   size_t at = 0;
   while (at < html.size()) {
@@ -65,6 +91,12 @@ std::string ForeignMarkup(std::string_view html, TopicTags topicTags) {
         return Found("a broken colour span", html, at);
       }
       at += digits + 3;
+    } else if (rest.substr(0, kStyleOpen.size()) == kStyleOpen) {
+      size_t start = at;
+      at = SkipStyleSpan(html, at + kStyleOpen.size());
+      if (at == std::string_view::npos) {
+        return Found("a broken true-colour span", html, start);
+      }
     } else if (rest.substr(0, kLinkOpen.size()) == kLinkOpen) {
       at = SkipValue(html, at + kLinkOpen.size());
       if (at == std::string_view::npos) {
@@ -77,14 +109,72 @@ std::string ForeignMarkup(std::string_view html, TopicTags topicTags) {
       if (at == std::string_view::npos) {
         return Found("a broken anchor name", html, start);
       }
-      // Every anchor opens its topic's title span at once.
-      if (html.substr(at, kTitleOpen.size()) != kTitleOpen) {
-        return Found("an anchor without its title span", html, start);
+      // A topic's anchor opens its title span at once; a far2l anchor
+      // closes at once.
+      if (html.substr(at, kTitleOpen.size()) == kTitleOpen) {
+        at += kTitleOpen.size();
+      } else if (html.substr(at, 4) == "</a>") {
+        at += 4;
+      } else {
+        return Found("an anchor neither a topic's nor closed", html, start);
       }
-      at += kTitleOpen.size();
     } else {
       return Found("a tag the converter never writes", html, at);
     }
   }
+  return "";
+}
+
+std::string UnclosedAtLineEnd(std::string_view html) {
+  static constexpr std::string_view kTitleOpen = "<span class=\"top1\">";
+  static constexpr std::string_view kAnchorOpen = "<a name=\"";
+  // What is open, innermost last: 's' a span, 'a' a link, 't' the title span.
+  std::string open;
+  size_t lineStart = 0;
+  // Between title lines only the title span itself may be open.
+  auto leftOpen = [&] { return !(open.empty() || open == "t"); };
+  // The position after the ">" that ends the tag at, or the end.
+  auto past = [&](size_t at) {
+    size_t end = html.find('>', at);
+    return end == std::string_view::npos ? html.size() : end + 1;
+  };
+  size_t at = 0;
+  while (at < html.size()) {
+    std::string_view rest = html.substr(at);
+    if (rest.substr(0, 2) == "\r\n") {
+      if (leftOpen()) {
+        return Found("open at the line end: " + open, html, lineStart);
+      }
+      at += 2;
+      lineStart = at;
+    } else if (rest.substr(0, 7) == "</span>") {
+      if (open.empty() || open.back() == 'a') {
+        return Found("a </span> with no span open", html, at);
+      }
+      open.pop_back();
+      at += 7;
+    } else if (rest.substr(0, 4) == "</a>") {
+      if (open.empty() || open.back() != 'a') {
+        return Found("a </a> with no link open", html, at);
+      }
+      open.pop_back();
+      at += 4;
+    } else if (rest.substr(0, kAnchorOpen.size()) == kAnchorOpen) {
+      at = past(at);
+      if (html.substr(at, 4) == "</a>") at += 4;
+    } else if (rest.substr(0, kTitleOpen.size()) == kTitleOpen) {
+      open += 't';
+      at += kTitleOpen.size();
+    } else if (rest.substr(0, 5) == "<span") {
+      open += 's';
+      at = past(at);
+    } else if (rest.substr(0, 2) == "<a") {
+      open += 'a';
+      at = past(at);
+    } else {
+      ++at;
+    }
+  }
+  if (!open.empty()) return Found("open at the end: " + open, html, lineStart);
   return "";
 }

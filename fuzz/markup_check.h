@@ -1,6 +1,7 @@
-// The one property every piece of a page's body has, whatever the help
-// text holds: the only markup in it is the converter's own. A help file
-// must not be able to put a tag, or the end of an attribute, into the page.
+// The properties every piece of a page's body has, whatever the help text
+// holds: the only markup in it is the converter's own, and no span or link
+// outlives its page line. A help file must not be able to put a tag, or the
+// end of an attribute, into the page, nor style the lines after its own.
 #ifndef VELLOMAR_FUZZ_MARKUP_CHECK_H_
 #define VELLOMAR_FUZZ_MARKUP_CHECK_H_
 
@@ -15,5 +16,13 @@ enum class TopicTags { kRefused, kAllowed };
 // The anchor and title-span tags of the topic converter count only when
 // allowed.
 std::string ForeignMarkup(std::string_view html, TopicTags topicTags);
+
+// Empty when, following the tags of html (known good by ForeignMarkup),
+// every span and link opened on a page line (ended by CR LF, the last by
+// the end of html) is closed on it; only the title span of a topic may stay
+// open across the line ends between its title lines. A topic's anchor has
+// no closing tag by design and counts for nothing; an anchor "<a name=...>"
+// followed at once by "</a>" neither. Otherwise what was left open where.
+std::string UnclosedAtLineEnd(std::string_view html);
 
 #endif  // VELLOMAR_FUZZ_MARKUP_CHECK_H_

@@ -97,6 +97,7 @@ char MarkerOf(const std::string& line) {
   return line[equals + 1];
 }
 
+// "<", ">" and the double quote as the references the line markup reads.
 std::string Escape(std::string_view text) {
   std::string escaped;
   for (char c : text) {
@@ -111,6 +112,58 @@ std::string Escape(std::string_view text) {
     }
   }
   return escaped;
+}
+
+// The glyphs code page 866 shows for the bytes 01 to 1F, in UTF-8; TAB,
+// LF and CR (09, 0A, 0D) stand for themselves on the page.
+constexpr std::string_view kControlGlyphs =
+    "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
+// The glyph of 7F.
+constexpr std::string_view kDeleteGlyph = "⌂";
+
+// The code point of the UTF-8 character that begins at *at; *at moves past
+// it.
+unsigned DecodeAt(std::string_view text, size_t* at) {
+  unsigned char lead = static_cast<unsigned char>(text[*at]);
+  int length = SequenceLength(lead);
+  unsigned value = length == 1 ? lead : lead & (0xFF >> (length + 1));
+  for (int k = 1; k < length; ++k) {
+    value = value << 6 | (static_cast<unsigned char>(text[*at + k]) & 0x3F);
+  }
+  *at += length;
+  return value;
+}
+
+// The reference that stands on the page for a control byte; empty for any
+// other byte.
+std::string GlyphReference(unsigned char c) {
+  unsigned code = 0;
+  if (c == 0x7F) {
+    size_t at = 0;
+    code = DecodeAt(kDeleteGlyph, &at);
+  } else if (c >= 0x01 && c <= 0x1F && c != 0x09 && c != 0x0A && c != 0x0D) {
+    size_t at = 0;
+    for (unsigned char k = 1; k <= c; ++k) code = DecodeAt(kControlGlyphs, &at);
+  }
+  return code == 0 ? "" : "&#" + std::to_string(code) + ";";
+}
+
+// Text of the help file as the page holds it, once the markup is read: each
+// control byte as its glyph's reference, NUL gone, every other byte itself.
+// The tags of the converter hold no such byte.
+std::string Glyphs(std::string_view text) {
+  std::string shown;
+  for (char c : text) {
+    std::string reference = GlyphReference(static_cast<unsigned char>(c));
+    if (c == '\0') {
+      continue;
+    } else if (!reference.empty()) {
+      shown += reference;
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
 }
 
 // The line after escaping, its centring mark removed, with the look-ahead
@@ -167,15 +220,68 @@ int Hyperlink(const ScanLine& s, int p, std::string* out) {
   return e + 1;
 }
 
-struct ColorPairs {
-  bool flagged[16][16] = {};  // [background][foreground]
-};
-
 const char* const kPalette[16] = {"#000000", "#000099", "#009900", "#009999",
                                   "#990000", "#990099", "#666600", "#CCCCCC",
                                   "#999999", "#0000FF", "#00FF00", "#00FFFF",
                                   "#FF0000", "#FF00FF", "#FFFF00", "#FFFFFF"};
 constexpr const char* kDigits = "0123456789ABCDEF";
+
+// One colour part of a true-colour code: empty (no colour), "T" and hex
+// digits (the low 24 bits, #RRGGBB), or hex digits (the palette's colour
+// for the last digit). False for anything else.
+bool TrueColorPart(const std::string& part, std::string* value) {
+  value->clear();
+  if (part.empty()) return true;
+  const bool rgb = part[0] == 'T';
+  const std::string digits = rgb ? part.substr(1) : part;
+  if (digits.empty()) return false;
+  for (char d : digits) {
+    if (DigitValue(d) < 0) return false;
+  }
+  if (!rgb) {
+    *value = kPalette[DigitValue(digits.back())];
+    return true;
+  }
+  std::string low = digits.size() > 6 ? digits.substr(digits.size() - 6)
+                                      : std::string(6 - digits.size(), '0') + digits;
+  *value = "#";
+  for (char d : low) *value += kDigits[DigitValue(d)];
+  return true;
+}
+
+// The true-colour code "M(FG:BG:...)" at p (the marker at p, "(" at p+1):
+// the position after its ")", or 0 when it does not read as one. *span is
+// its span's opening tag, empty when it names neither colour.
+int TrueColor(const ScanLine& s, int p, std::string* span) {
+  int close = p + 2;
+  while (close <= s.n() && s.At(close) != ')') ++close;
+  if (close > s.n()) return 0;
+  std::vector<std::string> parts(1);
+  for (int q = p + 2; q < close; ++q) {
+    if (s.At(q) == ':') {
+      parts.emplace_back();
+    } else {
+      parts.back() += s.At(q);
+    }
+  }
+  if (parts.size() > 4) return 0;
+  std::string foreground;
+  std::string background;
+  if (!TrueColorPart(parts[0], &foreground)) return 0;
+  if (parts.size() >= 2 && !TrueColorPart(parts[1], &background)) return 0;
+  span->clear();
+  if (foreground.empty() && background.empty()) return close + 1;
+  std::string style;
+  if (!foreground.empty()) style += "color:" + foreground;
+  if (!foreground.empty() && !background.empty()) style += ";";
+  if (!background.empty()) style += "background-color:" + background;
+  *span = "<span style=\"" + style + "\">";
+  return close + 1;
+}
+
+struct ColorPairs {
+  bool flagged[16][16] = {};  // [background][foreground]
+};
 
 // The first pass: the marker of the first option line that names one, and
 // every pair it finds from that line on. Returns the marker.
@@ -261,33 +367,200 @@ std::string Head(std::string_view title, const ColorPairs& pairs, bool utf8) {
   return head + frame.afterRules;
 }
 
-bool IsTopicLine(const std::string& line) {
-  return !line.empty() && line[0] == '@' &&
-         !(line.size() >= 2 && (line[1] == '+' || line[1] == '-'));
+// Trailing spaces and TABs go, as FAR trims every line.
+std::string TrimBlanks(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  return std::string(text.substr(0, end));
 }
 
-bool IsDroppedLine(const std::string& line) {
-  return line.size() >= 2 && line[0] == '@' &&
-         (line[1] == '+' || line[1] == '-');
+bool StartsWith(std::string_view line, std::string_view start) {
+  return line.substr(0, start.size()) == start;
 }
 
-// The lines of the help file in the order the second pass reads them, with
-// the end-of-file test it makes before each step.
-class Lines {
- public:
-  explicit Lines(const std::vector<std::string>& lines) : lines_(lines) {}
-  bool AtEnd() const { return next_ == lines_.size(); }
-  std::string Read() { return lines_[next_++]; }
+// The kinds of line the second pass tells apart, tried in this order.
+enum class Kind { kDropped, kAlias, kRule, kAnchor, kTopic, kMacro, kText };
 
- private:
-  const std::vector<std::string>& lines_;
-  size_t next_ = 0;
+// "@Name=Topic": "=" with text on both sides, no space before it.
+bool IsAlias(std::string_view line) {
+  const std::string name = TrimBlanks(line.substr(1));
+  const size_t k = name.find('=');
+  return k != std::string::npos && k >= 1 && k + 1 < name.size() &&
+         name.substr(0, k).find(' ') == std::string::npos;
+}
+
+Kind KindOf(std::string_view line) {
+  if (StartsWith(line, "<!Macro:")) return Kind::kMacro;
+  if (!StartsWith(line, "@")) return Kind::kText;
+  if (StartsWith(line, "@+") || StartsWith(line, "@-")) return Kind::kDropped;
+  if (IsAlias(line)) return Kind::kAlias;
+  if (StartsWith(line, "@=")) return Kind::kRule;
+  if (StartsWith(line, "@??")) return Kind::kAnchor;
+  return Kind::kTopic;
+}
+
+// Lines that write nothing in a topic's body.
+bool IsPassedOver(Kind kind) {
+  return kind == Kind::kDropped || kind == Kind::kAlias || kind == Kind::kMacro;
+}
+
+bool Contains(std::string_view line, std::string_view what) {
+  return line.find(what) != std::string_view::npos;
+}
+
+// ".Options TabSize=n": n from 0 to 16 right after the first "=", only
+// blanks after it; anything else means 8.
+int TabSizeOf(std::string_view line) {
+  const size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return 8;
+  const std::string rest = TrimBlanks(line.substr(equals + 1));
+  if (rest.empty()) return 8;
+  int value = 0;
+  for (char c : rest) {
+    if (c < '0' || c > '9') return 8;
+    value = value * 10 + (c - '0');
+    if (value > 16) return 8;
+  }
+  return value;
+}
+
+// ".Options CtrlStartPosChar=S": the whole text after the first "=",
+// right-trimmed; none without "=".
+std::string StartPosOf(std::string_view line) {
+  const size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return "";
+  return TrimBlanks(line.substr(equals + 1));
+}
+
+// What the second pass keeps while it writes the topics.
+struct Conversion {
+  std::string page;
+  bool utf8 = false;
+  char marker = '\0';
+  int tabSize = 8;
+  std::string startPos;
+  std::string color;  // the colour in force, as its span's opening tag
+  bool centered = false;
+  std::string topic;  // the current topic's name, trimmed
+  bool firstTitle = false;
 };
+
+// Each TAB becomes the spaces up to the next multiple of the tab size
+// (one space for 0 and 1), columns counted on the line as it stands; in a
+// UTF-8 file a continuation byte takes no column. Cut at the line limit.
+std::string ExpandTabs(const Conversion& c, std::string_view line) {
+  std::string expanded;
+  long column = 0;
+  for (char ch : line) {
+    const unsigned char code = static_cast<unsigned char>(ch);
+    if (ch == '\t') {
+      const long spaces = c.tabSize <= 1 ? 1 : c.tabSize - column % c.tabSize;
+      expanded.append(static_cast<size_t>(spaces), ' ');
+      column += spaces;
+    } else {
+      expanded += ch;
+      if (!c.utf8 || code < 0x80 || code > 0xBF) ++column;
+    }
+  }
+  if (expanded.size() > static_cast<size_t>(kHelpLineCapacity)) {
+    expanded.resize(static_cast<size_t>(kHelpLineCapacity));
+  }
+  return expanded;
+}
+
+// A title or body line before its markup is read: tabs expanded, then the
+// first block-alignment marker removed.
+std::string Prepared(const Conversion& c, std::string_view line) {
+  std::string prepared = ExpandTabs(c, line);
+  const size_t at = c.startPos.empty() ? std::string::npos
+                                       : prepared.find(c.startPos);
+  if (at != std::string::npos) prepared.erase(at, c.startPos.size());
+  return prepared;
+}
+
+void Convert(Conversion& c, const std::string& line) {
+  c.page += ConvertLine(line, c.marker, &c.centered, &c.color);
+}
+
+void BodyLine(Conversion& c, std::string_view line) {
+  Convert(c, Prepared(c, line));
+}
+
+// A title line: its "$" and every "#" go, then its leading spaces; the
+// title lines of a topic are separated by line ends.
+void TitleLine(Conversion& c, std::string_view line) {
+  std::string prepared = Prepared(c, line);
+  prepared.erase(0, 1);
+  std::string cleaned;
+  for (char ch : prepared) {
+    if (ch != '#') cleaned += ch;
+  }
+  cleaned.erase(0, cleaned.find_first_not_of(' '));
+  if (!c.firstTitle) c.page += "\r\n";
+  Convert(c, cleaned);
+  c.firstTitle = false;
+}
+
+// A topic line: its anchor and the opening of its title span. It ends the
+// colour in force.
+void TopicLine(Conversion& c, std::string_view line) {
+  c.topic = TrimBlanks(line.substr(1));
+  c.color.clear();
+  c.page += "<a name=\"" + PageText(c.topic) + "\"><span class=\"top1\">";
+  c.firstTitle = true;
+}
+
+// "@=c": a space and 78 times c, or the box-drawing line "─" for "@=" alone.
+// In a UTF-8 file c is the whole character when one is well-formed there.
+void RuleLine(Conversion& c, std::string_view line) {
+  std::string stroke;
+  if (TrimBlanks(line) == "@=") {
+    stroke = c.utf8 ? "\xE2\x94\x80" : "\xC4";
+  } else if (!c.utf8) {
+    stroke = std::string(line.substr(2, 1));
+  } else {
+    const size_t length =
+        static_cast<size_t>(SequenceLength(static_cast<unsigned char>(line[2])));
+    const bool whole = length >= 1 && 2 + length <= line.size() &&
+                       IsWellFormedUtf8(line.substr(2, length));
+    stroke = std::string(line.substr(2, whole ? length : 1));
+  }
+  c.page += " ";
+  for (int k = 0; k < 78; ++k) c.page += PageText(stroke);
+}
+
+// "@??name": far2l's anchor within the current topic.
+void AnchorLine(Conversion& c, std::string_view line) {
+  c.page += "<a name=\"" + PageText(c.topic) + "??" +
+            PageText(TrimBlanks(line.substr(3))) + "\"></a>";
+}
+
+// A line of a topic's body (also the first after its titles); ended by a
+// line end unless it is the file's last.
+void InBody(Conversion& c, std::string_view line, bool last) {
+  const Kind kind = KindOf(line);
+  if (kind == Kind::kTopic) {
+    TopicLine(c, line);
+    if (last) c.page += "</span>";
+  } else if (IsPassedOver(kind)) {
+    // nothing
+  } else if (kind == Kind::kRule) {
+    RuleLine(c, line);
+    if (!last) c.page += "\r\n";
+  } else if (kind == Kind::kAnchor) {
+    AnchorLine(c, line);
+  } else {
+    BodyLine(c, line);
+    if (!last) c.page += "\r\n";
+  }
+}
+
+enum class State { kHeader, kTitle, kBlankSkip, kBody };
 
 }  // namespace
 
 bool LineReader::AtEnd() const {
-  return at_ == bytes_.size() || bytes_[at_] == kSub;
+  return at_ == bytes_.size() || (subEnds_ && bytes_[at_] == kSub);
 }
 
 std::string LineReader::ReadLine(int maximum, bool* dropped) {
@@ -315,14 +588,24 @@ std::string LineReader::ReadLine(int maximum, bool* dropped) {
   return line;
 }
 
+std::string_view HelpText(std::string_view bytes) {
+  // The final SUB is the first one in the run of SUB, CR and LF bytes that
+  // ends the file.
+  const size_t text = bytes.find_last_not_of("\x1A\r\n");
+  const size_t sub =
+      bytes.find(kSub, text == std::string_view::npos ? 0 : text + 1);
+  return sub == std::string_view::npos ? bytes : bytes.substr(0, sub);
+}
+
 HelpLines ReadHelpFile(std::string_view bytes) {
   HelpLines help;
   const std::string_view mark = "\xEF\xBB\xBF";
-  const std::string_view beforeSub = bytes.substr(0, bytes.find(kSub));
-  const bool marked = bytes.substr(0, 3) == mark;
-  help.utf8 = marked || (IsWellFormedUtf8(beforeSub) && !IsAscii(beforeSub));
-  while (marked && bytes.substr(0, 3) == mark) bytes.remove_prefix(3);
-  LineReader reader(bytes);
+  const std::string_view text = HelpText(bytes);
+  const bool marked = text.substr(0, 3) == mark;
+  help.utf8 = marked || (IsWellFormedUtf8(text) && !IsAscii(text));
+  std::string_view lines = text;
+  while (marked && lines.substr(0, 3) == mark) lines.remove_prefix(3);
+  LineReader reader(lines, /*subEnds=*/false);
   while (!reader.AtEnd()) {
     bool dropped = false;
     std::string line = reader.ReadLine(kHelpLineCapacity, &dropped);
@@ -369,16 +652,34 @@ std::vector<std::string> SplitCommandLine(std::string_view text) {
     }
     pieces.push_back(piece);
   }
-  std::vector<std::string> arguments;
-  // The first piece is the program's own name.
-  for (size_t k = 1; k < pieces.size() && arguments.size() < 2; ++k) {
-    if (pieces[k].empty()) continue;
-    arguments.push_back(pieces[k].substr(0, kLineCapacity));
+  // The first piece is the program's own name; empty ones are none.
+  std::vector<std::string> given;
+  for (size_t k = 1; k < pieces.size(); ++k) {
+    if (!pieces[k].empty()) given.push_back(pieces[k]);
   }
+  // "--main-help" takes the next one as its value unless it starts with
+  // "-"; the value, whole, comes last as "=value", a missing one as "=?".
+  std::vector<std::string> arguments;
+  std::string mainHelp;
+  bool missing = false;
+  for (size_t k = 0; k < given.size(); ++k) {
+    if (given[k] != "--main-help") {
+      arguments.push_back(given[k].substr(0, kLineCapacity));
+    } else if (k + 1 < given.size() && given[k + 1][0] != '-') {
+      mainHelp = given[++k];
+    } else {
+      missing = true;
+    }
+  }
+  if (!mainHelp.empty()) arguments.push_back("=" + mainHelp);
+  if (missing) arguments.push_back("=?");
   return arguments;
 }
 
-std::string ConvertLine(std::string_view line, char marker, bool* centered) {
+std::string PageText(std::string_view text) { return Glyphs(Escape(text)); }
+
+std::string ConvertLine(std::string_view line, char marker, bool* centered,
+                        std::string* color) {
   std::string escaped = Escape(line);
   if (escaped.empty()) return "";
   std::string out;
@@ -387,12 +688,15 @@ std::string ConvertLine(std::string_view line, char marker, bool* centered) {
     out += "<span class=\"center1\">";
     escaped.erase(0, 1);
   }
+  // The colour in force carries into the line, inside its centring.
+  out += *color;
   const ScanLine s(escaped);
   bool highlight = false;
-  bool colorSpan = false;
+  std::string trueColor;
   int p = 1;
   while (p <= s.n()) {
     char c = s.At(p);
+    int afterTrueColor = 0;
     if (IsDoubled(c, s.At(p + 1))) {
       out += c;
       p += 2;
@@ -409,25 +713,34 @@ std::string ConvertLine(std::string_view line, char marker, bool* centered) {
         p = after;
       }
     } else if (marker != '\0' && c == marker && s.At(p + 1) == '-') {
-      if (colorSpan) out += "</span>";
-      colorSpan = false;
+      if (!color->empty()) out += "</span>";
+      color->clear();
       p += 2;
     } else if (marker != '\0' && c == marker && DigitValue(s.At(p + 1)) >= 0 &&
                DigitValue(s.At(p + 2)) >= 0) {
-      if (colorSpan) out += "</span>";
-      out += "<span class=c";
-      out += s.At(p + 1);
-      out += s.At(p + 2);
-      out += '>';
-      colorSpan = true;
+      if (!color->empty()) out += "</span>";
+      *color = std::string("<span class=c") + s.At(p + 1) + s.At(p + 2) + ">";
+      out += *color;
       p += 3;
+    } else if (marker != '\0' && c == marker && s.At(p + 1) == '(' &&
+               (afterTrueColor = TrueColor(s, p, &trueColor)) != 0) {
+      // A code with neither colour is dropped and changes nothing.
+      if (!trueColor.empty()) {
+        if (!color->empty()) out += "</span>";
+        *color = trueColor;
+        out += *color;
+      }
+      p = afterTrueColor;
     } else {
       out += c;
       p += 1;
     }
   }
+  // No span passes the end of its line; the colour stays in force.
+  if (highlight) out += "</span>";
+  if (!color->empty()) out += "</span>";
   if (*centered) out += "</span>";
-  return out;
+  return Glyphs(out);
 }
 
 std::string PageHead(std::string_view helpFile, std::string_view title) {
@@ -455,56 +768,59 @@ std::string Warnings(std::string_view helpFile) {
 
 std::string Page(std::string_view helpFile, std::string_view title) {
   const HelpLines help = ReadHelpFile(helpFile);
-  const std::vector<std::string>& all = help.lines;
   ColorPairs pairs;
-  char marker = ScanColors(help.scanned, &pairs);
-  std::string page = Head(title, pairs, help.utf8);
-  bool centered = false;
-  auto convert = [&](const std::string& line) {
-    page += ConvertLine(line, marker, &centered);
-  };
+  Conversion c;
+  c.marker = ScanColors(help.scanned, &pairs);
+  c.utf8 = help.utf8;
+  c.page = Head(title, pairs, help.utf8);
 
-  Lines lines(all);
-  std::string line;  // nothing read yet
-  // Header section: up to the first topic line of two or more characters;
-  // every option line read here sets the marker, the last one winning.
-  while (!lines.AtEnd() && !(line.size() >= 2 && IsTopicLine(line))) {
-    line = lines.Read();
-    if (IsOptionLine(line)) marker = MarkerOf(line);
-  }
-  while (!lines.AtEnd()) {
-    // A topic: the anchor, with the characters that would end its
-    // attribute written as references.
-    page += "<a name=\"" + Escape(std::string_view(line).substr(1)) + "\">";
-    line = lines.Read();
-    page += "<span class=\"top1\">";
-    bool first = true;
-    while (!lines.AtEnd() && !line.empty() && line[0] == '$') {
-      std::string title = line.substr(1);
-      std::string cleaned;
-      for (char c : title) {
-        if (c != '#') cleaned += c;
+  State state = State::kHeader;
+  for (size_t i = 0; i < help.lines.size(); ++i) {
+    const std::string& line = help.lines[i];
+    const bool last = i + 1 == help.lines.size();
+    const Kind kind = KindOf(line);
+    if (state == State::kHeader) {
+      // Every line read here sets the options, the topic line that ends the
+      // section too; the last such line wins.
+      if (Contains(line, "CtrlColorChar")) c.marker = MarkerOf(line);
+      if (Contains(line, "TabSize")) c.tabSize = TabSizeOf(line);
+      if (Contains(line, "CtrlStartPosChar")) c.startPos = StartPosOf(line);
+      // "@" alone is a header line.
+      const bool topic = kind == Kind::kTopic && line.size() >= 2;
+      if (topic) {
+        TopicLine(c, line);
+        if (last) c.page += "</span>";
+        state = State::kTitle;
+      } else if (last) {
+        // A last line in the header is converted as it stands, like the
+        // text it is: no tabs expanded, no block alignment removed.
+        Convert(c, line);
       }
-      cleaned.erase(0, cleaned.find_first_not_of(' '));
-      if (!first) page += "\r\n";
-      convert(cleaned);
-      first = false;
-      line = lines.Read();
+      continue;
     }
-    page += "</span>\r\n\r\n";
-    while (!lines.AtEnd() && line.empty()) line = lines.Read();
-    while (!lines.AtEnd() && !IsTopicLine(line)) {
-      if (!IsDroppedLine(line)) {
-        convert(line);
-        page += "\r\n";
+    if (state == State::kTitle) {
+      if (kind == Kind::kAlias && !last) continue;
+      if (!line.empty() && line[0] == '$') {
+        TitleLine(c, line);
+        if (last) c.page += "</span>";
+        continue;
       }
-      line = lines.Read();
+      // Any other line ends the titles, the file's end too.
+      c.page += "</span>\r\n\r\n";
+      state = State::kBlankSkip;
     }
+    if (state == State::kBlankSkip) {
+      // An alias is passed over here too. "@+", "@-" and a macro line end
+      // the skip as they always did, though they write nothing: the empty
+      // lines after them stay on the page.
+      if (!last && (line.empty() || kind == Kind::kAlias)) continue;
+      state = State::kBody;
+    }
+    InBody(c, line, last);
+    if (kind == Kind::kTopic) state = State::kTitle;
   }
-  // The last line read, whatever it is, ends the page's last text line.
-  convert(line);
-  page += kPageFoot;
-  return page;
+  c.page += kPageFoot;
+  return c.page;
 }
 
 }  // namespace model

@@ -19,11 +19,14 @@ constexpr int kLineCapacity = 255;
 // A line of a help file is whole up to this many bytes.
 constexpr int kHelpLineCapacity = 65536;
 
-// Reading lines from the bytes of a file.
+// Reading lines from the bytes of a file. A SUB ends the bytes of a line
+// file; the text of a help file has been cut at its final SUB already, and
+// every SUB in it is a character (subEnds false).
 class LineReader {
  public:
-  explicit LineReader(std::string_view bytes) : bytes_(bytes) {}
-  // No byte left, or the next one is SUB.
+  explicit LineReader(std::string_view bytes, bool subEnds = true)
+      : bytes_(bytes), subEnds_(subEnds) {}
+  // No byte left, or the next one is a SUB that ends the bytes.
   bool AtEnd() const;
   // At most maximum bytes of the line; *dropped tells whether the skipping
   // of the rest passed over more than the line's end.
@@ -31,8 +34,13 @@ class LineReader {
 
  private:
   std::string_view bytes_;
+  bool subEnds_;
   size_t at_ = 0;
 };
+
+// The text of a help file: its bytes up to its final SUB, the first SUB
+// after which only SUB, CR and LF bytes follow; all of them without one.
+std::string_view HelpText(std::string_view bytes);
 
 // A help file as the passes read it: its encoding, and its lines, each cut
 // at kHelpLineCapacity, with the numbers of the lines that were cut. Of a
@@ -47,13 +55,21 @@ struct HelpLines {
 };
 HelpLines ReadHelpFile(std::string_view bytes);
 
-// The arguments of a command line handed over as one text: at most two,
-// empty ones dropped, each cut at 255 characters.
+// The arguments of a command line handed over as one text: empty ones
+// dropped, each cut at 255 characters, "--main-help" and its value taken
+// out and told at the end ("=value", or "=?" for a missing value).
 std::vector<std::string> SplitCommandLine(std::string_view text);
 
 // The HTML of one line, for the marker (NUL: none). centered is set as the
-// line markup sets lineCentered, and left alone for an empty line.
-std::string ConvertLine(std::string_view line, char marker, bool* centered);
+// line markup sets lineCentered, and left alone for an empty line. color is
+// the colour in force, as the opening tag of its span (empty: none): the
+// line begins with it and leaves in it the colour in force at its end.
+std::string ConvertLine(std::string_view line, char marker, bool* centered,
+                        std::string* color);
+// The line as the page writes text of the help file: "<", ">" and the
+// double quote as references, the control bytes as the references of their
+// code page 866 glyphs, NUL dropped.
+std::string PageText(std::string_view text);
 
 // The whole page for a help file, with the title the page head shows; the
 // title must be ASCII.

@@ -14,8 +14,15 @@ The example style sheet examples/custom.css, put beside a page (which links
 custom.css), must restyle it as its rules say, dark, and leave every check
 but the page's own colours passing.
 
-A table of deliberate breakages of the sample's page shows that each check
-fails when, and only when, its own part of the page is wrong.
+A help file written for reading shows, in a window 800 pixels wide, that
+
+- carried_end: a colour carried to the next line is there, and the text
+  after its colour end has the page's own colour and no background;
+- glyphs: control bytes show as code page 866's glyphs (the arrows);
+- wrap: a line far wider than the window wraps within it.
+
+A table of deliberate breakages of each page shows that each check fails
+when, and only when, its own part of the page is wrong.
 
 A site of many help files (tests/e2e_site.py's fixture), served over HTTP
 as a web server would serve it, is walked as a reader walks it: the index,
@@ -234,6 +241,110 @@ SCRIPT = r"""
 
 RESULT = re.compile(rb'<pre id="vellomar-result">([^<]*)</pre>')
 
+READING_CHECKS = ("carried_end", "glyphs", "wrap")
+
+# The colour of "\1F" comes with the next line; its end comes on that line.
+READING_HELP = (b".Options CtrlColorChar=\\\r\n@Contents\r\n$Reading\r\n"
+                b"\\1Fcoloured line\r\nstill coloured\\- after the end\r\n"
+                b"plain line\r\n" + b"long " + b"word " * 150 +
+                b"end of the long line\r\n"
+                b"Arrows: \x18\x19\x1a\x1b shown\r\n")
+ARROWS = "Arrows: \u2191\u2193\u2192\u2190 shown"
+
+# Like SCRIPT, for the reading help file's page.
+READING_SCRIPT = r"""
+<script>
+(function (config) {
+  var results = {};
+  config.checks.forEach(function (name) { results[name] = []; });
+  function fail(check, text) {
+    if (results[check].length < 20) results[check].push(text);
+  }
+  var info = {};
+  try {
+    var pre = document.getElementsByTagName("pre")[0];
+    // The text node of the pre that holds piece, and where.
+    function find(piece) {
+      var walker = document.createTreeWalker(pre, NodeFilter.SHOW_TEXT);
+      for (var n = walker.nextNode(); n; n = walker.nextNode()) {
+        var at = n.data.indexOf(piece);
+        if (at >= 0) return {node: n, at: at};
+      }
+      return null;
+    }
+    var preStyle = getComputedStyle(pre);
+
+    // carried_end
+    var carried = find("still coloured");
+    if (!carried) {
+      fail("carried_end", "no carried text");
+    } else {
+      var style = getComputedStyle(carried.node.parentNode);
+      if (style.color !== config.white ||
+          style.backgroundColor !== config.blue)
+        fail("carried_end", "the carried text is " + style.color + " on " +
+             style.backgroundColor);
+    }
+    var after = find(" after the end");
+    if (!after) {
+      fail("carried_end", "no text after the colour end");
+    } else {
+      var parent = after.node.parentNode;
+      info.afterParent = parent.nodeName;
+      if (getComputedStyle(parent).color !== preStyle.color)
+        fail("carried_end", "the text after the end is " +
+             getComputedStyle(parent).color + ", the page's " +
+             preStyle.color);
+      for (var e = parent; e && e !== pre.parentNode; e = e.parentNode) {
+        var background = getComputedStyle(e).backgroundColor;
+        if (background !== "rgba(0, 0, 0, 0)")
+          fail("carried_end", "the text after the end stands on " +
+               background + " of a " + e.nodeName);
+      }
+    }
+
+    // glyphs
+    if (!find(config.arrows))
+      fail("glyphs", "no line " + JSON.stringify(config.arrows));
+
+    // wrap: the long line against one line's height and the window
+    var plain = find("plain line");
+    var start = find("long word");
+    var end = find("end of the long line");
+    if (!plain || !start || !end) {
+      fail("wrap", "the plain or the long line is missing");
+    } else {
+      var range = document.createRange();
+      range.setStart(plain.node, plain.at);
+      range.setEnd(plain.node, plain.at + "plain line".length);
+      var one = range.getBoundingClientRect().height;
+      range.setStart(start.node, start.at);
+      range.setEnd(end.node, end.at + "end of the long line".length);
+      var long = range.getBoundingClientRect();
+      var width = document.documentElement.clientWidth;
+      info.wrap = {line: one, height: long.height, right: long.right,
+                   window: width};
+      if (!(one > 0) || long.height < 2 * one)
+        fail("wrap", "the long line is " + long.height + "px high, one line " +
+             one + "px");
+      if (long.right > width + 0.5)
+        fail("wrap", "the long line ends at " + long.right +
+             "px, the window at " + width + "px");
+    }
+  } catch (e) {
+    info.error = String(e && e.stack || e);
+  }
+  var out = document.createElement("pre");
+  out.id = "vellomar-result";
+  out.textContent = JSON.stringify({checks: results, info: info}).replace(
+      /[^\x20-\x7e]|[<>&]/g, function (c) {
+        return "\\u" + ("000" + c.charCodeAt(0).toString(16)).slice(-4);
+      });
+  document.body.appendChild(out);
+})(CONFIG);
+</script>
+"""
+
 
 def chromium():
     # A browser named in VELLOMAR_CHROMIUM is used even when it cannot be
@@ -246,7 +357,7 @@ def chromium():
 
 def chromium_command(profile, url):
     command = [chromium(), "--user-data-dir=" + profile, "--headless",
-               "--disable-gpu", "--no-first-run",
+               "--disable-gpu", "--no-first-run", "--window-size=800,600",
                "--disable-background-networking",
                "--disable-component-update", "--disable-sync",
                "--disable-quic"]
@@ -263,15 +374,24 @@ def script_for(charset, computed):
     return SCRIPT.replace("CONFIG", json.dumps(config, ensure_ascii=True))
 
 
-def browse(page, charset, folder, beside=None, computed=()):
-    """Loads the page's bytes with the checking script appended, from a
-    folder that holds beside's files too (a name and its bytes each);
-    returns the checks' failures (a list of texts for each check) and the
-    facts the script recorded, among them info["computed"]["SELECTOR
-    PROPERTY"] for each (selector, property) in computed."""
+def reading_script():
+    config = {"checks": list(READING_CHECKS), "arrows": ARROWS,
+              "white": PALETTE["F"], "blue": PALETTE["1"]}
+    return READING_SCRIPT.replace("CONFIG",
+                                  json.dumps(config, ensure_ascii=True))
+
+
+def browse(page, charset, folder, beside=None, computed=(), script=None):
+    """Loads the page's bytes with the checking script appended (the
+    sample's checks unless another script is given), from a folder that
+    holds beside's files too (a name and its bytes each); returns the
+    checks' failures (a list of texts for each check) and the facts the
+    script recorded, among them info["computed"]["SELECTOR PROPERTY"] for
+    each (selector, property) in computed."""
     scratch = tempfile.mkdtemp(prefix="browse-", dir=folder)
     path = os.path.join(scratch, "page.htm")
-    write(path, page + script_for(charset, computed).encode("ascii"))
+    script = script or script_for(charset, computed)
+    write(path, page + script.encode("ascii"))
     for name, data in (beside or {}).items():
         write(os.path.join(scratch, name), data)
     profile = os.path.join(scratch, "profile")
@@ -353,6 +473,17 @@ BREAKAGES = [
      sub(b"</PRE>\r\n", b'</PRE>\r\n<a name="Elsewhere"></a>\r\n')),
     ("the text in two pre blocks", "pre",
      sub(b'\r\n<a name="Outside">', b'</PRE>\r\n<PRE><a name="Outside">')),
+]
+
+
+# Each breakage of the reading page and the one check it must fail.
+READING_BREAKAGES = [
+    ("the carried colour left open past its end", "carried_end",
+     sub(b"still coloured</span> after", b"still coloured after")),
+    ("the carried colour not carried", "carried_end",
+     sub(b"<span class=c1F>still coloured", b"still coloured")),
+    ("an arrow written as its raw byte", "glyphs", sub(b"&#8593;", b"\x18")),
+    ("the pre not wrapping", "wrap", sub(b"; white-space: pre-wrap}", b"}")),
 ]
 
 
@@ -459,6 +590,21 @@ class BrowserTest(FolderTest):
         for name, check, change in BREAKAGES:
             with self.subTest(breakage=name):
                 checks, info = browse(change(page), "IBM866", self.folder)
+                self.assertEqual(sorted(failed(checks)), [check],
+                                 (failed(checks), info))
+
+    def test_reading_page(self):
+        write(self.path("Reading.hlf"), READING_HELP)
+        result = run(["Reading.hlf", "Reading.htm"], self.folder)
+        self.assertEqual(result.status, 0, result)
+        page = read(self.path("Reading.htm"))
+        checks, info = browse(page, "IBM866", self.folder,
+                              script=reading_script())
+        self.assertEqual(failed(checks), {}, info)
+        for name, check, change in READING_BREAKAGES:
+            with self.subTest(breakage=name):
+                checks, info = browse(change(page), "IBM866", self.folder,
+                                      script=reading_script())
                 self.assertEqual(sorted(failed(checks)), [check],
                                  (failed(checks), info))
 

@@ -21,6 +21,7 @@ import sys
 import time
 import unittest
 
+import e2e_check as check_cases
 from e2e_driver import HELP, help_screen, looks_like_page, usage_screen
 from e2e_support import (NEW_NAME_PROMPT, NO_ANSWER, VERSION_LINE, FolderTest,
                          cp866, done, help_file_name, not_found, question,
@@ -149,6 +150,33 @@ class WindowsTest(FolderTest):
                                  (0, help_screen()))
         self.assertEqual(self.run_exe(["--version"])[:2], (0, VERSION_LINE))
 
+    def test_the_check(self):
+        """Through pipes the check's lines are code page 866 bytes, as on
+        Linux without a locale: a letter that code page lacks shows as
+        "?"."""
+        for case in check_cases.CASES:
+            with self.subTest(case=case.what):
+                write(self.path("h.hlf"), case.help)
+                status, stdout, _ = self.run_exe(["--check", "h.hlf"])
+                self.assertEqual(stdout, check_cases.stdout_of(
+                    check_cases.report("h.hlf", case.findings, case.problems,
+                                       case.notes), "cp866"))
+                self.assertEqual(status, case.status)
+        self.assertEqual(self.files(), ["h.hlf"])
+
+    def test_main_help_from_one_command_line(self):
+        # The option and its value are read from the one command line after
+        # the quotes, so an address may hold a space.
+        write(self.path("My Help.hlf"), b"@Contents\r\n~a~@:Masks@\r\n")
+        status, stdout, _ = self.run_exe(["--main-help", "Far Help.htm",
+                                          "My Help.hlf"])
+        self.assertEqual((status, stdout),
+                         (0, done(b"My Help.hlf", b"My Help.htm")))
+        self.assertIn(b'href="Far Help.htm#Masks"',
+                      read(self.path("My Help.htm")))
+        self.assertEqual(self.run_exe(["My Help.hlf", "--main-help"])[:2],
+                         (2, usage_screen()))
+
     def test_page_names(self):
         write(self.path("h.hlf"), HELP)
         status, stdout, stderr = self.run_exe(["h.hlf", "-"])
@@ -261,6 +289,17 @@ class WineConsoleTest(FolderTest):
         self.assertEqual(status, 0, text)
         self.assertIn("Записан файл: h.htm".encode("utf-8"), text)
         self.assertTrue(looks_like_page(read(self.path("h.htm"))))
+
+    def test_the_check_shows_names_in_their_letters(self):
+        """A name from a UTF-8 help file with letters code page 866 lacks
+        reaches the console as those letters."""
+        write(self.path("h.hlf"), "@Contents\r\n~a~@ЂАК@\r\n@ђак\r\n"
+              .encode("utf-8"))
+        status, text = self.run_at_console(["--check", "h.hlf"])
+        self.assertEqual(status, 1, text)
+        self.assertIn('h.hlf:2: ссылка "ЂАК" ведёт в тему "ђак"'
+                      .encode("utf-8"), text)
+        self.assertIn("h.hlf: проблем: 1, заметок: 0".encode("utf-8"), text)
 
     def test_not_found(self):
         status, text = self.run_at_console(["Справка"])

@@ -1,0 +1,59 @@
+#include "app/messages.h"
+
+#include <cstring>
+
+#include "platform/platform.h"
+#include "text/text_writer.h"
+
+namespace {
+
+// "Файл : " ... " не найден!"
+constexpr const char* kNotFoundStart = "\x94\xA0\xA9\xAB : ";
+constexpr const char* kNotFoundEnd = " \xAD\xA5 \xAD\xA0\xA9\xA4\xA5\xAD!";
+
+// The system's message for an error number is cut to this length; a
+// message is one short sentence.
+constexpr int kFailureReasonCapacity = 256;
+
+}  // namespace
+
+// The failure line on standard error: the code, the operation, the name and
+// the reason, the system's own message or the program's for its own codes.
+void WriteFailureLine(const RunFailure& failure, Console* console) {
+  char reason[kFailureReasonCapacity] = "";
+  if (failure.reason != nullptr) {
+    std::strncat(reason, failure.reason, sizeof reason - 1);
+  } else if (failure.ownCode) {
+    const char* own = OwnErrorText(failure.code);
+    std::strncat(reason, own, sizeof reason - 1);
+  } else {
+    PlatformErrorText(failure.code, reason, sizeof reason);
+  }
+  char line[kFailureLineCapacity];
+  int length = FormatFailureLine(failure, reason, line);
+  // Never into the help file: standard error may be it.
+  const FailureLineTo to =
+      console != nullptr ? console->failureLine : FailureLineTo::kError;
+  switch (to) {
+    case FailureLineTo::kError:
+      PlatformWriteError(line, length);
+      break;
+    case FailureLineTo::kOutput:
+      console->output.Write(line, length);
+      break;
+    case FailureLineTo::kNowhere:
+      break;
+  }
+}
+
+void WriteNotFound(Console& console, const TextLine& hlfName, int error) {
+  Write(console.out, kNotFoundStart);
+  Write(console.out, hlfName);
+  Write(console.out, kNotFoundEnd);
+  WriteLineEnd(console.out);
+  // The line above says "not found" for every reason, as it always did; a
+  // folder or a file without access is there, so the reason follows.
+  if (!PlatformIsMissingFile(error)) {
+    WriteFailureLine(RunFailure{error, "Open", hlfName});
+  }
+}

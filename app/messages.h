@@ -1,0 +1,24 @@
+// The messages that more than one way to run writes: a help file that cannot
+// be opened, and the failure line.
+#ifndef VELLOMAR_APP_MESSAGES_H_
+#define VELLOMAR_APP_MESSAGES_H_
+
+#include "app/console.h"
+#include "text/failure.h"
+#include "text/text_line.h"
+
+// The page's name that sends the page to standard output.
+constexpr const char* kStandardOutputName = "-";
+
+// The not-found line for a help file that cannot be opened, on standard
+// output, and unless the file is missing the failure line with the reason
+// on standard error.
+void WriteNotFound(Console& console, const TextLine& hlfName, int error);
+
+// The failure line: the code, the operation, the name and the reason (the
+// failure's own, the program's for its own codes, else the system's
+// message), on standard error, or where the console says when standard
+// error is the help file.
+void WriteFailureLine(const RunFailure& failure, Console* console = nullptr);
+
+#endif  // VELLOMAR_APP_MESSAGES_H_
