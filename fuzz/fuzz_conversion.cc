@@ -29,7 +29,8 @@ std::string HelpFile(const uint8_t* data, size_t size) {
 }
 
 // The values of every attribute `attribute="..."` in html.
-std::set<std::string> Values(std::string_view html, std::string_view attribute) {
+std::set<std::string> Values(std::string_view html,
+                             std::string_view attribute) {
   std::set<std::string> values;
   const std::string start = std::string(attribute) + "=\"";
   for (size_t at = html.find(start); at != std::string_view::npos;

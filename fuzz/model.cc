@@ -202,7 +202,9 @@ class ScanLine {
     return q == n() + 1 ? ' ' : text_[static_cast<size_t>(q - 1)];
   }
   // Whether q is the first position of a byte of the line, and that byte.
-  bool StartsByte(int q) const { return starts_.at(static_cast<size_t>(q - 1)); }
+  bool StartsByte(int q) const {
+    return starts_.at(static_cast<size_t>(q - 1));
+  }
   char Raw(int q) const { return raw_.at(static_cast<size_t>(q - 1)); }
 
  private:
@@ -220,15 +222,17 @@ int Collect(const ScanLine& s, int q, char closing, std::string* collected,
             std::string* raw = nullptr) {
   collected->clear();
   if (raw != nullptr) raw->clear();
-  bool wholeBytes = false;
+  bool pastCutReference = false;
   while (q <= s.n()) {
     if (s.At(q) == closing && s.At(q + 1) != closing) return q;
     if (IsDoubled(s.At(q), s.At(q + 1))) ++q;
     *collected += s.At(q);
-    if (s.StartsByte(q)) wholeBytes = true;
-    if (raw != nullptr && s.StartsByte(q)) {
+    if (s.StartsByte(q)) pastCutReference = true;
+    if (raw == nullptr) {
+      // the escaped text alone
+    } else if (s.StartsByte(q)) {
       *raw += s.Raw(q);
-    } else if (raw != nullptr && !wholeBytes) {
+    } else if (!pastCutReference) {
       *raw += s.At(q);
     }
     ++q;
@@ -372,23 +376,27 @@ std::string InternalHref(const Links& links, const std::string& raw,
   const Names& names = *links.names;
   // A file without topics has no anchor to send a link to.
   if (names.topics.empty()) return "#" + escaped;
+  auto href = [&](int topic) {
+    return "#" + PageText(names.topics[static_cast<size_t>(topic)]);
+  };
   const int topic = FindTopic(names, raw);
-  if (topic >= 0) return "#" + PageText(names.topics[static_cast<size_t>(topic)]);
+  if (topic >= 0) return href(topic);
   // far2l's "Topic??name", "??name" within the current topic.
   const size_t split = raw.find("??");
   if (split != std::string::npos) {
     const std::string part = raw.substr(0, split);
-    const int inTopic = part.empty() ? links.currentTopic : FindTopic(names, part);
+    const int inTopic =
+        part.empty() ? links.currentTopic : FindTopic(names, part);
     if (inTopic >= 0) {
       const std::string& spelled = names.topics[static_cast<size_t>(inTopic)];
       const std::string anchor = spelled + "??" + raw.substr(split + 2);
       if (names.anchors.count(anchor) != 0) return "#" + PageText(anchor);
-      return "#" + PageText(spelled);
+      return href(inTopic);
     }
   }
   // Where FAR goes for a topic it cannot find: Contents, else the first.
   const int contents = FindTopic(names, "Contents");
-  return "#" + PageText(names.topics[contents >= 0 ? static_cast<size_t>(contents) : 0]);
+  return href(contents >= 0 ? contents : 0);
 }
 
 // The hyperlink at p; the position after it, or 0 when it is incomplete.
@@ -697,8 +705,8 @@ struct Conversion {
   std::string startPos;
   std::string color;  // the colour in force, as its span's opening tag
   bool centered = false;
-  std::string topic;  // the current topic's name, trimmed
-  int currentTopic = -1;  // and its place among the names; none in the header
+  std::string topic;      // the current topic's name, trimmed
+  int currentTopic = -1;  // its place among the names; none in the header
   bool firstTitle = false;
   Names names;
   std::set<std::string> topicsWritten;  // the names of the topic lines so far
@@ -843,8 +851,9 @@ Names LearnNames(const HelpLines& help) {
     if (kind == Kind::kAlias) {
       const std::string alias = TrimBlanks(line.substr(1));
       const size_t equals = alias.find('=');
-      names.aliases.push_back({alias.substr(0, equals), alias.substr(equals + 1),
-                               Small(alias.substr(0, equals), help.utf8)});
+      const std::string name = alias.substr(0, equals);
+      names.aliases.push_back(
+          {name, alias.substr(equals + 1), Small(name, help.utf8)});
       continue;
     }
     if (header && !(kind == Kind::kTopic && line.size() >= 2)) continue;
