@@ -6,6 +6,7 @@
 // cut; 0xFD puts a byte order mark in front.
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,32 @@ std::string HelpFile(const uint8_t* data, size_t size) {
   std::string help = data[0] == 0xFD ? "\xEF\xBB\xBF" : "";
   help += std::string(65530 + data[1] % 12, 'a');
   return help + bytes.substr(2);
+}
+
+// The values of every attribute `attribute="..."` in html.
+std::set<std::string> Values(std::string_view html,
+                             std::string_view attribute) {
+  std::set<std::string> values;
+  const std::string start = std::string(attribute) + "=\"";
+  for (size_t at = html.find(start); at != std::string_view::npos;
+       at = html.find(start, at + 1)) {
+    const size_t from = at + start.size();
+    values.insert(std::string(html.substr(from, html.find('"', from) - from)));
+  }
+  return values;
+}
+
+// In a page with a topic every internal link leads to an anchor of the
+// page: empty, or the first link that does not.
+std::string LinkWithoutAnchor(std::string_view body) {
+  if (body.find("<span class=\"top1\">") == std::string_view::npos) return "";
+  const std::set<std::string> names = Values(body, "name");
+  for (const std::string& href : Values(body, "href")) {
+    if (!href.empty() && href[0] == '#' && names.count(href.substr(1)) == 0) {
+      return "a link to no anchor of the page: " + href;
+    }
+  }
+  return "";
 }
 
 }  // namespace
@@ -78,6 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   FUZZ_EXPECT_EQUAL(model::Page(help, kTitle), page, help);
+  const std::string dangling = LinkWithoutAnchor(body);
+  FUZZ_CHECK(dangling.empty(), dangling);
 
   // Only the SUB that no text follows ends the help file: one more after
   // it changes nothing.

@@ -61,6 +61,9 @@ std::string ForeignMarkup(std::string_view html, TopicTags topicTags) {
   static constexpr std::string_view kFixedTags[] = {
       "<span class=\"center1\">", "<span class=\"high1\">", "</span>", "</a>"};
   static constexpr std::string_view kLinkOpen = "<a class=\"link1\" href=\"";
+  // A link out of the page's reach, shown as its text.
+  static constexpr std::string_view kTitleLinkOpen =
+      "<a class=\"link1\" title=\"";
   static constexpr std::string_view kColorOpen = "<span class=c";
   static constexpr std::string_view kAnchorOpen = "<a name=\"";
   static constexpr std::string_view kTitleOpen = "<span class=\"top1\">";
@@ -101,6 +104,11 @@ std::string ForeignMarkup(std::string_view html, TopicTags topicTags) {
       at = SkipValue(html, at + kLinkOpen.size());
       if (at == std::string_view::npos) {
         return Found("a broken link target", html, html.size() - rest.size());
+      }
+    } else if (rest.substr(0, kTitleLinkOpen.size()) == kTitleLinkOpen) {
+      at = SkipValue(html, at + kTitleLinkOpen.size());
+      if (at == std::string_view::npos) {
+        return Found("a broken link title", html, html.size() - rest.size());
       }
     } else if (topicTags == TopicTags::kAllowed &&
                rest.substr(0, kAnchorOpen.size()) == kAnchorOpen) {

@@ -11,8 +11,9 @@
 enum class TopicTags { kRefused, kAllowed };
 
 // Empty when every "<" in html starts one of the converter's tags, link
-// targets and anchor names hold no "<", ">" or double quote, and no ">" or
-// double quote stands outside a tag; otherwise what was found where.
+// targets, link titles and anchor names hold no "<", ">" or double quote,
+// and no ">" or double quote stands outside a tag; otherwise what was
+// found where.
 // The anchor and title-span tags of the topic converter count only when
 // allowed.
 std::string ForeignMarkup(std::string_view html, TopicTags topicTags);

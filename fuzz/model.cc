@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <utility>
 
 namespace model {
@@ -166,31 +167,74 @@ std::string Glyphs(std::string_view text) {
   return shown;
 }
 
+// Trailing spaces and TABs go, as FAR trims every line.
+std::string TrimBlanks(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  return std::string(text.substr(0, end));
+}
+
+bool StartsWith(std::string_view line, std::string_view start) {
+  return line.substr(0, start.size()) == start;
+}
+
 // The line after escaping, its centring mark removed, with the look-ahead
-// space behind it. Positions are 1-based as in the rules.
+// space behind it. Positions are 1-based as in the rules. Each position
+// also knows the byte of the line it came from, when it is the first of
+// that byte's escaped form: a link's target is resolved as the help file
+// writes it.
 class ScanLine {
  public:
-  explicit ScanLine(std::string text) : text_(std::move(text)) {}
+  explicit ScanLine(std::string_view line) {
+    for (char c : line) {
+      const std::string escaped = Escape(std::string_view(&c, 1));
+      for (size_t k = 0; k < escaped.size(); ++k) {
+        text_ += escaped[k];
+        starts_.push_back(k == 0);
+        raw_ += c;
+      }
+    }
+  }
   int n() const { return static_cast<int>(text_.size()); }
   char At(int q) const {
     // No rule may look past the look-ahead space.
     if (q < 1 || q > n() + 1) std::abort();
     return q == n() + 1 ? ' ' : text_[static_cast<size_t>(q - 1)];
   }
+  // Whether q is the first position of a byte of the line, and that byte.
+  bool StartsByte(int q) const {
+    return starts_.at(static_cast<size_t>(q - 1));
+  }
+  char Raw(int q) const { return raw_.at(static_cast<size_t>(q - 1)); }
 
  private:
   std::string text_;
+  std::vector<bool> starts_;
+  std::string raw_;
 };
 
 // From q to the closing character, one not followed by another of its kind;
 // doubled specials count once. The closing position, or 0 when the line
-// ends first.
-int Collect(const ScanLine& s, int q, char closing, std::string* collected) {
+// ends first. *raw gets the same text as the help file writes it: a
+// reference that q cuts into counts with the rest of its characters, every
+// later one as the byte it stands for.
+int Collect(const ScanLine& s, int q, char closing, std::string* collected,
+            std::string* raw = nullptr) {
   collected->clear();
+  if (raw != nullptr) raw->clear();
+  bool pastCutReference = false;
   while (q <= s.n()) {
     if (s.At(q) == closing && s.At(q + 1) != closing) return q;
     if (IsDoubled(s.At(q), s.At(q + 1))) ++q;
     *collected += s.At(q);
+    if (s.StartsByte(q)) pastCutReference = true;
+    if (raw == nullptr) {
+      // the escaped text alone
+    } else if (s.StartsByte(q)) {
+      *raw += s.Raw(q);
+    } else if (!pastCutReference) {
+      *raw += s.At(q);
+    }
     ++q;
   }
   return 0;
@@ -206,17 +250,181 @@ bool IsOutsideAddress(const std::string& target) {
   return false;
 }
 
+// The topics, aliases and far2l anchors of a help file, as the first pass
+// learns them, and the topic the line being converted belongs to.
+struct Names {
+  bool utf8 = false;
+  // Distinct topic names, in the order they first come, and the same in
+  // small letters.
+  std::vector<std::string> topics;
+  std::vector<std::string> smallTopics;
+  struct Alias {
+    std::string name;
+    std::string target;
+    std::string smallName;
+  };
+  std::vector<Alias> aliases;
+  // "Topic??name" of every "@??name" line inside a topic.
+  std::set<std::string> anchors;
+};
+
+struct Links {
+  const Names* names = nullptr;
+  int currentTopic = -1;  // none in the header
+};
+
+// A name in small letters: A-Z; in code page 866 the Cyrillic capitals
+// 80-9F and F0, F2, F4, F6; in UTF-8 the Latin capitals and U+0400-U+042F.
+std::string Small(std::string_view name, bool utf8) {
+  std::string small;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    const unsigned char next =
+        i + 1 < name.size() ? static_cast<unsigned char>(name[i + 1]) : 0;
+    if (c >= 'A' && c <= 'Z') {
+      small += static_cast<char>(c + 32);
+    } else if (utf8 && c == 0xD0 && next >= 0x80 && next <= 0x8F) {
+      // U+0400-U+040F -> U+0450-U+045F
+      small += '\xD1';
+      small += static_cast<char>(next + 0x10);
+      ++i;
+    } else if (utf8 && c == 0xD0 && next >= 0x90 && next <= 0x9F) {
+      // U+0410-U+041F -> U+0430-U+043F
+      small += '\xD0';
+      small += static_cast<char>(next + 0x20);
+      ++i;
+    } else if (utf8 && c == 0xD0 && next >= 0xA0 && next <= 0xAF) {
+      // U+0420-U+042F -> U+0440-U+044F
+      small += '\xD1';
+      small += static_cast<char>(next - 0x20);
+      ++i;
+    } else if (!utf8 && c >= 0x80 && c <= 0x8F) {
+      small += static_cast<char>(c + 0x20);
+    } else if (!utf8 && c >= 0x90 && c <= 0x9F) {
+      small += static_cast<char>(c + 0x50);
+    } else if (!utf8 && (c == 0xF0 || c == 0xF2 || c == 0xF4 || c == 0xF6)) {
+      small += static_cast<char>(c + 1);
+    } else {
+      small += static_cast<char>(c);
+    }
+  }
+  return small;
+}
+
+// The first topic of that name exactly; -1 for none.
+int TopicExactly(const Names& names, std::string_view name) {
+  for (size_t t = 0; t < names.topics.size(); ++t) {
+    if (names.topics[t] == name) return static_cast<int>(t);
+  }
+  return -1;
+}
+
+// The first topic whose name differs at most in letter case; -1 for none.
+int TopicInAnyCase(const Names& names, std::string_view name) {
+  const std::string small = Small(name, names.utf8);
+  for (size_t t = 0; t < names.topics.size(); ++t) {
+    if (names.smallTopics[t] == small) return static_cast<int>(t);
+  }
+  return -1;
+}
+
+// The topic an alias names: its target exactly, else in another letter
+// case; an alias of an alias is not followed.
+int AliasTopic(const Names& names, const Names::Alias& alias) {
+  const int exact = TopicExactly(names, alias.target);
+  return exact >= 0 ? exact : TopicInAnyCase(names, alias.target);
+}
+
+// The first alias of that name exactly; nullptr for none.
+const Names::Alias* AliasExactly(const Names& names, std::string_view name) {
+  for (const Names::Alias& alias : names.aliases) {
+    if (alias.name == name) return &alias;
+  }
+  return nullptr;
+}
+
+// The first alias whose name differs at most in letter case.
+const Names::Alias* AliasInAnyCase(const Names& names, std::string_view name) {
+  const std::string small = Small(name, names.utf8);
+  for (const Names::Alias& alias : names.aliases) {
+    if (alias.smallName == small) return &alias;
+  }
+  return nullptr;
+}
+
+// A topic's name, an alias's, an alias's in another letter case, a topic's
+// in another letter case: the first of these that leads to a topic; -1
+// for none.
+int FindTopic(const Names& names, std::string_view name) {
+  const int exact = TopicExactly(names, name);
+  if (exact >= 0) return exact;
+  const Names::Alias* alias = AliasExactly(names, name);
+  if (alias != nullptr && AliasTopic(names, *alias) >= 0) {
+    return AliasTopic(names, *alias);
+  }
+  alias = AliasInAnyCase(names, name);
+  if (alias != nullptr && AliasTopic(names, *alias) >= 0) {
+    return AliasTopic(names, *alias);
+  }
+  return TopicInAnyCase(names, name);
+}
+
+// The page's anchor for an internal link's target (raw: as the help file
+// writes it; escaped: as the line holds it), with its "#".
+std::string InternalHref(const Links& links, const std::string& raw,
+                         const std::string& escaped) {
+  const Names& names = *links.names;
+  // A file without topics has no anchor to send a link to.
+  if (names.topics.empty()) return "#" + escaped;
+  auto href = [&](int topic) {
+    return "#" + PageText(names.topics[static_cast<size_t>(topic)]);
+  };
+  const int topic = FindTopic(names, raw);
+  if (topic >= 0) return href(topic);
+  // far2l's "Topic??name", "??name" within the current topic.
+  const size_t split = raw.find("??");
+  if (split != std::string::npos) {
+    const std::string part = raw.substr(0, split);
+    const int inTopic =
+        part.empty() ? links.currentTopic : FindTopic(names, part);
+    if (inTopic >= 0) {
+      const std::string& spelled = names.topics[static_cast<size_t>(inTopic)];
+      const std::string anchor = spelled + "??" + raw.substr(split + 2);
+      if (names.anchors.count(anchor) != 0) return "#" + PageText(anchor);
+      return href(inTopic);
+    }
+  }
+  // Where FAR goes for a topic it cannot find: Contents, else the first.
+  const int contents = FindTopic(names, "Contents");
+  return href(contents >= 0 ? contents : 0);
+}
+
 // The hyperlink at p; the position after it, or 0 when it is incomplete.
-int Hyperlink(const ScanLine& s, int p, std::string* out) {
+// Without links (a line converted on its own) an internal target is written
+// as it stands.
+int Hyperlink(const ScanLine& s, int p, const Links* links, std::string* out) {
   std::string text;
   std::string target;
+  std::string raw;
   int t = Collect(s, p + 1, '~', &text);
   if (t == 0 || t + 1 > s.n()) return 0;
-  int e = Collect(s, t + 2, '@', &target);
+  int e = Collect(s, t + 2, '@', &target, &raw);
   if (e == 0) return 0;
-  *out += "<a class=\"link1\" href=\"";
-  if (!IsOutsideAddress(target)) *out += '#';
-  *out += target + "\">" + text + "</a>";
+  if (IsOutsideAddress(target)) {
+    *out += "<a class=\"link1\" href=\"" + target + "\">";
+  } else if (links == nullptr) {
+    *out += "<a class=\"link1\" href=\"#" + target + "\">";
+  } else if (StartsWith(raw, ":")) {
+    // FAR's main help: a link that goes nowhere on this page, shown as text.
+    *out += "<a class=\"link1\" title=\"" + PageText(raw.substr(1)) + "\">";
+  } else if (StartsWith(raw, "<")) {
+    // Another help file, "<path\\>Topic".
+    *out += "<a class=\"link1\" title=\"" + PageText(raw) + "\">";
+  } else {
+    *out += "<a class=\"link1\" href=\"" + InternalHref(*links, raw, target) +
+            "\">";
+  }
+  *out += text + "</a>";
   return e + 1;
 }
 
@@ -277,6 +485,73 @@ int TrueColor(const ScanLine& s, int p, std::string* span) {
   if (!background.empty()) style += "background-color:" + background;
   *span = "<span style=\"" + style + "\">";
   return close + 1;
+}
+
+// The HTML of one line; with links, its internal links are resolved
+// among the help file's topics.
+std::string ConvertLinkedLine(std::string_view line, char marker,
+                              bool* centered, std::string* color,
+                              const Links* links) {
+  if (line.empty()) return "";
+  std::string out;
+  *centered = line[0] == '^';
+  if (*centered) {
+    out += "<span class=\"center1\">";
+    line.remove_prefix(1);
+  }
+  // The colour in force carries into the line, inside its centring.
+  out += *color;
+  const ScanLine s(line);
+  bool highlight = false;
+  std::string trueColor;
+  int p = 1;
+  while (p <= s.n()) {
+    char c = s.At(p);
+    int afterTrueColor = 0;
+    if (IsDoubled(c, s.At(p + 1))) {
+      out += c;
+      p += 2;
+    } else if (c == '#') {
+      out += highlight ? "</span>" : "<span class=\"high1\">";
+      highlight = !highlight;
+      p += 1;
+    } else if (c == '~') {
+      int after = Hyperlink(s, p, links, &out);
+      if (after == 0) {
+        out += '~';
+        p += 1;
+      } else {
+        p = after;
+      }
+    } else if (marker != '\0' && c == marker && s.At(p + 1) == '-') {
+      if (!color->empty()) out += "</span>";
+      color->clear();
+      p += 2;
+    } else if (marker != '\0' && c == marker && DigitValue(s.At(p + 1)) >= 0 &&
+               DigitValue(s.At(p + 2)) >= 0) {
+      if (!color->empty()) out += "</span>";
+      *color = std::string("<span class=c") + s.At(p + 1) + s.At(p + 2) + ">";
+      out += *color;
+      p += 3;
+    } else if (marker != '\0' && c == marker && s.At(p + 1) == '(' &&
+               (afterTrueColor = TrueColor(s, p, &trueColor)) != 0) {
+      // A code with neither colour is dropped and changes nothing.
+      if (!trueColor.empty()) {
+        if (!color->empty()) out += "</span>";
+        *color = trueColor;
+        out += *color;
+      }
+      p = afterTrueColor;
+    } else {
+      out += c;
+      p += 1;
+    }
+  }
+  // No span passes the end of its line; the colour stays in force.
+  if (highlight) out += "</span>";
+  if (!color->empty()) out += "</span>";
+  if (*centered) out += "</span>";
+  return Glyphs(out);
 }
 
 struct ColorPairs {
@@ -367,17 +642,6 @@ std::string Head(std::string_view title, const ColorPairs& pairs, bool utf8) {
   return head + frame.afterRules;
 }
 
-// Trailing spaces and TABs go, as FAR trims every line.
-std::string TrimBlanks(std::string_view text) {
-  size_t end = text.size();
-  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
-  return std::string(text.substr(0, end));
-}
-
-bool StartsWith(std::string_view line, std::string_view start) {
-  return line.substr(0, start.size()) == start;
-}
-
 // The kinds of line the second pass tells apart, tried in this order.
 enum class Kind { kDropped, kAlias, kRule, kAnchor, kTopic, kMacro, kText };
 
@@ -441,8 +705,11 @@ struct Conversion {
   std::string startPos;
   std::string color;  // the colour in force, as its span's opening tag
   bool centered = false;
-  std::string topic;  // the current topic's name, trimmed
+  std::string topic;      // the current topic's name, trimmed
+  int currentTopic = -1;  // its place among the names; none in the header
   bool firstTitle = false;
+  Names names;
+  std::set<std::string> topicsWritten;  // the names of the topic lines so far
 };
 
 // Each TAB becomes the spaces up to the next multiple of the tab size
@@ -479,7 +746,8 @@ std::string Prepared(const Conversion& c, std::string_view line) {
 }
 
 void Convert(Conversion& c, const std::string& line) {
-  c.page += ConvertLine(line, c.marker, &c.centered, &c.color);
+  const Links links{&c.names, c.currentTopic};
+  c.page += ConvertLinkedLine(line, c.marker, &c.centered, &c.color, &links);
 }
 
 void BodyLine(Conversion& c, std::string_view line) {
@@ -505,7 +773,20 @@ void TitleLine(Conversion& c, std::string_view line) {
 // colour in force.
 void TopicLine(Conversion& c, std::string_view line) {
   c.topic = TrimBlanks(line.substr(1));
+  c.currentTopic = TopicExactly(c.names, c.topic);
   c.color.clear();
+  // Before the first anchor of a topic, those of the aliases that name it,
+  // so that a link from another page arrives: the first alias of each name
+  // only, and none whose name a topic has.
+  if (c.topicsWritten.insert(c.topic).second) {
+    for (const Names::Alias& alias : c.names.aliases) {
+      if (AliasExactly(c.names, alias.name) == &alias &&
+          TopicExactly(c.names, alias.name) < 0 &&
+          AliasTopic(c.names, alias) == c.currentTopic) {
+        c.page += "<a name=\"" + PageText(alias.name) + "\"></a>";
+      }
+    }
+  }
   c.page += "<a name=\"" + PageText(c.topic) + "\"><span class=\"top1\">";
   c.firstTitle = true;
 }
@@ -556,6 +837,39 @@ void InBody(Conversion& c, std::string_view line, bool last) {
 }
 
 enum class State { kHeader, kTitle, kBlankSkip, kBody };
+
+// The first pass's names: every alias line wherever it stands; once a topic
+// line of two characters or more has ended the header, every topic line
+// and every far2l anchor line, this one under the topic line last read.
+Names LearnNames(const HelpLines& help) {
+  Names names;
+  names.utf8 = help.utf8;
+  bool header = true;
+  std::string lastTopic;
+  for (const std::string& line : help.scanned) {
+    const Kind kind = KindOf(line);
+    if (kind == Kind::kAlias) {
+      const std::string alias = TrimBlanks(line.substr(1));
+      const size_t equals = alias.find('=');
+      const std::string name = alias.substr(0, equals);
+      names.aliases.push_back(
+          {name, alias.substr(equals + 1), Small(name, help.utf8)});
+      continue;
+    }
+    if (header && !(kind == Kind::kTopic && line.size() >= 2)) continue;
+    header = false;
+    if (kind == Kind::kTopic) {
+      lastTopic = TrimBlanks(line.substr(1));
+      if (TopicExactly(names, lastTopic) < 0) {
+        names.topics.push_back(lastTopic);
+        names.smallTopics.push_back(Small(lastTopic, help.utf8));
+      }
+    } else if (kind == Kind::kAnchor) {
+      names.anchors.insert(lastTopic + "??" + TrimBlanks(line.substr(3)));
+    }
+  }
+  return names;
+}
 
 }  // namespace
 
@@ -680,67 +994,7 @@ std::string PageText(std::string_view text) { return Glyphs(Escape(text)); }
 
 std::string ConvertLine(std::string_view line, char marker, bool* centered,
                         std::string* color) {
-  std::string escaped = Escape(line);
-  if (escaped.empty()) return "";
-  std::string out;
-  *centered = escaped[0] == '^';
-  if (*centered) {
-    out += "<span class=\"center1\">";
-    escaped.erase(0, 1);
-  }
-  // The colour in force carries into the line, inside its centring.
-  out += *color;
-  const ScanLine s(escaped);
-  bool highlight = false;
-  std::string trueColor;
-  int p = 1;
-  while (p <= s.n()) {
-    char c = s.At(p);
-    int afterTrueColor = 0;
-    if (IsDoubled(c, s.At(p + 1))) {
-      out += c;
-      p += 2;
-    } else if (c == '#') {
-      out += highlight ? "</span>" : "<span class=\"high1\">";
-      highlight = !highlight;
-      p += 1;
-    } else if (c == '~') {
-      int after = Hyperlink(s, p, &out);
-      if (after == 0) {
-        out += '~';
-        p += 1;
-      } else {
-        p = after;
-      }
-    } else if (marker != '\0' && c == marker && s.At(p + 1) == '-') {
-      if (!color->empty()) out += "</span>";
-      color->clear();
-      p += 2;
-    } else if (marker != '\0' && c == marker && DigitValue(s.At(p + 1)) >= 0 &&
-               DigitValue(s.At(p + 2)) >= 0) {
-      if (!color->empty()) out += "</span>";
-      *color = std::string("<span class=c") + s.At(p + 1) + s.At(p + 2) + ">";
-      out += *color;
-      p += 3;
-    } else if (marker != '\0' && c == marker && s.At(p + 1) == '(' &&
-               (afterTrueColor = TrueColor(s, p, &trueColor)) != 0) {
-      // A code with neither colour is dropped and changes nothing.
-      if (!trueColor.empty()) {
-        if (!color->empty()) out += "</span>";
-        *color = trueColor;
-        out += *color;
-      }
-      p = afterTrueColor;
-    } else {
-      out += c;
-      p += 1;
-    }
-  }
-  // No span passes the end of its line; the colour stays in force.
-  if (highlight) out += "</span>";
-  if (!color->empty()) out += "</span>";
-  if (*centered) out += "</span>";
-  return Glyphs(out);
+  return ConvertLinkedLine(line, marker, centered, color, nullptr);
 }
 
 std::string PageHead(std::string_view helpFile, std::string_view title) {
@@ -772,6 +1026,7 @@ std::string Page(std::string_view helpFile, std::string_view title) {
   Conversion c;
   c.marker = ScanColors(help.scanned, &pairs);
   c.utf8 = help.utf8;
+  c.names = LearnNames(help);
   c.page = Head(title, pairs, help.utf8);
 
   State state = State::kHeader;
