@@ -74,8 +74,9 @@ HelpFacts ScanHelp(LineReader& help) {
   // The first option line of the whole file wins here, wherever it stands;
   // its marker already counts for the pairs of its own line.
   while (facts.colorMarker == '\0' && !AtEnd(help)) {
+    const std::int64_t at = help.bufferStart + help.position;
     const HelpLine line = ReadHelpLine(help);
-    LearnTopicLine(facts.topics, &inHeader, line.text);
+    LearnTopicLine(facts.topics, &inHeader, line.text, at);
     if (inHeader && !languageSeen) languageSeen = LearnLanguage(facts, line.text);
     if (IsOptionLine(line.text)) {
       facts.colorMarker = MarkerOfOptionLine(line.text);
@@ -85,14 +86,15 @@ HelpFacts ScanHelp(LineReader& help) {
   // From here on no line matters as a line: the whole lines of a buffer are
   // taken as one stretch.
   while (!AtEnd(help)) {
+    const std::int64_t at = help.bufferStart + help.position;
     std::string_view lines = ReadWholeLines(help);
     if (!lines.empty()) {
       if (inHeader && !languageSeen) languageSeen = LearnLanguages(facts, lines);
-      LearnTopicLines(facts.topics, &inHeader, lines);
+      LearnTopicLines(facts.topics, &inHeader, lines, at);
     } else {
       lines = ReadHelpLine(help).text;
       if (inHeader && !languageSeen) languageSeen = LearnLanguage(facts, lines);
-      LearnTopicLine(facts.topics, &inHeader, lines);
+      LearnTopicLine(facts.topics, &inHeader, lines, at);
     }
     FlagPairs(facts, lines);
   }
@@ -104,6 +106,6 @@ HelpFacts ScanHelp(LineReader& help) {
     facts.encoding = TextEncoding::kUtf8;
   }
   facts.topics.encoding = facts.encoding;
-  FinishTopicNames(facts.topics);
+  FinishTopicNames(facts.topics, facts.textLength);
   return facts;
 }

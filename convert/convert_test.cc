@@ -44,6 +44,14 @@ TEST(ConvertHelpTextTest, OnlyTheFinalSubEndsTheText) {
       {"nothing but SUBs", "\x1A\x1A", ""},
       // A header line, then the last line, written as it stands.
       {"a SUB first, then text", "\x1A\r\nx\x1Ay", "x&#8594;y"},
+      // The first pass learns the last line as the text ends it too.
+      {"a last topic line cut by the final SUB", "@T\n~x~@t@\n@t\x1A",
+       "<a name=\"T\"><span class=\"top1\"></span>\r\n\r\n"
+       "<a class=\"link1\" href=\"#t\">x</a>\r\n"
+       "<a name=\"t\"><span class=\"top1\"></span>"},
+      {"a last alias line cut by the final SUB", "@A\n~x~@Y@\n@Y=A\x1A\x1A\r\n",
+       "<a name=\"Y\"></a><a name=\"A\"><span class=\"top1\"></span>\r\n\r\n"
+       "<a class=\"link1\" href=\"#A\">x</a>\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

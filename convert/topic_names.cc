@@ -52,26 +52,17 @@ int TopicOfAlias(const TopicNames& names, std::string_view target) {
 
 }  // namespace
 
-void LearnTopicLine(TopicNames& names, bool* inHeader, std::string_view line) {
-  const LineKind kind = KindOfLine(line);
-  if (names.contentsTitleNext && kind != LineKind::kAlias) {
-    names.contentsTitleNext = false;
-    if (!line.empty() && line[0] == '$') {
-      for (char c : line.substr(1)) {
-        if (c == '#' || (names.contentsTitle.empty() && c == ' ')) continue;
-        names.contentsTitle.push_back(c);
-      }
-    }
-  }
-  switch (kind) {
+namespace {
+
+// Learns a line of a kind that names something, as it stood in the header
+// section (inHeader) or not.
+void Learn(TopicNames& names, bool inHeader, std::string_view line) {
+  switch (KindOfLine(line)) {
     case LineKind::kTopic: {
       // A line shorter than two characters never ends the header.
-      if (*inHeader && line.size() < 2) return;
-      *inHeader = false;
+      if (inHeader && line.size() < 2) return;
       const std::string_view name = TrimBlanks(line.substr(1));
       names.lastTopic = name;
-      names.contentsTitleNext =
-          name == "Contents" && names.contentsTitle.empty();
       TopicNames::Named& named = names.byName[names.lastTopic];
       if (named.topic >= 0) return;  // a name that came before
       named.topic = static_cast<int>(names.topics.size());
@@ -88,7 +79,7 @@ void LearnTopicLine(TopicNames& names, bool* inHeader, std::string_view line) {
       return;
     }
     case LineKind::kAnchor: {
-      if (*inHeader || names.topics.empty()) return;
+      if (inHeader || names.topics.empty()) return;
       // The anchor belongs to the topic line last read.
       std::string key = names.lastTopic;
       key += "??";
@@ -101,12 +92,56 @@ void LearnTopicLine(TopicNames& names, bool* inHeader, std::string_view line) {
   }
 }
 
+// The line waiting is learnt: a later line that names something shows
+// that the text goes on behind it.
+void LearnWaiting(TopicNames& names) {
+  if (!names.waiting) return;
+  names.waiting = false;
+  Learn(names, names.waitingInHeader, names.waitingLine);
+}
+
+}  // namespace
+
+void LearnTopicLine(TopicNames& names, bool* inHeader, std::string_view line,
+                    std::int64_t at) {
+  const LineKind kind = KindOfLine(line);
+  if (names.contentsTitleNext && kind != LineKind::kAlias) {
+    names.contentsTitleNext = false;
+    if (!line.empty() && line[0] == '$') {
+      for (char c : line.substr(1)) {
+        if (c == '#' || (names.contentsTitle.empty() && c == ' ')) continue;
+        names.contentsTitle.push_back(c);
+      }
+      names.contentsTitleEnd = at + static_cast<std::int64_t>(line.size());
+    }
+  }
+  if (kind != LineKind::kTopic && kind != LineKind::kAlias &&
+      kind != LineKind::kAnchor) {
+    return;
+  }
+  if (kind == LineKind::kTopic && *inHeader && line.size() < 2) return;
+  // The text of a help file ends at its final SUB, known only at its end:
+  // the last line that names something waits, since a SUB there may end
+  // the text inside it.
+  LearnWaiting(names);
+  names.waiting = true;
+  names.waitingInHeader = *inHeader;
+  names.waitingLine.assign(line);
+  names.waitingAt = at;
+  if (kind == LineKind::kTopic) {
+    *inHeader = false;
+    names.contentsTitleNext =
+        TrimBlanks(line.substr(1)) == "Contents" && names.contentsTitle.empty();
+  }
+}
+
 void LearnTopicLines(TopicNames& names, bool* inHeader,
-                     std::string_view lines) {
+                     std::string_view lines, std::int64_t at) {
   // Only a line that begins with "@" can be learnt, and "@" is rare: each
   // one is looked at, rather than each line.
   const char* const start = lines.data();
   const char* const end = start + lines.size();
+  auto offset = [&](const char* p) { return at + (p - start); };
   // The title line after the Contents topic's line is wanted too.
   auto learnNext = [&](const char* from) {
     if (!names.contentsTitleNext || from >= end || *from != '$') return;
@@ -115,32 +150,47 @@ void LearnTopicLines(TopicNames& names, bool* inHeader,
     std::string_view line(from, static_cast<size_t>(
                                     (lineEnd == nullptr ? end : lineEnd) - from));
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    LearnTopicLine(names, inHeader, line);
+    LearnTopicLine(names, inHeader, line, offset(from));
   };
   learnNext(start);
-  for (const char* at = start; at < end;) {
-    at = static_cast<const char*>(
-        std::memchr(at, '@', static_cast<size_t>(end - at)));
-    if (at == nullptr) return;
-    if (at != start && at[-1] != '\n') {
-      ++at;
+  for (const char* p = start; p < end;) {
+    p = static_cast<const char*>(
+        std::memchr(p, '@', static_cast<size_t>(end - p)));
+    if (p == nullptr) return;
+    if (p != start && p[-1] != '\n') {
+      ++p;
       continue;
     }
     const char* lineEnd = static_cast<const char*>(
-        std::memchr(at, '\n', static_cast<size_t>(end - at)));
+        std::memchr(p, '\n', static_cast<size_t>(end - p)));
     if (lineEnd == nullptr) lineEnd = end;
-    std::string_view line(at, static_cast<size_t>(lineEnd - at));
+    std::string_view line(p, static_cast<size_t>(lineEnd - p));
     // The stretch holds no CR but those before an LF.
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    LearnTopicLine(names, inHeader, line);
-    at = lineEnd;
-    if (at < end) learnNext(at + 1);
+    LearnTopicLine(names, inHeader, line, offset(p));
+    p = lineEnd;
+    if (p < end) learnNext(p + 1);
   }
 }
 
-void FinishTopicNames(TopicNames& names) {
+void FinishTopicNames(TopicNames& names, std::int64_t textLength) {
+  // The line that waits is cut where the text ends.
+  if (names.waiting && names.waitingAt +
+                               static_cast<std::int64_t>(names.waitingLine.size()) >
+                           textLength) {
+    names.waitingLine.resize(static_cast<size_t>(
+        std::max<std::int64_t>(0, textLength - names.waitingAt)));
+  }
+  LearnWaiting(names);
+  if (names.contentsTitleEnd > textLength) {
+    while (!names.contentsTitle.empty() && names.contentsTitle.back() == '\x1A') {
+      names.contentsTitle.pop_back();
+    }
+  }
   names.lastTopic.clear();
   names.lastTopic.shrink_to_fit();
+  names.waitingLine.clear();
+  names.waitingLine.shrink_to_fit();
   // The first of each name in small letters counts.
   std::string small;
   for (size_t i = 0; i < names.topics.size(); ++i) {

@@ -61,6 +61,13 @@ struct TopicNames {
   // next title line would be the Contents topic's.
   std::string lastTopic;
   bool contentsTitleNext = false;
+  std::int64_t contentsTitleEnd = 0;  // where its line ends in the file
+  // The last line that names something, not yet learnt: where it stands
+  // in the file, and whether it stood in the header section.
+  bool waiting = false;
+  bool waitingInHeader = false;
+  std::string waitingLine;
+  std::int64_t waitingAt = 0;
   // The aliases that write an anchor, by the topic they name: those whose
   // name is no topic's and comes first, in file order within each topic.
   std::vector<int> anchoredAliases;
@@ -68,13 +75,16 @@ struct TopicNames {
 
 // What the first pass learns from each line, in file order: a topic line
 // (once the header section has ended, as the topic converter ends it), an
-// alias line, an anchor line inside a topic. inHeader starts true.
-void LearnTopicLine(TopicNames& names, bool* inHeader, std::string_view line);
-// The same for each line of a stretch of whole lines.
-void LearnTopicLines(TopicNames& names, bool* inHeader,
-                     std::string_view lines);
-// Once every line is learnt.
-void FinishTopicNames(TopicNames& names);
+// alias line, an anchor line inside a topic. inHeader starts true; at is
+// where the line begins in the file.
+void LearnTopicLine(TopicNames& names, bool* inHeader, std::string_view line,
+                    std::int64_t at);
+// The same for each line of a stretch of whole lines that begins at at.
+void LearnTopicLines(TopicNames& names, bool* inHeader, std::string_view lines,
+                     std::int64_t at);
+// Once every line is learnt, with the length of the file's text (the bytes
+// before its final SUB), which a last line may pass.
+void FinishTopicNames(TopicNames& names, std::int64_t textLength);
 
 // The first topic of that name, exactly; -1 for none.
 int TopicNamed(const TopicNames& names, std::string_view name);
