@@ -74,9 +74,9 @@ HelpFacts ScanHelp(LineReader& help) {
   // The first option line of the whole file wins here, wherever it stands;
   // its marker already counts for the pairs of its own line.
   while (facts.colorMarker == '\0' && !AtEnd(help)) {
-    const std::int64_t at = help.bufferStart + help.position;
     const HelpLine line = ReadHelpLine(help);
-    LearnTopicLine(facts.topics, &inHeader, line.text, at);
+    LearnTopicLine(facts.topics, &inHeader, line.text,
+                   help.bufferStart + help.position);
     if (inHeader && !languageSeen) languageSeen = LearnLanguage(facts, line.text);
     if (IsOptionLine(line.text)) {
       facts.colorMarker = MarkerOfOptionLine(line.text);
@@ -94,7 +94,8 @@ HelpFacts ScanHelp(LineReader& help) {
     } else {
       lines = ReadHelpLine(help).text;
       if (inHeader && !languageSeen) languageSeen = LearnLanguage(facts, lines);
-      LearnTopicLine(facts.topics, &inHeader, lines, at);
+      LearnTopicLine(facts.topics, &inHeader, lines,
+                     help.bufferStart + help.position);
     }
     FlagPairs(facts, lines);
   }

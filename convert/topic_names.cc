@@ -103,7 +103,7 @@ void LearnWaiting(TopicNames& names) {
 }  // namespace
 
 void LearnTopicLine(TopicNames& names, bool* inHeader, std::string_view line,
-                    std::int64_t at) {
+                    std::int64_t next) {
   const LineKind kind = KindOfLine(line);
   if (names.contentsTitleNext && kind != LineKind::kAlias) {
     names.contentsTitleNext = false;
@@ -112,7 +112,7 @@ void LearnTopicLine(TopicNames& names, bool* inHeader, std::string_view line,
         if (c == '#' || (names.contentsTitle.empty() && c == ' ')) continue;
         names.contentsTitle.push_back(c);
       }
-      names.contentsTitleEnd = at + static_cast<std::int64_t>(line.size());
+      names.contentsTitleEnd = next;
     }
   }
   if (kind != LineKind::kTopic && kind != LineKind::kAlias &&
@@ -127,7 +127,7 @@ void LearnTopicLine(TopicNames& names, bool* inHeader, std::string_view line,
   names.waiting = true;
   names.waitingInHeader = *inHeader;
   names.waitingLine.assign(line);
-  names.waitingAt = at;
+  names.waitingNext = next;
   if (kind == LineKind::kTopic) {
     *inHeader = false;
     names.contentsTitleNext =
@@ -141,16 +141,20 @@ void LearnTopicLines(TopicNames& names, bool* inHeader,
   // one is looked at, rather than each line.
   const char* const start = lines.data();
   const char* const end = start + lines.size();
-  auto offset = [&](const char* p) { return at + (p - start); };
+  // Where the line that ends at lineEnd (its LF, or the stretch's end)
+  // is followed by the next.
+  auto next = [&](const char* lineEnd) {
+    return at + (lineEnd - start) + (lineEnd < end ? 1 : 0);
+  };
   // The title line after the Contents topic's line is wanted too.
   auto learnNext = [&](const char* from) {
     if (!names.contentsTitleNext || from >= end || *from != '$') return;
     const char* lineEnd = static_cast<const char*>(
         std::memchr(from, '\n', static_cast<size_t>(end - from)));
-    std::string_view line(from, static_cast<size_t>(
-                                    (lineEnd == nullptr ? end : lineEnd) - from));
+    if (lineEnd == nullptr) lineEnd = end;
+    std::string_view line(from, static_cast<size_t>(lineEnd - from));
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    LearnTopicLine(names, inHeader, line, offset(from));
+    LearnTopicLine(names, inHeader, line, next(lineEnd));
   };
   learnNext(start);
   for (const char* p = start; p < end;) {
@@ -167,22 +171,22 @@ void LearnTopicLines(TopicNames& names, bool* inHeader,
     std::string_view line(p, static_cast<size_t>(lineEnd - p));
     // The stretch holds no CR but those before an LF.
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    LearnTopicLine(names, inHeader, line, offset(p));
+    LearnTopicLine(names, inHeader, line, next(lineEnd));
     p = lineEnd;
     if (p < end) learnNext(p + 1);
   }
 }
 
 void FinishTopicNames(TopicNames& names, std::int64_t textLength) {
-  // The line that waits is cut where the text ends.
-  if (names.waiting && names.waitingAt +
-                               static_cast<std::int64_t>(names.waitingLine.size()) >
-                           textLength) {
-    names.waitingLine.resize(static_cast<size_t>(
-        std::max<std::int64_t>(0, textLength - names.waitingAt)));
+  // The text ends inside the line that waits: from its final SUB on, the
+  // line holds SUBs alone (its CRs are dropped), and they go.
+  if (names.waiting && textLength < names.waitingNext) {
+    while (!names.waitingLine.empty() && names.waitingLine.back() == '\x1A') {
+      names.waitingLine.pop_back();
+    }
   }
   LearnWaiting(names);
-  if (names.contentsTitleEnd > textLength) {
+  if (textLength < names.contentsTitleEnd) {
     while (!names.contentsTitle.empty() && names.contentsTitle.back() == '\x1A') {
       names.contentsTitle.pop_back();
     }

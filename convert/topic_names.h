@@ -61,13 +61,13 @@ struct TopicNames {
   // next title line would be the Contents topic's.
   std::string lastTopic;
   bool contentsTitleNext = false;
-  std::int64_t contentsTitleEnd = 0;  // where its line ends in the file
-  // The last line that names something, not yet learnt: where it stands
-  // in the file, and whether it stood in the header section.
+  std::int64_t contentsTitleEnd = 0;  // where the line after it begins
+  // The last line that names something, not yet learnt: where the line
+  // after it begins in the file, and whether it stood in the header.
   bool waiting = false;
   bool waitingInHeader = false;
   std::string waitingLine;
-  std::int64_t waitingAt = 0;
+  std::int64_t waitingNext = 0;
   // The aliases that write an anchor, by the topic they name: those whose
   // name is no topic's and comes first, in file order within each topic.
   std::vector<int> anchoredAliases;
@@ -75,10 +75,10 @@ struct TopicNames {
 
 // What the first pass learns from each line, in file order: a topic line
 // (once the header section has ended, as the topic converter ends it), an
-// alias line, an anchor line inside a topic. inHeader starts true; at is
-// where the line begins in the file.
+// alias line, an anchor line inside a topic. inHeader starts true; next is
+// where the line after it begins in the file (or the data's end).
 void LearnTopicLine(TopicNames& names, bool* inHeader, std::string_view line,
-                    std::int64_t at);
+                    std::int64_t next);
 // The same for each line of a stretch of whole lines that begins at at.
 void LearnTopicLines(TopicNames& names, bool* inHeader, std::string_view lines,
                      std::int64_t at);
