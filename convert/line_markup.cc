@@ -192,7 +192,7 @@ void WriteResolvedTarget(TextWriter& page, LinkContext& links) {
   }
   const std::string_view topic = names.topics[static_cast<size_t>(link.topic)];
   WriteEscaped(page, topic);
-  if (!link.anchor.empty()) {
+  if (link.toAnchor) {
     Write(page, "??");
     WriteEscaped(page, link.anchor);
   }

@@ -257,6 +257,7 @@ ResolvedLink ResolveLink(const TopicNames& names, std::string_view target,
         small->append("??");
         small->append(anchor);
         if (names.anchors.find(std::string_view(*small)) != names.anchors.end()) {
+          link.toAnchor = true;
           link.anchor = anchor;
         }
       }

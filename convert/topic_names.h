@@ -99,7 +99,9 @@ enum class LinkMatch {
 struct ResolvedLink {
   LinkMatch match = LinkMatch::kNoTopic;
   int topic = -1;
-  // For a far2l anchor that the page has: "name" of "Topic??name".
+  // For a far2l anchor that the page has: "name" of "Topic??name" (which
+  // may be empty: "@??" names an anchor too).
+  bool toAnchor = false;
   std::string_view anchor;
 };
 // The target of an internal link, as the help file writes it (doubled
