@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "convert/color_codes.h"
+#include "convert/topic_check.h"
 #include "html/html_writer.h"
 #include "html/page_frame.h"
 #include "text/byte_scan.h"
@@ -206,74 +207,6 @@ void StartTopic(TopicConverter& topics, long line) {
   }
 }
 
-// FAR shows no help line of more than 300 characters, and reading keeps
-// 65,536 bytes.
-constexpr long kFarLineLimit = 300;
-
-void CheckLine(TopicConverter& topics, const HelpLine& help) {
-  CheckLog& check = *topics.markup.links.check;
-  if (help.overlong) {
-    Finding finding;
-    finding.line = help.number;
-    finding.kind = FindingKind::kOverlongLine;
-    check.findings.push_back(finding);
-  }
-  long characters = 0;
-  for (char c : help.text) {
-    if (!topics.utf8 || (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-      ++characters;
-    }
-  }
-  if (characters > kFarLineLimit) {
-    Finding finding;
-    finding.line = help.number;
-    finding.kind = FindingKind::kLongLine;
-    finding.number = characters;
-    check.findings.push_back(finding);
-  }
-}
-
-// The topics FAR opens by itself need no link.
-bool OpenedByFar(std::string_view name) {
-  return name == "Contents" || name == "Config" || name == "Editor" ||
-         name == "Viewer" || name.substr(0, 4) == "Help";
-}
-
-void CheckTopics(TopicConverter& topics) {
-  const TopicNames& names = topics.facts.topics;
-  CheckLog& check = *topics.markup.links.check;
-  const std::vector<bool>& reached = topics.markup.links.reached;
-  const size_t count = std::min(names.topics.size(), topics.topicLines.size());
-  for (size_t i = 0; i < count; ++i) {
-    const std::string_view name = names.topics[i];
-    std::string small;
-    AppendSmallLetters(name, names.encoding, &small);
-    const auto first = names.bySmallName.find(small);
-    if (first != names.bySmallName.end() && first->second.topic >= 0 &&
-        static_cast<size_t>(first->second.topic) != i) {
-      const size_t other = static_cast<size_t>(first->second.topic);
-      Finding finding;
-      finding.line = topics.topicLines[i];
-      finding.kind = FindingKind::kCaseTwins;
-      finding.first = name;
-      finding.second = names.topics[other];
-      finding.number = other < count ? topics.topicLines[other] : 0;
-      check.findings.push_back(finding);
-    }
-    if (!reached[i] && !OpenedByFar(name)) {
-      Finding finding;
-      finding.line = topics.topicLines[i];
-      finding.kind = FindingKind::kUnreachedTopic;
-      finding.first = name;
-      check.findings.push_back(finding);
-    }
-  }
-  std::stable_sort(check.findings.begin(), check.findings.end(),
-                   [](const Finding& a, const Finding& b) {
-                     return a.line < b.line;
-                   });
-}
-
 void Close(TopicConverter& topics) {
   WriteHtmlFooter(topics.page);
   topics.state = TopicState::kClosed;
@@ -314,7 +247,7 @@ void TakeLine(TopicConverter& topics, const HelpLine& help, bool last) {
   const LineKind kind = KindOfLine(line);
   LinkContext& links = topics.markup.links;
   links.line = help.number;
-  if (links.check != nullptr) CheckLine(topics, help);
+  if (links.check != nullptr) CheckLine(*links.check, help, topics.utf8);
   if (topics.state == TopicState::kHeader) ReadHeaderOptions(topics, line);
   for (;;) {
     switch (topics.state) {
@@ -398,5 +331,9 @@ void TakeLine(TopicConverter& topics, const HelpLine& help, bool last) {
 
 void FinishTopics(TopicConverter& topics) {
   if (topics.state != TopicState::kClosed) TakeLine(topics, HelpLine(), true);
-  if (topics.markup.links.check != nullptr) CheckTopics(topics);
+  LinkContext& links = topics.markup.links;
+  if (links.check != nullptr) {
+    CheckTopics(*links.check, topics.facts.topics, links.reached,
+                topics.topicLines);
+  }
 }
