@@ -71,16 +71,28 @@ HelpFacts ScanHelp(LineReader& help) {
   help.wholeCharacters = startsMarked;
   bool inHeader = true;
   bool languageSeen = false;
+  // Where the line after the marker's option line begins, and whether the
+  // marker stood in that line's last run of SUBs: a final SUB there ends
+  // the text before the marker, and the line names none.
+  std::int64_t markerLineNext = 0;
+  bool markerAmongLastSubs = false;
   // The first option line of the whole file wins here, wherever it stands;
   // its marker already counts for the pairs of its own line.
   while (facts.colorMarker == '\0' && !AtEnd(help)) {
     const HelpLine line = ReadHelpLine(help);
-    LearnTopicLine(facts.topics, &inHeader, line.text,
-                   help.bufferStart + help.position);
+    const std::int64_t next = help.bufferStart + help.position;
+    LearnTopicLine(facts.topics, &inHeader, line.text, next);
     if (inHeader && !languageSeen) languageSeen = LearnLanguage(facts, line.text);
     if (IsOptionLine(line.text)) {
       facts.colorMarker = MarkerOfOptionLine(line.text);
-      if (facts.colorMarker != '\0') FlagPairs(facts, line.text);
+      if (facts.colorMarker != '\0') {
+        FlagPairs(facts, line.text);
+        const size_t marker = line.text.find('=') + 1;
+        size_t subs = line.text.size();
+        while (subs > 0 && line.text[subs - 1] == kEndOfFile) --subs;
+        markerLineNext = next;
+        markerAmongLastSubs = marker >= subs;
+      }
     }
   }
   // From here on no line matters as a line: the whole lines of a buffer are
@@ -101,6 +113,10 @@ HelpFacts ScanHelp(LineReader& help) {
   }
   WatchUtf8(help, nullptr);
   facts.textLength = TextLength(help);
+  if (markerAmongLastSubs && facts.textLength < markerLineNext) {
+    facts.colorMarker = '\0';
+    facts.colorPairs = {};
+  }
   // What follows the final SUB is SUB, CR and LF alone: it cannot change
   // the pairs, the marker or the encoding, which were taken from it too.
   if (startsMarked || (IsWellFormed(utf8) && utf8.multiByte)) {

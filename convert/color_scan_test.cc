@@ -63,6 +63,11 @@ TEST(ScanHelpTest, Table) {
       {"the option name is case-sensitive", "ctrlcolorchar=\\\r\n\\1F\r\n",
        '\0', {}},
       {"empty file", "", '\0', {}},
+      // The text ends at the final SUB, before the marker it would name.
+      {"a marker that is the final SUB", "x\x1A" "1F CtrlColorChar=\x1A\r\n\x1A",
+       '\0', {}},
+      {"a SUB marker inside the text", "CtrlColorChar=\x1A\r\n\x1A" "1F.", '\x1A',
+       {"1F"}},
       // Past the first buffer the lines go as stretches; a lone CR ends a
       // stretch, and a code at a buffer's end still counts.
       {"codes far into the file, after a lone CR",
