@@ -49,4 +49,11 @@ inline int NextSpecial(const ScanLine& s, int q) {
   return q;
 }
 
+// The end of the stretch from q on that holds nothing but plain text and
+// characters that escaping changes, up to `to`.
+inline int EndOfEscapedStretch(const ScanLine& s, int q, int to) {
+  while (q < to && NeedsEscaping(s.cells[q])) q = s.NextMark(q + 1);
+  return q < to ? q : to;
+}
+
 #endif  // VELLOMAR_CONVERT_SCAN_LINE_H_
