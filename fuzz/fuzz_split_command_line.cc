@@ -46,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The option's value, whole, joined at the end.
   if (!arguments.mainHelp.empty()) values.push_back("=" + arguments.mainHelp);
   if (arguments.valueMissing) values.push_back("=?");
+  if (arguments.utf8Page) values.push_back("=utf-8");
   FUZZ_EXPECT_EQUAL(Joined(model::SplitCommandLine(text)), Joined(values),
                     text);
   return 0;

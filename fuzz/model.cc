@@ -973,11 +973,15 @@ std::vector<std::string> SplitCommandLine(std::string_view text) {
   }
   // "--main-help" takes the next one as its value unless it starts with
   // "-"; the value, whole, comes last as "=value", a missing one as "=?".
+  // "--utf-8" is no argument: it comes last as "=utf-8".
   std::vector<std::string> arguments;
   std::string mainHelp;
   bool missing = false;
+  bool utf8 = false;
   for (size_t k = 0; k < given.size(); ++k) {
-    if (given[k] != "--main-help") {
+    if (given[k] == "--utf-8") {
+      utf8 = true;
+    } else if (given[k] != "--main-help") {
       arguments.push_back(given[k].substr(0, kLineCapacity));
     } else if (k + 1 < given.size() && given[k + 1][0] != '-') {
       mainHelp = given[++k];
@@ -987,6 +991,7 @@ std::vector<std::string> SplitCommandLine(std::string_view text) {
   }
   if (!mainHelp.empty()) arguments.push_back("=" + mainHelp);
   if (missing) arguments.push_back("=?");
+  if (utf8) arguments.push_back("=utf-8");
   return arguments;
 }
 

@@ -57,7 +57,8 @@ HelpLines ReadHelpFile(std::string_view bytes);
 
 // The arguments of a command line handed over as one text: empty ones
 // dropped, each cut at 255 characters, "--main-help" and its value taken
-// out and told at the end ("=value", or "=?" for a missing value).
+// out and told at the end ("=value", or "=?" for a missing value), and
+// "--utf-8" taken out and told at the end ("=utf-8").
 std::vector<std::string> SplitCommandLine(std::string_view text);
 
 // The HTML of one line, for the marker (NUL: none). centered is set as the
