@@ -1,5 +1,7 @@
 #include "app/site_check.h"
 
+#include "app/finding_text.h"
+
 #include <algorithm>
 
 #include "text/console_text.h"
@@ -7,74 +9,6 @@
 
 namespace {
 
-// The texts of the findings, code page 866, the same as "vellomar --check"
-// prints; each comment gives the text.
-// A missing target: "нет ни темы, ни псевдонима "X"" or "у ссылки нет
-// цели", then "; на странице ссылка ведёт в тему "Y"" or "; в файле нет ни
-// одной темы".
-constexpr std::string_view kNoTarget =
-    "\xAD\xA5\xE2 \xAD\xA8 \xE2\xA5\xAC\xEB, \xAD\xA8 \xAF\xE1\xA5\xA2\xA4"
-    "\xAE\xAD\xA8\xAC\xA0 ";
-constexpr std::string_view kEmptyTarget =
-    "\xE3 \xE1\xE1\xEB\xAB\xAA\xA8 \xAD\xA5\xE2 \xE6\xA5\xAB\xA8";
-constexpr std::string_view kSentTo =
-    "; \xAD\xA0 \xE1\xE2\xE0\xA0\xAD\xA8\xE6\xA5 \xE1\xE1\xEB\xAB\xAA\xA0 "
-    "\xA2\xA5\xA4\xF1\xE2 \xA2 \xE2\xA5\xAC\xE3 ";
-constexpr std::string_view kNoTopics =
-    "; \xA2 \xE4\xA0\xA9\xAB\xA5 \xAD\xA5\xE2 \xAD\xA8 \xAE\xA4\xAD\xAE\xA9"
-    " \xE2\xA5\xAC\xEB";
-// "ссылка "x" ведёт в тему "X" лишь без учёта регистра букв"
-constexpr std::string_view kLink = "\xE1\xE1\xEB\xAB\xAA\xA0 ";
-constexpr std::string_view kLeadsTo =
-    " \xA2\xA5\xA4\xF1\xE2 \xA2 \xE2\xA5\xAC\xE3 ";
-constexpr std::string_view kCaseOnlyEnd =
-    " \xAB\xA8\xE8\xEC \xA1\xA5\xA7 \xE3\xE7\xF1\xE2\xA0 \xE0\xA5\xA3\xA8"
-    "\xE1\xE2\xE0\xA0 \xA1\xE3\xAA\xA2";
-// "ссылка на тему "X" справки FAR"
-constexpr std::string_view kLinkToTopic =
-    "\xE1\xE1\xEB\xAB\xAA\xA0 \xAD\xA0 \xE2\xA5\xAC\xE3 ";
-constexpr std::string_view kOfFarHelp = " \xE1\xAF\xE0\xA0\xA2\xAA\xA8 FAR";
-// "ссылка в другой файл помощи "<path\>Topic""
-constexpr std::string_view kOtherFile =
-    "\xE1\xE1\xEB\xAB\xAA\xA0 \xA2 \xA4\xE0\xE3\xA3\xAE\xA9 \xE4\xA0\xA9"
-    "\xAB \xAF\xAE\xAC\xAE\xE9\xA8 ";
-// The same name twice: "тема "X" уже есть в строке N"; names that differ
-// in letter case: "темы "X" и "x" (строка N) различаются только регистром
-// букв".
-constexpr std::string_view kTopic = "\xE2\xA5\xAC\xA0 ";
-constexpr std::string_view kAlreadyAtLine =
-    " \xE3\xA6\xA5 \xA5\xE1\xE2\xEC \xA2 \xE1\xE2\xE0\xAE\xAA\xA5 ";
-constexpr std::string_view kTopics = "\xE2\xA5\xAC\xEB ";
-constexpr std::string_view kAnd = " \xA8 ";
-constexpr std::string_view kAtLine = " (\xE1\xE2\xE0\xAE\xAA\xA0 ";
-constexpr std::string_view kTwinsEnd =
-    ") \xE0\xA0\xA7\xAB\xA8\xE7\xA0\xEE\xE2\xE1\xEF \xE2\xAE\xAB\xEC\xAA"
-    "\xAE \xE0\xA5\xA3\xA8\xE1\xE2\xE0\xAE\xAC \xA1\xE3\xAA\xA2";
-// "на тему "X" не ведёт ни одна ссылка и ни один псевдоним"
-constexpr std::string_view kUnreachedStart = "\xAD\xA0 \xE2\xA5\xAC\xE3 ";
-constexpr std::string_view kUnreachedEnd =
-    " \xAD\xA5 \xA2\xA5\xA4\xF1\xE2 \xAD\xA8 \xAE\xA4\xAD\xA0 \xE1\xE1\xEB"
-    "\xAB\xAA\xA0 \xA8 \xAD\xA8 \xAE\xA4\xA8\xAD \xAF\xE1\xA5\xA2\xA4\xAE"
-    "\xAD\xA8\xAC";
-// "незавершённая ссылка: нет парной "~" или закрывающей "@""
-constexpr std::string_view kIncomplete =
-    "\xAD\xA5\xA7\xA0\xA2\xA5\xE0\xE8\xF1\xAD\xAD\xA0\xEF \xE1\xE1\xEB\xAB"
-    "\xAA\xA0: \xAD\xA5\xE2 \xAF\xA0\xE0\xAD\xAE\xA9 \"~\" \xA8\xAB\xA8 "
-    "\xA7\xA0\xAA\xE0\xEB\xA2\xA0\xEE\xE9\xA5\xA9 \"@\"";
-// "строка длиннее предела FAR в 300 символов: N"
-constexpr std::string_view kLongLine =
-    "\xE1\xE2\xE0\xAE\xAA\xA0 \xA4\xAB\xA8\xAD\xAD\xA5\xA5 \xAF\xE0\xA5\xA4"
-    "\xA5\xAB\xA0 FAR \xA2 300 \xE1\xA8\xAC\xA2\xAE\xAB\xAE\xA2: ";
-// "строка длиннее 65536 байт, её конец пропущен"
-constexpr std::string_view kOverlong =
-    "\xE1\xE2\xE0\xAE\xAA\xA0 \xA4\xAB\xA8\xAD\xAD\xA5\xA5 65536 \xA1\xA0"
-    "\xA9\xE2, \xA5\xF1 \xAA\xAE\xAD\xA5\xE6 \xAF\xE0\xAE\xAF\xE3\xE9\xA5"
-    "\xAD";
-// The summary after a file's findings: "Help.hlf: проблем: N, заметок: M"
-constexpr std::string_view kProblems = "\xAF\xE0\xAE\xA1\xAB\xA5\xAC: ";
-constexpr std::string_view kNotes = ", \xA7\xA0\xAC\xA5\xE2\xAE\xAA: ";
-// Kept in English, the word editors and their error lists know.
-constexpr std::string_view kNote = "note: ";
 
 // The site's own findings. A link into a folder without a help file:
 // "ссылка "<path\>Topic" не находит файла помощи в папке "F"". A link into a
@@ -99,54 +33,6 @@ constexpr std::string_view kUntranslatedEnd =
     " \xAD\xA5 \xAF\xA5\xE0\xA5\xA2\xA5\xA4\xA5\xAD\xA0: \xA5\xF1 \xAD"
     "\xA5\xE2 \xA2 \xE4\xA0\xA9\xAB\xA5 ";
 
-// One line of output, gathered in code page 866 and written whole.
-struct OutputLine {
-  TextWriter& out;
-  bool showsCharacters;  // a UTF-8 terminal or stream, or the Windows console
-  std::string text;
-};
-
-bool IsAscii(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
-void Add(OutputLine& line, std::string_view text) { line.text += text; }
-
-void AddNumber(OutputLine& line, long number) {
-  line.text += std::to_string(number);
-}
-
-// A name in double quotes. A UTF-8 name goes as code page 866 where the
-// code page holds it; else, where the console shows characters, as its own
-// characters in a write of its own, and elsewhere with "?" for what the
-// code page lacks.
-void AddName(OutputLine& line, std::string_view name, TextEncoding encoding) {
-  line.text += '"';
-  std::string cp866;
-  if (encoding == TextEncoding::kCp866 || IsAscii(name)) {
-    line.text += name;
-  } else if (ConvertsExactlyToCp866(name, &cp866)) {
-    line.text += cp866;
-  } else if (line.showsCharacters) {
-    Write(line.out, line.text);
-    line.text.clear();
-    SetTextEncoding(line.out, TextEncoding::kUtf8);
-    Write(line.out, name);
-    SetTextEncoding(line.out, TextEncoding::kCp866);
-  } else {
-    cp866.resize(name.size() + 1);
-    Utf8Decoder decoder;
-    int length = Utf8ToCp866(decoder, name.data(),
-                             static_cast<int>(name.size()), cp866.data());
-    length += FinishUtf8ToCp866(decoder, cp866.data() + length);
-    line.text.append(cp866.data(), static_cast<size_t>(length));
-  }
-  line.text += '"';
-}
-
 // UTF-8 text of the program's own as code page 866, "?" for what the code
 // page lacks: a language's name.
 void AddUtf8Text(OutputLine& line, std::string_view text) {
@@ -156,82 +42,6 @@ void AddUtf8Text(OutputLine& line, std::string_view text) {
                            cp866.data());
   length += FinishUtf8ToCp866(decoder, cp866.data() + length);
   line.text.append(cp866.data(), static_cast<size_t>(length));
-}
-
-void End(OutputLine& line) {
-  line.text += "\r\n";
-  Write(line.out, line.text);
-  line.text.clear();
-}
-
-// What follows "Help.hlf:LINE: " for a finding of the conversion.
-void AddFindingText(OutputLine& line, const Finding& finding,
-                    TextEncoding names) {
-  switch (finding.kind) {
-    case FindingKind::kMissingTarget:
-      if (finding.first.empty()) {
-        Add(line, kEmptyTarget);
-      } else {
-        Add(line, kNoTarget);
-        AddName(line, finding.first, names);
-      }
-      if (finding.second.empty()) {
-        Add(line, kNoTopics);
-      } else {
-        Add(line, kSentTo);
-        AddName(line, finding.second, names);
-      }
-      break;
-    case FindingKind::kCaseOnlyTarget:
-      Add(line, kLink);
-      AddName(line, finding.first, names);
-      Add(line, kLeadsTo);
-      AddName(line, finding.second, names);
-      Add(line, kCaseOnlyEnd);
-      break;
-    case FindingKind::kMainHelpLink:
-      Add(line, kNote);
-      Add(line, kLinkToTopic);
-      AddName(line, finding.first, names);
-      Add(line, kOfFarHelp);
-      break;
-    case FindingKind::kOtherFileLink:
-      Add(line, kNote);
-      Add(line, kOtherFile);
-      AddName(line, finding.first, names);
-      break;
-    case FindingKind::kCaseTwins:
-      if (finding.first == finding.second) {
-        Add(line, kTopic);
-        AddName(line, finding.first, names);
-        Add(line, kAlreadyAtLine);
-        AddNumber(line, finding.number);
-      } else {
-        Add(line, kTopics);
-        AddName(line, finding.first, names);
-        Add(line, kAnd);
-        AddName(line, finding.second, names);
-        Add(line, kAtLine);
-        AddNumber(line, finding.number);
-        Add(line, kTwinsEnd);
-      }
-      break;
-    case FindingKind::kUnreachedTopic:
-      Add(line, kUnreachedStart);
-      AddName(line, finding.first, names);
-      Add(line, kUnreachedEnd);
-      break;
-    case FindingKind::kIncompleteLink:
-      Add(line, kIncomplete);
-      break;
-    case FindingKind::kLongLine:
-      Add(line, kLongLine);
-      AddNumber(line, finding.number);
-      break;
-    case FindingKind::kOverlongLine:
-      Add(line, kOverlong);
-      break;
-  }
 }
 
 void AddSiteFindingText(OutputLine& line, const SiteFinding& finding,
@@ -303,12 +113,6 @@ long WriteSiteFindings(Console& console, std::string_view helpName,
     AddSiteFindingText(line, finding, names);
     End(line);
   }
-  Add(line, helpName);
-  Add(line, ": ");
-  Add(line, kProblems);
-  AddNumber(line, problems);
-  Add(line, kNotes);
-  AddNumber(line, notes);
-  End(line);
+  WriteSummary(line, helpName, problems, notes);
   return problems;
 }
