@@ -32,7 +32,9 @@ TEST(SplitCommandLineTest, Table) {
       {"", {}},
       {"vellomar RarEze.hlf RarEze.htm", {"RarEze.hlf", "RarEze.htm"}},
       // A run of separators, TAB and other control characters among them.
-      {"vellomar \t\x01 a\x1f\x20" "b  ", {"a", "b"}},
+      {"vellomar \t\x01 a\x1f\x20"
+       "b  ",
+       {"a", "b"}},
       // Every argument is kept; the driver decides which it uses.
       {"vellomar a b c d", {"a", "b", "c", "d"}},
       // An empty quoted argument is no argument.
@@ -50,7 +52,8 @@ TEST(SplitCommandLineTest, Table) {
       // The program's own name may be quoted and hold spaces.
       {"\"C:\\Program Files\\vellomar.exe\" a", {"a"}},
       // Code page 866 bytes are ordinary characters.
-      {"vellomar \x91\xAF\xE0\xA0\xA2\xAA\xA0.hlf", {"\x91\xAF\xE0\xA0\xA2\xAA\xA0.hlf"}},
+      {"vellomar \x91\xAF\xE0\xA0\xA2\xAA\xA0.hlf",
+       {"\x91\xAF\xE0\xA0\xA2\xAA\xA0.hlf"}},
       // A long argument keeps its first 255 characters.
       {"vellomar " + k300 + " b", {k300.substr(0, 255), "b"}},
   };
@@ -76,7 +79,8 @@ TEST(TakeArgumentsTest, DropsEmptyOnesAndConvertsUtf8) {
       // character is there, taken as code page 866 bytes otherwise.
       {{"Справка.hlf", "Вывод.htm"},
        {"\x91\xAF\xE0\xA0\xA2\xAA\xA0.hlf", "\x82\xEB\xA2\xAE\xA4.htm"}},
-      {{"\x91\xAF\xE0\xA0\xA2\xAA\xA0.hlf"}, {"\x91\xAF\xE0\xA0\xA2\xAA\xA0.hlf"}},
+      {{"\x91\xAF\xE0\xA0\xA2\xAA\xA0.hlf"},
+       {"\x91\xAF\xE0\xA0\xA2\xAA\xA0.hlf"}},
       {{"Spr€.hlf"}, {"Spr€.hlf"}},
       // Cut after the conversion: 300 letters are 600 bytes of UTF-8.
       {{Repeat("Ж", 300)}, {std::string(255, '\x86')}},
@@ -113,7 +117,7 @@ TEST(ArgumentsTest, Utf8OptionAnywhereAndEveryArgumentKept) {
   const Arguments split =
       SplitCommandLine("vellomar --site out \"My Help\" \"\" --jobs 2");
   EXPECT_EQ(split.all, (std::vector<std::string>{"--site", "out", "My Help",
-                                                  "--jobs", "2"}));
+                                                 "--jobs", "2"}));
 }
 
 // "--main-help URL" may stand anywhere and is taken out before the rest is
@@ -128,15 +132,23 @@ TEST(MainHelpOptionTest, TakenOutAnywhereWithItsValue) {
   const std::string k300 = "https://example.org/" + std::string(280, 'p');
   const Case cases[] = {
       {{"--main-help", "FarEng.htm", "h.hlf"}, {"h.hlf"}, "FarEng.htm", false},
-      {{"h.hlf", "--main-help", "FarEng.htm", "o.htm"}, {"h.hlf", "o.htm"},
-       "FarEng.htm", false},
+      {{"h.hlf", "--main-help", "FarEng.htm", "o.htm"},
+       {"h.hlf", "o.htm"},
+       "FarEng.htm",
+       false},
       {{"h.hlf", "o.htm", "--main-help", "https://x.org/FarEng.htm"},
-       {"h.hlf", "o.htm"}, "https://x.org/FarEng.htm", false},
+       {"h.hlf", "o.htm"},
+       "https://x.org/FarEng.htm",
+       false},
       {{"--check", "a.hlf", "--main-help", "F.htm", "b.hlf"},
-       {"--check", "a.hlf", "b.hlf"}, "F.htm", false},
+       {"--check", "a.hlf", "b.hlf"},
+       "F.htm",
+       false},
       // The last one given counts.
-      {{"--main-help", "1.htm", "h.hlf", "--main-help", "2.htm"}, {"h.hlf"},
-       "2.htm", false},
+      {{"--main-help", "1.htm", "h.hlf", "--main-help", "2.htm"},
+       {"h.hlf"},
+       "2.htm",
+       false},
       // The option alone.
       {{"--main-help"}, {}, "", true},
       {{"h.hlf", "--main-help"}, {"h.hlf"}, "", true},
@@ -152,10 +164,14 @@ TEST(MainHelpOptionTest, TakenOutAnywhereWithItsValue) {
       {{"--main-help=x", "h.hlf"}, {"--main-help=x", "h.hlf"}, "", false},
       // An address keeps its length; the names are cut at 255 as ever.
       {{"--main-help", k300, std::string(300, 'h')},
-       {std::string(255, 'h')}, k300, false},
+       {std::string(255, 'h')},
+       k300,
+       false},
       // Typed in UTF-8, the address is code page 866 like every argument.
-      {{"--main-help", "Справка.htm", "h.hlf"}, {"h.hlf"},
-       "\x91\xAF\xE0\xA0\xA2\xAA\xA0.htm", false},
+      {{"--main-help", "Справка.htm", "h.hlf"},
+       {"h.hlf"},
+       "\x91\xAF\xE0\xA0\xA2\xAA\xA0.htm",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.split));

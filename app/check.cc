@@ -26,16 +26,14 @@ class DiscardSink final : public ByteSink {
 };
 
 // The findings of one help file, then its summary; returns how many count.
-long WriteFindings(Console& console, const TextLine& helpName,
-                   CheckLog& log) {
+long WriteFindings(Console& console, const TextLine& helpName, CheckLog& log) {
   // The first pass learns the topics and the second the links, so a
   // finding may be told after one of a later line.
-  std::stable_sort(log.findings.begin(), log.findings.end(),
-                   [](const Finding& a, const Finding& b) {
-                     return a.line < b.line;
-                   });
-  OutputLine line{console.out,
-                  console.output.Kind() != ConsoleKind::kBytes, std::string()};
+  std::stable_sort(
+      log.findings.begin(), log.findings.end(),
+      [](const Finding& a, const Finding& b) { return a.line < b.line; });
+  OutputLine line{console.out, console.output.Kind() != ConsoleKind::kBytes,
+                  std::string()};
   long problems = 0;
   long notes = 0;
   for (const Finding& finding : log.findings) {
@@ -69,8 +67,7 @@ int RunCheck(Platform& os, Console& console, const Arguments& arguments) {
   char* buffer = nullptr;
   if (int error = os.Allocate(kOutputBufferSize, &buffer)) {
     if (error == kErrorNoMemory) {
-      FailRunOwnCode(error, "taking the page buffer for",
-                     arguments.values[1]);
+      FailRunOwnCode(error, "taking the page buffer for", arguments.values[1]);
     }
     FailRun(error, "taking the page buffer for", arguments.values[1]);
   }

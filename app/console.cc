@@ -12,8 +12,7 @@ ConsoleKind PageKind(ConsoleKind kind) {
   return kind == ConsoleKind::kUtf8Stream ? ConsoleKind::kBytes : kind;
 }
 
-ConsoleStream::ConsoleStream(Platform& os, StandardStream stream,
-                             bool passesOn)
+ConsoleStream::ConsoleStream(Platform& os, StandardStream stream, bool passesOn)
     : ConsoleStream(os, stream, PlatformConsoleKind(stream), passesOn) {}
 
 ConsoleStream::ConsoleStream(Platform& os, StandardStream stream,
@@ -65,7 +64,9 @@ int ConsoleStream::ReadTyped() {
   return 0;
 }
 
-int ConsoleStream::Rewind() { return kErrorNotOpenForReading; }
+int ConsoleStream::Rewind() {
+  return kErrorNotOpenForReading;
+}
 
 int ConsoleStream::Write(const char* bytes, int size) {
   switch (kind_) {

@@ -89,7 +89,7 @@ struct Console {
   // Standard output for a page, in whole buffers and, but at a terminal,
   // in the page's own bytes.
   ConsoleStream page;
-  LineReader in; // reading standard input, for the whole run
+  LineReader in;   // reading standard input, for the whole run
   TextWriter out;  // writing standard output, for the whole run
   TextWriter err;  // writing standard error, for the whole run
   FailureLineTo failureLine = FailureLineTo::kError;

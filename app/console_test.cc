@@ -1,9 +1,8 @@
 #include "app/console.h"
 
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,8 +23,9 @@ class ScriptedPlatform final : public Platform {
     *count = 0;
     if (reads.empty()) return 0;
     std::string& next = reads.front();
-    *count = static_cast<int>(next.size()) < size ? static_cast<int>(next.size())
-                                                  : size;
+    *count = static_cast<int>(next.size()) < size
+                 ? static_cast<int>(next.size())
+                 : size;
     next.copy(buffer, static_cast<size_t>(*count));
     next.erase(0, static_cast<size_t>(*count));
     if (next.empty()) reads.pop_front();
@@ -95,29 +95,65 @@ TEST(ConsoleStreamTest, ShowsTextAsTheConsoleShowsCharacters) {
   std::string longUtf8;
   for (size_t i = 0; i < long866.size(); ++i) longUtf8 += "о";
   const std::vector<WriteCase> cases = {
-      {"bytes stay bytes", ConsoleKind::kBytes, TextEncoding::kCp866,
-       {kSpravka866, "\r\n"}, kSpravka866 + "\r\n", u""},
-      {"a UTF-8 page as bytes", ConsoleKind::kBytes, TextEncoding::kUtf8,
-       {"\xD0", "\x96"}, "\xD0\x96", u""},
-      {"code page 866 on a UTF-8 terminal", ConsoleKind::kUtf8Terminal,
-       TextEncoding::kCp866, {kSpravka866 + " (y/n) "}, "Справка (y/n) ", u""},
-      {"a write longer than a piece", ConsoleKind::kUtf8Terminal,
-       TextEncoding::kCp866, {long866}, longUtf8, u""},
-      {"code page 866 into a pipe of a UTF-8 locale", ConsoleKind::kUtf8Stream,
-       TextEncoding::kCp866, {kSpravka866, " (y/n) \r\n"},
-       "Справка (y/n) \r\n", u""},
-      {"a UTF-8 page on a UTF-8 terminal, unchanged", ConsoleKind::kUtf8Terminal,
-       TextEncoding::kUtf8, {"Т\xD0", "\xB5кст\xFF"}, "Текст\xFF", u""},
-      {"code page 866 on the Windows console", ConsoleKind::kWideConsole,
-       TextEncoding::kCp866, {kSpravka866 + ".hlf\r\n"}, "",
+      {"bytes stay bytes",
+       ConsoleKind::kBytes,
+       TextEncoding::kCp866,
+       {kSpravka866, "\r\n"},
+       kSpravka866 + "\r\n",
+       u""},
+      {"a UTF-8 page as bytes",
+       ConsoleKind::kBytes,
+       TextEncoding::kUtf8,
+       {"\xD0", "\x96"},
+       "\xD0\x96",
+       u""},
+      {"code page 866 on a UTF-8 terminal",
+       ConsoleKind::kUtf8Terminal,
+       TextEncoding::kCp866,
+       {kSpravka866 + " (y/n) "},
+       "Справка (y/n) ",
+       u""},
+      {"a write longer than a piece",
+       ConsoleKind::kUtf8Terminal,
+       TextEncoding::kCp866,
+       {long866},
+       longUtf8,
+       u""},
+      {"code page 866 into a pipe of a UTF-8 locale",
+       ConsoleKind::kUtf8Stream,
+       TextEncoding::kCp866,
+       {kSpravka866, " (y/n) \r\n"},
+       "Справка (y/n) \r\n",
+       u""},
+      {"a UTF-8 page on a UTF-8 terminal, unchanged",
+       ConsoleKind::kUtf8Terminal,
+       TextEncoding::kUtf8,
+       {"Т\xD0", "\xB5кст\xFF"},
+       "Текст\xFF",
+       u""},
+      {"code page 866 on the Windows console",
+       ConsoleKind::kWideConsole,
+       TextEncoding::kCp866,
+       {kSpravka866 + ".hlf\r\n"},
+       "",
        u"Справка.hlf\r\n"},
-      {"a UTF-8 page cut inside characters", ConsoleKind::kWideConsole,
-       TextEncoding::kUtf8, {"Т\xD0", "\xB5кст \xE2\x95", "\x91"}, "",
+      {"a UTF-8 page cut inside characters",
+       ConsoleKind::kWideConsole,
+       TextEncoding::kUtf8,
+       {"Т\xD0", "\xB5кст \xE2\x95", "\x91"},
+       "",
        u"Текст ║"},
-      {"a UTF-8 page that ends cut short", ConsoleKind::kWideConsole,
-       TextEncoding::kUtf8, {"end\xE2\x95"}, "", u"end\uFFFD"},
+      {"a UTF-8 page that ends cut short",
+       ConsoleKind::kWideConsole,
+       TextEncoding::kUtf8,
+       {"end\xE2\x95"},
+       "",
+       u"end\uFFFD"},
       {"a write longer than a piece, for the Windows console",
-       ConsoleKind::kWideConsole, TextEncoding::kUtf8, {longUtf8}, "",
+       ConsoleKind::kWideConsole,
+       TextEncoding::kUtf8,
+       {longUtf8},
+       "",
        std::u16string(long866.size(), u'о')},
   };
   for (const WriteCase& c : cases) {
@@ -136,7 +172,8 @@ TEST(ConsoleStreamTest, ShowsTextAsTheConsoleShowsCharacters) {
 
 // A page's UTF-8 ends with it: the messages after it are code page 866.
 TEST(ConsoleStreamTest, ClosingReturnsToCodePage866) {
-  for (ConsoleKind kind : {ConsoleKind::kUtf8Terminal, ConsoleKind::kWideConsole}) {
+  for (ConsoleKind kind :
+       {ConsoleKind::kUtf8Terminal, ConsoleKind::kWideConsole}) {
     SCOPED_TRACE(static_cast<int>(kind));
     ScriptedPlatform os;
     ConsoleStream stream(os, StandardStream::kOutput, kind, true);
@@ -157,32 +194,66 @@ struct ReadCase {
   ConsoleKind kind;
   std::vector<std::string> reads;
   std::vector<std::u16string> wideReads;
-  int size;            // of each Read the stream is asked for
-  std::string cp866;   // everything read up to the end
+  int size;           // of each Read the stream is asked for
+  std::string cp866;  // everything read up to the end
 };
 
 TEST(ConsoleStreamTest, TypedTextComesAsCodePage866) {
   const std::vector<ReadCase> cases = {
-      {"bytes stay bytes", ConsoleKind::kBytes, {"\xD0\xBD\n"}, {}, 64,
+      {"bytes stay bytes",
+       ConsoleKind::kBytes,
+       {"\xD0\xBD\n"},
+       {},
+       64,
        "\xD0\xBD\n"},
-      {"the Russian yes at a UTF-8 terminal", ConsoleKind::kUtf8Terminal,
-       {"н\n"}, {}, 64, "\xAD\n"},
-      {"a name cut between two reads", ConsoleKind::kUtf8Terminal,
-       {"Вывод.htm\n\xD0", "\x96\n"}, {}, 64,
+      {"the Russian yes at a UTF-8 terminal",
+       ConsoleKind::kUtf8Terminal,
+       {"н\n"},
+       {},
+       64,
+       "\xAD\n"},
+      {"a name cut between two reads",
+       ConsoleKind::kUtf8Terminal,
+       {"Вывод.htm\n\xD0", "\x96\n"},
+       {},
+       64,
        "\x82\xEB\xA2\xAE\xA4.htm\n\x86\n"},
-      {"asked for one byte at a time", ConsoleKind::kUtf8Terminal,
-       {"Спр", "авка\n"}, {}, 1, kSpravka866 + "\n"},
+      {"asked for one byte at a time",
+       ConsoleKind::kUtf8Terminal,
+       {"Спр", "авка\n"},
+       {},
+       1,
+       kSpravka866 + "\n"},
       {"a read that is only the start of a character",
-       ConsoleKind::kUtf8Terminal, {"\xD0", "\xBD"}, {}, 64, "\xAD"},
-      {"input that ends inside a character", ConsoleKind::kUtf8Terminal,
-       {"y\xD0"}, {}, 64, "y?"},
+       ConsoleKind::kUtf8Terminal,
+       {"\xD0", "\xBD"},
+       {},
+       64,
+       "\xAD"},
+      {"input that ends inside a character",
+       ConsoleKind::kUtf8Terminal,
+       {"y\xD0"},
+       {},
+       64,
+       "y?"},
       {"the Russian no piped in under a UTF-8 locale",
-       ConsoleKind::kUtf8Stream, {"т\n\xD0", "\xA2\n"}, {}, 64,
+       ConsoleKind::kUtf8Stream,
+       {"т\n\xD0", "\xA2\n"},
+       {},
+       64,
        "\xE2\n\x92\n"},
-      {"the Windows console", ConsoleKind::kWideConsole, {},
-       {u"т\r\n", u"Справка\r\n"}, 64, "\xE2\r\n" + kSpravka866 + "\r\n"},
-      {"a surrogate pair cut between reads", ConsoleKind::kWideConsole, {},
-       {u"a\xD83D", u"\xDE00\r\n"}, 64, "a?\r\n"},
+      {"the Windows console",
+       ConsoleKind::kWideConsole,
+       {},
+       {u"т\r\n", u"Справка\r\n"},
+       64,
+       "\xE2\r\n" + kSpravka866 + "\r\n"},
+      {"a surrogate pair cut between reads",
+       ConsoleKind::kWideConsole,
+       {},
+       {u"a\xD83D", u"\xDE00\r\n"},
+       64,
+       "a?\r\n"},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -49,7 +49,6 @@ constexpr const char* kErrorIsHelpFile = "standard error is the help file";
 
 enum class Answer { kYes, kNo, kNone };
 
-
 // Standard input has ended while a question waits: without this the
 // question would repeat without end, since every read then gives nothing.
 int NoAnswer(TextWriter& out) {
@@ -75,8 +74,7 @@ int RefuseHelpFileName(TextWriter& out, const TextLine& htmName) {
 // keyboard layout the keys marked Y and N type "н" and "т" (code page 866
 // AD and E2, capitals 8D and 92), so those count too. An input that cannot
 // answer counts as ended.
-Answer AskOverwrite(Console& console, const TextLine& htmName,
-                    bool canAnswer) {
+Answer AskOverwrite(Console& console, const TextLine& htmName, bool canAnswer) {
   static const TextLine kYes[] = {"Y", "y", "\x8D", "\xAD"};
   static const TextLine kNo[] = {"N", "n", "\x92", "\xE2"};
   TextLine answer;
@@ -169,7 +167,6 @@ bool FileExists(Platform& os, const TextLine& name) {
   os.Close(file.handle);
   return true;
 }
-
 
 int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
   // A site reads its own command line, --main-help and --check included.

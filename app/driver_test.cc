@@ -1,7 +1,6 @@
 #include "app/driver.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,7 +9,6 @@
 #include "tests/test_support.h"
 
 namespace {
-
 
 TEST(MakeFileNamesTest, Table) {
   struct Case {
@@ -48,7 +46,8 @@ TEST(FileExistsTest, OnlyFilesThatOpenForReadingAndWriting) {
   EXPECT_FALSE(FileExists(SystemPlatform(), TextLine(missing)));
   EXPECT_FALSE(FileExists(SystemPlatform(), TextLine("")));
   // A directory cannot be opened for writing, so it counts as absent.
-  EXPECT_FALSE(FileExists(SystemPlatform(), TextLine(present.substr(0, present.rfind('/')))));
+  EXPECT_FALSE(FileExists(SystemPlatform(),
+                          TextLine(present.substr(0, present.rfind('/')))));
   EXPECT_EQ(ReadBytes(present), "x");
   // The test never creates the file.
   EXPECT_FALSE(std::filesystem::exists(missing));
@@ -60,10 +59,10 @@ TEST(AsksForUsageTest, OnlyTheFourOptionsExactly) {
     bool usage;
   };
   const Case cases[] = {
-      {"-h", true},        {"--help", true},      {"-?", true},
-      {"/?", true},        {"--help.hlf", false}, {"-H", false},
-      {"--HELP", false},   {"-help", false},      {"/h", false},
-      {"--version", false}, {"-", false},         {"h", false},
+      {"-h", true},         {"--help", true},      {"-?", true},
+      {"/?", true},         {"--help.hlf", false}, {"-H", false},
+      {"--HELP", false},    {"-help", false},      {"/h", false},
+      {"--version", false}, {"-", false},          {"h", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
@@ -77,10 +76,10 @@ TEST(NamesHelpFileTest, EndsInDotHlfInAnyLetterCase) {
     bool helpFile;
   };
   const Case cases[] = {
-      {"b.hlf", true},        {"b.HLF", true},         {"B.HlF", true},
-      {".hlf", true},         {"dir/Sample.hlf", true}, {"b.htm", false},
-      {"b.hlf.htm", false},   {"hlf", false},          {"b.hlf ", false},
-      {"bhlf", false},        {"b.hl", false},         {"", false},
+      {"b.hlf", true},      {"b.HLF", true},          {"B.HlF", true},
+      {".hlf", true},       {"dir/Sample.hlf", true}, {"b.htm", false},
+      {"b.hlf.htm", false}, {"hlf", false},           {"b.hlf ", false},
+      {"bhlf", false},      {"b.hl", false},          {"", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

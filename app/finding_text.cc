@@ -4,7 +4,6 @@
 
 namespace {
 
-
 // The texts of the findings, code page 866; each comment gives the text.
 // A missing target: "нет ни темы, ни псевдонима "X"" or "у ссылки нет
 // цели", then "; на странице ссылка ведёт в тему "Y"" or "; в файле нет ни
@@ -76,7 +75,9 @@ bool IsAscii(std::string_view text) {
 
 }  // namespace
 
-void Add(OutputLine& line, std::string_view text) { line.text += text; }
+void Add(OutputLine& line, std::string_view text) {
+  line.text += text;
+}
 
 void AddNumber(OutputLine& line, long number) {
   line.text += std::to_string(number);
@@ -173,16 +174,12 @@ void AddFindingText(OutputLine& line, const Finding& finding,
       AddName(line, finding.first, names);
       Add(line, kUnreachedEnd);
       break;
-    case FindingKind::kIncompleteLink:
-      Add(line, kIncomplete);
-      break;
+    case FindingKind::kIncompleteLink: Add(line, kIncomplete); break;
     case FindingKind::kLongLine:
       Add(line, kLongLine);
       AddNumber(line, finding.number);
       break;
-    case FindingKind::kOverlongLine:
-      Add(line, kOverlong);
-      break;
+    case FindingKind::kOverlongLine: Add(line, kOverlong); break;
   }
 }
 

@@ -35,14 +35,9 @@ void WriteFailureLine(const RunFailure& failure, Console* console) {
   const FailureLineTo to =
       console != nullptr ? console->failureLine : FailureLineTo::kError;
   switch (to) {
-    case FailureLineTo::kError:
-      PlatformWriteError(line, length);
-      break;
-    case FailureLineTo::kOutput:
-      console->output.Write(line, length);
-      break;
-    case FailureLineTo::kNowhere:
-      break;
+    case FailureLineTo::kError: PlatformWriteError(line, length); break;
+    case FailureLineTo::kOutput: console->output.Write(line, length); break;
+    case FailureLineTo::kNowhere: break;
   }
 }
 

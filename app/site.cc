@@ -44,8 +44,7 @@ constexpr std::string_view kOutdirEnd =
     " \xA8\xAB\xA8 \xAB\xA5\xA6\xA8\xE2 \xA2 \xAD\xA5\xA9, \xAD\xA8\xE7"
     "\xA5\xA3\xAE \xAD\xA5 \xA7\xA0\xAF\xA8\xE1\xA0\xAD\xAE.";
 // "Страница "
-constexpr std::string_view kPageStart =
-    "\x91\xE2\xE0\xA0\xAD\xA8\xE6\xA0 ";
+constexpr std::string_view kPageStart = "\x91\xE2\xE0\xA0\xAD\xA8\xE6\xA0 ";
 // " - это файл помощи "
 constexpr std::string_view kPageMiddle =
     " - \xED\xE2\xAE \xE4\xA0\xA9\xAB \xAF\xAE\xAC\xAE\xE9\xA8 ";
@@ -57,8 +56,7 @@ constexpr std::string_view kNothingWritten =
 constexpr std::string_view kSamePageStart =
     "\x94\xA0\xA9\xAB\xEB \xAF\xAE\xAC\xAE\xE9\xA8 ";
 // " и "
-constexpr std::string_view kSamePageAnd =
-    " \xA8 ";
+constexpr std::string_view kSamePageAnd = " \xA8 ";
 // " дают одну страницу "
 constexpr std::string_view kSamePageMiddle =
     " \xA4\xA0\xEE\xE2 \xAE\xA4\xAD\xE3 \xE1\xE2\xE0\xA0\xAD\xA8\xE6\xE3 ";
@@ -74,11 +72,9 @@ constexpr std::string_view kFileFailed =
 constexpr std::string_view kSummaryFiles =
     "\x94\xA0\xA9\xAB\xAE\xA2 \xAF\xAE\xAC\xAE\xE9\xA8: ";
 // ", страниц: "
-constexpr std::string_view kSummaryPages =
-    ", \xE1\xE2\xE0\xA0\xAD\xA8\xE6: ";
+constexpr std::string_view kSummaryPages = ", \xE1\xE2\xE0\xA0\xAD\xA8\xE6: ";
 // ", ссылок: "
-constexpr std::string_view kSummaryLinks =
-    ", \xE1\xE1\xEB\xAB\xAE\xAA: ";
+constexpr std::string_view kSummaryLinks = ", \xE1\xE1\xEB\xAB\xAE\xAA: ";
 // ", из них без адреса: "
 constexpr std::string_view kSummaryUnresolved =
     ", \xA8\xA7 \xAD\xA8\xE5 \xA1\xA5\xA7 \xA0\xA4\xE0\xA5\xE1\xA0: ";
@@ -97,8 +93,7 @@ constexpr std::string_view kChecking =
     "\x8F\xE0\xAE\xA2\xA5\xE0\xAA\xA0 \xE4\xA0\xA9\xAB\xAE\xA2 \xAF\xAE"
     "\xAC\xAE\xE9\xA8: ";
 // " из "
-constexpr std::string_view kOf =
-    " \xA8\xA7 ";
+constexpr std::string_view kOf = " \xA8\xA7 ";
 
 constexpr std::string_view kCheckOption = "--check";
 constexpr std::string_view kMainHelpOption = "--main-help";
@@ -151,7 +146,8 @@ bool ReadSiteCommand(const std::vector<std::string>& arguments,
       command->mainHelpGiven = true;
     } else if (argument == kCheckOption || argument == kUtf8PageOption) {
       // A site's pages are UTF-8 anyway.
-    } else if (argument.size() > 2 && argument[0] == '-' && argument[1] == '-') {
+    } else if (argument.size() > 2 && argument[0] == '-' &&
+               argument[1] == '-') {
       return false;
     } else {
       command->inputs.push_back(argument);
@@ -286,10 +282,9 @@ void FindHelpFiles(Walk& walk, const std::vector<std::string>& inputs) {
     PathInfo info;
     if (int error = walk.os.Inspect(TextLine(input), &info)) {
       Console& console = walk.console;
-      walk.reports.push_back(
-          [&console, input, error] {
-            WriteNotFound(console, TextLine(input), error);
-          });
+      walk.reports.push_back([&console, input, error] {
+        WriteNotFound(console, TextLine(input), error);
+      });
       if (walk.status == 0) walk.status = error;
       continue;
     }
@@ -376,9 +371,11 @@ int PlaceOf(Platform& os, const std::string& outdir, SiteFolder* place) {
   std::vector<std::string> parts;
   size_t at = from;
   while (at < outdir.size()) {
-    while (at < outdir.size() && (outdir[at] == '/' || outdir[at] == '\\')) ++at;
+    while (at < outdir.size() && (outdir[at] == '/' || outdir[at] == '\\'))
+      ++at;
     size_t end = at;
-    while (end < outdir.size() && outdir[end] != '/' && outdir[end] != '\\') ++end;
+    while (end < outdir.size() && outdir[end] != '/' && outdir[end] != '\\')
+      ++end;
     if (end > at) parts.emplace_back(outdir.substr(at, end - at));
     at = end;
   }
@@ -411,14 +408,16 @@ int PlaceOf(Platform& os, const std::string& outdir, SiteFolder* place) {
 }
 
 // The identities of the folder and every folder above it, to the root.
-int FoldersUp(Platform& os, std::string name, std::vector<FileIdentity>* chain) {
+int FoldersUp(Platform& os, std::string name,
+              std::vector<FileIdentity>* chain) {
   if (name.empty()) name = ".";
   for (;;) {
     if (name.size() > static_cast<size_t>(kTextLineCapacity)) {
       return Unknown(name, PlatformNameTooLongCode());
     }
     PathInfo info;
-    if (int error = os.Inspect(TextLine(name), &info)) return Unknown(name, error);
+    if (int error = os.Inspect(TextLine(name), &info))
+      return Unknown(name, error);
     // A folder without an identity (none on Windows' network shares that
     // give none) ends the walk: nothing above it can be told either.
     if (!info.identity.known) return 0;
@@ -608,8 +607,8 @@ class LinkCounter final : public ByteSink {
   }
 
   ByteSink& sink_;
-  std::boyer_moore_horspool_searcher<std::string_view::const_iterator> searcher_{
-      kLink.begin(), kLink.end()};
+  std::boyer_moore_horspool_searcher<std::string_view::const_iterator>
+      searcher_{kLink.begin(), kLink.end()};
   std::string carry_;
   long links_ = 0;
   long withoutAddress_ = 0;
@@ -818,7 +817,8 @@ void ShowProgress(Progress& progress, size_t done) {
   line += kOf;
   line += std::to_string(progress.total);
   // A shorter line covers what is left of a longer one.
-  if (line.size() < progress.width) line.append(progress.width - line.size(), ' ');
+  if (line.size() < progress.width)
+    line.append(progress.width - line.size(), ' ');
   progress.width = line.size();
   Write(progress.console.err, line);
 }
@@ -835,8 +835,8 @@ void ClearProgress(Progress& progress) {
 // which thread took them. Every thread starts with start(), whose result
 // it keeps.
 template <typename Start, typename Work>
-void ForEachFile(const std::vector<size_t>& order, int jobs,
-                 Progress& progress, Start start, Work work) {
+void ForEachFile(const std::vector<size_t>& order, int jobs, Progress& progress,
+                 Start start, Work work) {
   const size_t count = order.size();
   std::atomic<size_t> next{0};
   std::mutex mutex;
@@ -885,7 +885,8 @@ std::vector<std::unordered_set<std::string>> ReachedFromOtherFiles(
   std::vector<std::unordered_set<std::string>> reached(site.files.size());
   for (const FileResult& result : results) {
     for (const auto& [file, topic] : result.reached) {
-      const TopicNames& names = site.files[static_cast<size_t>(file)].facts.topics;
+      const TopicNames& names =
+          site.files[static_cast<size_t>(file)].facts.topics;
       reached[static_cast<size_t>(file)].emplace(
           names.topics[static_cast<size_t>(topic)]);
     }
@@ -932,7 +933,8 @@ std::vector<IndexFolder> IndexOf(
         const std::string_view name = topic;
         IndexTopic line;
         line.name = TextToUtf8(name, file.facts.encoding);
-        line.address = entry.address + "#" + AnchorText(name, file.facts.encoding);
+        line.address =
+            entry.address + "#" + AnchorText(name, file.facts.encoding);
         line.reached = unreached.count(name) == 0;
         entry.topics.push_back(std::move(line));
       }
@@ -979,9 +981,9 @@ std::vector<SiteFinding> FindingsOf(
     }
     if (finding.kind == FindingKind::kMainHelpLink ||
         finding.kind == FindingKind::kOtherFileLink) {
-      const std::string target =
-          finding.kind == FindingKind::kMainHelpLink ? ":" + finding.first
-                                                     : finding.first;
+      const std::string target = finding.kind == FindingKind::kMainHelpLink
+                                     ? ":" + finding.first
+                                     : finding.first;
       const auto found = result.crossLinks.find(target);
       if (found != result.crossLinks.end()) {
         const CrossLink& link = found->second;
@@ -999,7 +1001,8 @@ std::vector<SiteFinding> FindingsOf(
           line.name = target;
           line.file = to.name;
           if (link.topic >= 0) {
-            line.sentTo = to.facts.topics.topics[static_cast<size_t>(link.topic)];
+            line.sentTo =
+                to.facts.topics.topics[static_cast<size_t>(link.topic)];
           }
           line.sentToEncoding = to.facts.encoding;
           findings.push_back(std::move(line));
@@ -1054,8 +1057,8 @@ void ReportWarnings(Console& console, const Site& site,
     std::string_view warnings = results[i].warnings;
     while (!warnings.empty()) {
       const size_t end = warnings.find('\n');
-      const std::string_view line =
-          warnings.substr(0, end == std::string_view::npos ? warnings.size() : end + 1);
+      const std::string_view line = warnings.substr(
+          0, end == std::string_view::npos ? warnings.size() : end + 1);
       Write(console.err, site.files[i].name);
       Write(console.err, ": ");
       Write(console.err, line);
@@ -1173,15 +1176,17 @@ int RunSite(Platform& os, Console& console,
   std::stable_sort(order.begin(), order.end(), [&site](size_t a, size_t b) {
     return site.files[a].size > site.files[b].size;
   });
-  ForEachFile(order, jobs, progress, [] { return 0; },
-              [&](int, size_t index) { ScanFile(passes, index); });
+  ForEachFile(
+      order, jobs, progress, [] { return 0; },
+      [&](int, size_t index) { ScanFile(passes, index); });
   BuildSite(site);
 
   if (!command.check) {
     std::string failed;
     if (int error = MakeFolders(os, place.existing, place.missing, &failed)) {
       ClearProgress(progress);
-      WriteFailureLine(RunFailure{error, "making the folder", TextLine(failed)});
+      WriteFailureLine(
+          RunFailure{error, "making the folder", TextLine(failed)});
       return error;
     }
     // Each folder of pages once, in the order of the files.
@@ -1199,10 +1204,11 @@ int RunSite(Platform& os, Console& console,
     }
   }
   progress.label = command.check ? kChecking : kWriting;
-  ForEachFile(order, jobs, progress, [&os] { return PageBuffer(os); },
-              [&](PageBuffer& buffer, size_t index) {
-                WriteFile(passes, index, buffer);
-              });
+  ForEachFile(
+      order, jobs, progress, [&os] { return PageBuffer(os); },
+      [&](PageBuffer& buffer, size_t index) {
+        WriteFile(passes, index, buffer);
+      });
   ClearProgress(progress);
 
   const auto reached = ReachedFromOtherFiles(site, results);
@@ -1222,8 +1228,10 @@ int RunSite(Platform& os, Console& console,
         if (status == 0) status = result.failure->code;
         continue;
       }
-      std::vector<SiteFinding> findings = FindingsOf(site, i, result, reached[i]);
-      if (WriteSiteFindings(console, file.name, file.facts.encoding, findings) > 0) {
+      std::vector<SiteFinding> findings =
+          FindingsOf(site, i, result, reached[i]);
+      if (WriteSiteFindings(console, file.name, file.facts.encoding, findings) >
+          0) {
         found = true;
       }
     }

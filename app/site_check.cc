@@ -1,14 +1,12 @@
 #include "app/site_check.h"
 
-#include "app/finding_text.h"
-
 #include <algorithm>
 
+#include "app/finding_text.h"
 #include "text/console_text.h"
 #include "text/text_writer.h"
 
 namespace {
-
 
 // The site's own findings. A link into a folder without a help file:
 // "ссылка "<path\>Topic" не находит файла помощи в папке "F"". A link into a
@@ -20,11 +18,9 @@ constexpr std::string_view kNoFileEnd =
     " \xAD\xA5 \xAD\xA0\xE5\xAE\xA4\xA8\xE2 \xE4\xA0\xA9\xAB\xA0 \xAF\xAE"
     "\xAC\xAE\xE9\xA8";
 // " в папке "
-constexpr std::string_view kInFolder =
-    " \xA2 \xAF\xA0\xAF\xAA\xA5 ";
+constexpr std::string_view kInFolder = " \xA2 \xAF\xA0\xAF\xAA\xA5 ";
 // ": в файле "
-constexpr std::string_view kInFile =
-    ": \xA2 \xE4\xA0\xA9\xAB\xA5 ";
+constexpr std::string_view kInFile = ": \xA2 \xE4\xA0\xA9\xAB\xA5 ";
 // " нет такой темы"
 constexpr std::string_view kNoSuchTopic =
     " \xAD\xA5\xE2 \xE2\xA0\xAA\xAE\xA9 \xE2\xA5\xAC\xEB";
@@ -85,7 +81,8 @@ void AddSiteFindingText(OutputLine& line, const SiteFinding& finding,
 }
 
 bool IsSiteNote(const SiteFinding& finding) {
-  return finding.kind == SiteFindingKind::kOfFile && IsNote(finding.finding.kind);
+  return finding.kind == SiteFindingKind::kOfFile &&
+         IsNote(finding.finding.kind);
 }
 
 }  // namespace

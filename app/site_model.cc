@@ -10,7 +10,9 @@
 
 namespace {
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsSeparator(char c) {
+  return c == '/' || c == '\\';
+}
 
 bool IsAsciiLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -63,8 +65,7 @@ void AddParts(std::string_view path, bool rooted,
 
 bool IsUnreserved(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-         (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
-         c == '~';
+         (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
 }
 
 std::string SmallLetters(std::string_view text, TextEncoding encoding) {
@@ -127,7 +128,7 @@ std::string_view NameOfPath(std::string_view path) {
 std::string PageNameOf(std::string_view helpFileName) {
   const size_t dot = helpFileName.rfind('.');
   std::string page(dot == std::string_view::npos ? helpFileName
-                                                  : helpFileName.substr(0, dot));
+                                                 : helpFileName.substr(0, dot));
   return page + ".htm";
 }
 
@@ -139,7 +140,8 @@ bool IsHelpFileName(std::string_view name) {
 bool IsFarMainHelpName(std::string_view name) {
   return name.size() == 10 && SameIgnoringAsciiCase(name.substr(0, 3), "far") &&
          IsAsciiLetter(name[3]) && IsAsciiLetter(name[4]) &&
-         IsAsciiLetter(name[5]) && SameIgnoringAsciiCase(name.substr(6), ".hlf");
+         IsAsciiLetter(name[5]) &&
+         SameIgnoringAsciiCase(name.substr(6), ".hlf");
 }
 
 std::string EscapePathPart(std::string_view part) {
@@ -255,7 +257,8 @@ bool SplitOtherFileTarget(std::string_view target, std::string_view* folder,
   const std::string_view path = target.substr(1, close - 1);
   *topic = target.substr(close + 1);
   // A path that does not end in a separator names a module: its folder.
-  *folder = path.empty() || IsSeparator(path.back()) ? path : FolderOfPath(path);
+  *folder =
+      path.empty() || IsSeparator(path.back()) ? path : FolderOfPath(path);
   return true;
 }
 
@@ -267,7 +270,8 @@ std::string PlainTitle(std::string_view line, char marker,
     if (c != '#') cleaned += c == '\t' ? ' ' : c;
   }
   size_t start = 0;
-  while (start < cleaned.size() && (cleaned[start] == ' ' || cleaned[start] == '^')) {
+  while (start < cleaned.size() &&
+         (cleaned[start] == ' ' || cleaned[start] == '^')) {
     ++start;
   }
   const std::string_view text = std::string_view(cleaned).substr(start);
@@ -380,10 +384,12 @@ void WatchBytes(TopicLineWatch& watch, const char* bytes, int size) {
       watch.keeping = c == '@' || (watch.awaiting >= 0 && c == '$');
       watch.kept.clear();
     }
-    const void* found = std::memchr(bytes + i, '\n', static_cast<size_t>(size - i));
-    const int end = found == nullptr
-                        ? size
-                        : static_cast<int>(static_cast<const char*>(found) - bytes);
+    const void* found =
+        std::memchr(bytes + i, '\n', static_cast<size_t>(size - i));
+    const int end =
+        found == nullptr
+            ? size
+            : static_cast<int>(static_cast<const char*>(found) - bytes);
     if (watch.keeping) {
       for (int k = i; k < end && watch.kept.size() < kKeptLineCapacity; ++k) {
         if (bytes[k] != '\r') watch.kept += bytes[k];
@@ -412,7 +418,8 @@ std::string ContentsTitle(const TopicLineWatch& watch, const HelpFacts& facts) {
   }
   for (const TopicLineWatch::Title& title : watch.titles) {
     if (title.topic != names.contents) continue;
-    std::string plain = PlainTitle(title.line, facts.colorMarker, facts.encoding);
+    std::string plain =
+        PlainTitle(title.line, facts.colorMarker, facts.encoding);
     if (!plain.empty()) return plain;
   }
   return TextToUtf8(names.topics[static_cast<size_t>(names.contents)],
@@ -420,8 +427,8 @@ std::string ContentsTitle(const TopicLineWatch& watch, const HelpFacts& facts) {
 }
 
 std::vector<std::string> PageFolder(const SiteFile& file) {
-  return std::vector<std::string>(file.page.begin(),
-                                  file.page.end() - (file.page.empty() ? 0 : 1));
+  return std::vector<std::string>(
+      file.page.begin(), file.page.end() - (file.page.empty() ? 0 : 1));
 }
 
 void BuildSite(Site& site) {
@@ -451,7 +458,8 @@ void BuildSite(Site& site) {
     if (site.mainHelpFile >= 0) {
       file.mainHelp = givenScanned ? site.mainHelpFile : -1;
     } else {
-      file.mainHelp = ChooseByLanguage(farHelp, site.languages, site.languages[i]);
+      file.mainHelp =
+          ChooseByLanguage(farHelp, site.languages, site.languages[i]);
     }
   }
   for (const auto& [folder, files] : site.byFolder) {
@@ -466,7 +474,8 @@ void BuildSite(Site& site) {
   }
 }
 
-CrossLink ResolveCrossLink(const Site& site, int from, std::string_view target) {
+CrossLink ResolveCrossLink(const Site& site, int from,
+                           std::string_view target) {
   CrossLink link;
   const SiteFile& source = site.files[static_cast<size_t>(from)];
   const TextEncoding encoding = source.facts.encoding;
@@ -493,7 +502,8 @@ CrossLink ResolveCrossLink(const Site& site, int from, std::string_view target) 
     link.folder = NormalPath(source.folder, path);
     auto found = site.byFolder.find(link.folder);
     if (found == site.byFolder.end()) {
-      found = site.bySmallFolder.find(SmallLetters(link.folder, TextEncoding::kCp866));
+      found = site.bySmallFolder.find(
+          SmallLetters(link.folder, TextEncoding::kCp866));
       if (found == site.bySmallFolder.end()) {
         link.outcome = CrossOutcome::kNoFile;
         return link;
@@ -526,9 +536,11 @@ CrossLink ResolveCrossLink(const Site& site, int from, std::string_view target) 
     resolved.topic = names.contents;
   }
   link.topic = resolved.topic;
-  link.outcome = resolved.match == LinkMatch::kMissing ? CrossOutcome::kNoTopic
-                                                       : CrossOutcome::kResolved;
-  if (link.topic >= 0) link.address += AnchorOf(reached, link.topic, resolved.anchor);
+  link.outcome = resolved.match == LinkMatch::kMissing
+                     ? CrossOutcome::kNoTopic
+                     : CrossOutcome::kResolved;
+  if (link.topic >= 0)
+    link.address += AnchorOf(reached, link.topic, resolved.anchor);
   return link;
 }
 

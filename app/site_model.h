@@ -104,11 +104,11 @@ struct TopicLineWatch {
   long line = 1;
   bool lineStart = true;
   bool fileStart = true;
-  int marks = 0;           // bytes of a byte order mark at the file's start
-  bool keeping = false;    // this line is kept, being a topic's or a title's
+  int marks = 0;         // bytes of a byte order mark at the file's start
+  bool keeping = false;  // this line is kept, being a topic's or a title's
   std::string kept;
   bool inHeader = true;
-  int awaiting = -1;       // the topic whose title line may follow
+  int awaiting = -1;  // the topic whose title line may follow
 };
 void WatchBytes(TopicLineWatch& watch, const char* bytes, int size);
 // At the end of the bytes: a last line without a line end counts too.

@@ -1,10 +1,9 @@
-#include "app/site_model.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/site_model.h"
 #include "convert/color_scan.h"
 #include "tests/test_support.h"
 
@@ -62,13 +61,13 @@ TEST(SitePathTest, NamesOfFilesAndPages) {
     bool farMain;
   };
   const Name names[] = {
-      {"Help.hlf", true, false},      {"HELP.HLF", true, false},
-      {"Help.Hlf", true, false},      {"Help.hlf.m4", false, false},
-      {"Help.hl", false, false},      {"hlf", false, false},
-      {"FarEng.hlf", true, true},     {"FarRus.hlf", true, true},
-      {"fareng.HLF", true, true},     {"FARHUN.hlf", true, true},
+      {"Help.hlf", true, false},       {"HELP.HLF", true, false},
+      {"Help.Hlf", true, false},       {"Help.hlf.m4", false, false},
+      {"Help.hl", false, false},       {"hlf", false, false},
+      {"FarEng.hlf", true, true},      {"FarRus.hlf", true, true},
+      {"fareng.HLF", true, true},      {"FARHUN.hlf", true, true},
       {"FarEng.hlf.m4", false, false}, {"Far.hlf", true, false},
-      {"FarEngl.hlf", true, false},   {"Far1ng.hlf", true, false},
+      {"FarEngl.hlf", true, false},    {"Far1ng.hlf", true, false},
       {"MyFarEng.hlf", true, false},
   };
   for (const Name& n : names) {
@@ -107,7 +106,7 @@ TEST(SitePathTest, RelativeAddress) {
 
 TEST(SiteLanguageTest, ChooseByLanguage) {
   const std::vector<std::string> languages = {"russian", "english", "german",
-                                              "russian", "", "english"};
+                                              "russian", "",        "english"};
   struct Case {
     std::vector<int> candidates;
     std::string language;
@@ -130,7 +129,8 @@ TEST(SiteLanguageTest, ChooseByLanguage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language + " " + std::to_string(c.candidates.size()));
-    EXPECT_EQ(ChooseByLanguage(c.candidates, languages, c.language), c.expected);
+    EXPECT_EQ(ChooseByLanguage(c.candidates, languages, c.language),
+              c.expected);
   }
 }
 
@@ -154,7 +154,8 @@ TEST(SiteLanguageTest, LanguageKeyIgnoresLetterCase) {
   russian866.language = "\x90\xE3\xE1\xE1\xAA\xA8\xA9";  // "Русский"
   HelpFacts russianUtf8;
   russianUtf8.encoding = TextEncoding::kUtf8;
-  russianUtf8.language = "\xD1\x80\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9";
+  russianUtf8.language =
+      "\xD1\x80\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9";
   EXPECT_EQ(LanguageKey(english), "english");
   EXPECT_EQ(LanguageKey(russian866), LanguageKey(russianUtf8));
   EXPECT_EQ(LanguageKey(HelpFacts()), "");
@@ -240,7 +241,8 @@ TEST(SiteIndexTest, TopicLinesAndTheContentsTitle) {
     std::string title;
   };
   const Case cases[] = {
-      {"@Contents\r\n$ #Main#\r\ntext\r\n@Other\r\n$Other title", {1, 4},
+      {"@Contents\r\n$ #Main#\r\ntext\r\n@Other\r\n$Other title",
+       {1, 4},
        "Main"},
       // A header first; "@" alone never ends it; an alias between the topic
       // and its title.
@@ -258,7 +260,8 @@ TEST(SiteIndexTest, TopicLinesAndTheContentsTitle) {
       // Another letter case is Contents too.
       {"@Intro\n$ Intro\n@CONTENTS\n$ Upper\n", {1, 3}, "Upper"},
       // A name that came before is the same topic: its first line counts.
-      {"@Contents\n$ First\n@Other\n@Contents\n$ Second\n@Last\n", {1, 3, 6},
+      {"@Contents\n$ First\n@Other\n@Contents\n$ Second\n@Last\n",
+       {1, 3, 6},
        "First"},
       {"no topic at all\n", {}, ""},
   };
@@ -300,24 +303,23 @@ std::string Russian(const std::string& body) {
 
 TEST(SiteLinkTest, LinksAcrossFilesFindTheFileAndTheTopic) {
   SiteBuilder b;
-  const int alphaEng = b.Add("in/Alpha/AlphaEng.hlf", "in/Alpha",
-                             {"Alpha", "AlphaEng.htm"},
-                             English("@Contents\n$ Alpha\n@Options\n"));
-  const int alphaRus = b.Add("in/Alpha/AlphaRus.hlf", "in/Alpha",
-                             {"Alpha", "AlphaRus.htm"},
-                             Russian("@Contents\n$ Alpha\n"));
-  const int betaEng = b.Add("in/Beta/BetaEng.hlf", "in/Beta",
-                            {"Beta", "BetaEng.htm"},
-                            English("@Contents\n@Setup\n@Setup??part\n"
-                                    "@Other=Setup\n"));
+  const int alphaEng =
+      b.Add("in/Alpha/AlphaEng.hlf", "in/Alpha", {"Alpha", "AlphaEng.htm"},
+            English("@Contents\n$ Alpha\n@Options\n"));
+  const int alphaRus =
+      b.Add("in/Alpha/AlphaRus.hlf", "in/Alpha", {"Alpha", "AlphaRus.htm"},
+            Russian("@Contents\n$ Alpha\n"));
+  const int betaEng =
+      b.Add("in/Beta/BetaEng.hlf", "in/Beta", {"Beta", "BetaEng.htm"},
+            English("@Contents\n@Setup\n@Setup??part\n"
+                    "@Other=Setup\n"));
   // UTF-8, with a Cyrillic topic.
-  const int betaRus = b.Add("in/Beta/BetaRus.hlf", "in/Beta",
-                            {"Beta", "BetaRus.htm"},
-                            "\xEF\xBB\xBF" + Russian("@Contents\n@Setup\n@" +
-                                                     kTemaUtf8 + "\n"));
-  const int german = b.Add("in/Gamma/GammaGer.hlf", "in/Gamma",
-                           {"Gamma", "GammaGer.htm"},
-                           ".Language=German,Deutsch\n@Contents\n");
+  const int betaRus = b.Add(
+      "in/Beta/BetaRus.hlf", "in/Beta", {"Beta", "BetaRus.htm"},
+      "\xEF\xBB\xBF" + Russian("@Contents\n@Setup\n@" + kTemaUtf8 + "\n"));
+  const int german =
+      b.Add("in/Gamma/GammaGer.hlf", "in/Gamma", {"Gamma", "GammaGer.htm"},
+            ".Language=German,Deutsch\n@Contents\n");
   const int farEng = b.Add("FarEng.hlf", "", {"FarEng.htm"},
                            English("@Contents\n@FileMasks\n"));
   const int farRus = b.Add("FarRus.hlf", "", {"FarRus.htm"},
@@ -373,7 +375,8 @@ TEST(SiteLinkTest, LinksAcrossFilesFindTheFileAndTheTopic) {
        "FarRus.htm#Contents"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(b.site.files[static_cast<size_t>(c.from)].name + " " + c.target);
+    SCOPED_TRACE(b.site.files[static_cast<size_t>(c.from)].name + " " +
+                 c.target);
     const CrossLink link = ResolveCrossLink(b.site, c.from, c.target);
     EXPECT_EQ(link.outcome, c.outcome);
     EXPECT_EQ(link.file, c.file);
@@ -385,9 +388,10 @@ TEST(SiteLinkTest, LinksAcrossFilesFindTheFileAndTheTopic) {
 
 TEST(SiteLinkTest, MainHelpGivenOrMissing) {
   SiteBuilder b;
-  const int plugin = b.Add("Plugin.hlf", "", {"Plugin.htm"},
-                           Russian("@Contents\n"));
-  const int main = b.Add("Main.hlf", "", {"Main.htm"}, English("@Contents\n@Keys\n"));
+  const int plugin =
+      b.Add("Plugin.hlf", "", {"Plugin.htm"}, Russian("@Contents\n"));
+  const int main =
+      b.Add("Main.hlf", "", {"Main.htm"}, English("@Contents\n@Keys\n"));
   b.Add("FarRus.hlf", "", {"FarRus.htm"}, Russian("@Contents\n@Keys\n"));
   // --main-help names a help file of the site: it wins over the language.
   b.site.mainHelpFile = main;
@@ -395,7 +399,8 @@ TEST(SiteLinkTest, MainHelpGivenOrMissing) {
   EXPECT_EQ(ResolveCrossLink(b.site, plugin, ":Keys").address, "Main.htm#Keys");
 
   SiteBuilder none;
-  const int alone = none.Add("Plugin.hlf", "", {"Plugin.htm"}, English("@Contents\n"));
+  const int alone =
+      none.Add("Plugin.hlf", "", {"Plugin.htm"}, English("@Contents\n"));
   BuildSite(none.site);
   EXPECT_EQ(ResolveCrossLink(none.site, alone, ":Keys").outcome,
             CrossOutcome::kNoMainHelp);
@@ -408,26 +413,31 @@ TEST(SiteLanguageTest, TranslationsLinkTheSameTopicOnly) {
   const int rus = b.Add("A/Rus.hlf", "A", {"A", "Rus.htm"},
                         Russian("@Contents\n@Both\n@Case\n"));
   // Two English files in one folder: neither has translations.
-  const int one = b.Add("B/One.hlf", "B", {"B", "One.htm"}, English("@Contents\n"));
-  const int two = b.Add("B/Two.hlf", "B", {"B", "Two.htm"}, English("@Contents\n"));
-  const int three = b.Add("B/Three.hlf", "B", {"B", "Three.htm"},
-                          Russian("@Contents\n"));
+  const int one =
+      b.Add("B/One.hlf", "B", {"B", "One.htm"}, English("@Contents\n"));
+  const int two =
+      b.Add("B/Two.hlf", "B", {"B", "Two.htm"}, English("@Contents\n"));
+  const int three =
+      b.Add("B/Three.hlf", "B", {"B", "Three.htm"}, Russian("@Contents\n"));
   BuildSite(b.site);
   auto links = [&](int from, const std::string& topic) {
     std::vector<LanguageLink> found;
     TranslationLinks(b.site, from, topic, &found);
     std::vector<std::string> text;
-    for (const LanguageLink& link : found) text.push_back(link.label + " " + link.address);
+    for (const LanguageLink& link : found)
+      text.push_back(link.label + " " + link.address);
     return text;
   };
   using Texts = std::vector<std::string>;
-  EXPECT_EQ(links(eng, "Both"), Texts{"Russian (\xD0\xA0\xD1\x83\xD1\x81\xD1\x81"
-                                      "\xD0\xBA\xD0\xB8\xD0\xB9) Rus.htm"});
+  EXPECT_EQ(links(eng, "Both"),
+            Texts{"Russian (\xD0\xA0\xD1\x83\xD1\x81\xD1\x81"
+                  "\xD0\xBA\xD0\xB8\xD0\xB9) Rus.htm"});
   EXPECT_EQ(links(rus, "Both"), Texts{"English Eng.htm"});
   EXPECT_EQ(links(eng, "Only"), Texts{});
   // The anchor is the name as this file spells it: another case is none.
   EXPECT_EQ(links(eng, "case"), Texts{});
-  for (int file : {one, two, three}) EXPECT_EQ(links(file, "Contents"), Texts{});
+  for (int file : {one, two, three})
+    EXPECT_EQ(links(file, "Contents"), Texts{});
 }
 
 }  // namespace

@@ -14,14 +14,15 @@ constexpr int kBannerTitleWidth = 50;
 
 // The Russian lines are code page 866 bytes; each comment gives the text.
 constexpr const char* kScreen[] = {
-    // "  ----------------------------------------------------------------------"
+    // " ----------------------------------------------------------------------"
     "  ----------------------------------------------------------------------",
     // "  Программа предназначена для конвертирования файлов помощи FAR`a в"
     "  \x8F\xE0\xAE\xA3\xE0\xA0\xAC\xAC\xA0 \xAF\xE0\xA5\xA4\xAD\xA0\xA7\xAD"
     "\xA0\xE7\xA5\xAD\xA0 \xA4\xAB\xEF \xAA\xAE\xAD\xA2\xA5\xE0\xE2\xA8\xE0"
     "\xAE\xA2\xA0\xAD\xA8\xEF \xE4\xA0\xA9\xAB\xAE\xA2 \xAF\xAE\xAC\xAE\xE9"
     "\xA8 FAR`a \xA2",
-    // "гипертекстовые документы. Полезна для распечатки на принтере или создания"
+    // "гипертекстовые документы. Полезна для распечатки на принтере или
+    // создания"
     "\xA3\xA8\xAF\xA5\xE0\xE2\xA5\xAA\xE1\xE2\xAE\xA2\xEB\xA5 \xA4\xAE\xAA"
     "\xE3\xAC\xA5\xAD\xE2\xEB. \x8F\xAE\xAB\xA5\xA7\xAD\xA0 \xA4\xAB\xEF \xE0"
     "\xA0\xE1\xAF\xA5\xE7\xA0\xE2\xAA\xA8 \xAD\xA0 \xAF\xE0\xA8\xAD\xE2\xA5"
@@ -32,8 +33,7 @@ constexpr const char* kScreen[] = {
     "",
     // "  Использование:"
     "  \x88\xE1\xAF\xAE\xAB\xEC\xA7\xAE\xA2\xA0\xAD\xA8\xA5:",
-    "  Vellomar[.exe] <hlf-file>[.hlf] [<htm-file>]",
-    "",
+    "  Vellomar[.exe] <hlf-file>[.hlf] [<htm-file>]", "",
     // "  Где:"
     "  \x83\xA4\xA5:",
     // "  <hlf-file> - имя файла помощи FAR;"
@@ -44,10 +44,7 @@ constexpr const char* kScreen[] = {
     "\xA8\xE1\xA8;",
     "",
     // "  Пример:"
-    "  \x8F\xE0\xA8\xAC\xA5\xE0:",
-    "  Vellomar RarEze.hlf RarEze.htm",
-    "",
-    "  ",
+    "  \x8F\xE0\xA8\xAC\xA5\xE0:", "  Vellomar RarEze.hlf RarEze.htm", "", "  ",
     nullptr,  // the author's line, made below
     "",
     // "  Последнюю доступную версию можно найти по адресу:"
@@ -106,8 +103,7 @@ constexpr Option kOptions[] = {
      "\xAF\xA0\xE0\xA0\xAC\xA5\xE2\xE0\xAE\xA2"},
 };
 // "  Параметры:"
-constexpr const char* kOptionsTitle =
-    "  \x8F\xA0\xE0\xA0\xAC\xA5\xE2\xE0\xEB:";
+constexpr const char* kOptionsTitle = "  \x8F\xA0\xE0\xA0\xAC\xA5\xE2\xE0\xEB:";
 // The option's column, two spaces included; its text begins after it.
 constexpr int kOptionNameWidth = 22;
 
@@ -146,7 +142,7 @@ void PrintUsage(TextWriter& out) {
       WriteScreenLine(out, line);
     } else if (made++ == 0) {
       WriteScreenLine(out, TextLine(kAuthorLabel) + kAuthorName + " (" +
-                      kProjectAddress + ")");
+                               kProjectAddress + ")");
     } else {
       WriteScreenLine(out, TextLine("  ") + kProjectAddress);
     }

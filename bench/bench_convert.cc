@@ -15,8 +15,8 @@
 #include "convert/convert.h"
 #include "text/byte_stream.h"
 #include "text/line_reader.h"
-#include "text/text_writer.h"
 #include "text/text_line.h"
+#include "text/text_writer.h"
 
 namespace {
 

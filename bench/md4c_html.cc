@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   Output out{stdout};
-  if (md_html(markdown.data(), static_cast<MD_SIZE>(markdown.size()),
-              WriteHtml, &out, MD_DIALECT_COMMONMARK, 0) != 0) {
+  if (md_html(markdown.data(), static_cast<MD_SIZE>(markdown.size()), WriteHtml,
+              &out, MD_DIALECT_COMMONMARK, 0) != 0) {
     std::fprintf(stderr, "md4c_html: %s: md_html failed\n", argv[1]);
     return 1;
   }

@@ -5,7 +5,9 @@
 namespace {
 
 // The hex digits' values, either case; -1 for any other byte.
-int HexValue(char c) { return ColorDigitValue(c); }
+int HexValue(char c) {
+  return ColorDigitValue(c);
+}
 
 // A part of a true-colour code, [from, to): empty (no colour), "T" and hex
 // digits (the low 24 bits, as RRGGBB), or hex digits (the palette's colour
@@ -40,7 +42,6 @@ bool ReadColorPart(const ScanLine& s, int from, int to, char* colour,
 // foreground and a background part and perhaps two more, ignored, up to
 // ")". Its length is 0 for none; a code comes with its span's opening tag.
 
-
 }  // namespace
 
 __attribute__((noinline)) void ReadTrueColor(const ScanLine& s, int q,
@@ -60,12 +61,11 @@ __attribute__((noinline)) void ReadTrueColor(const ScanLine& s, int q,
   char background[7];
   bool hasForeground = false;
   bool hasBackground = false;
-  if (!ReadColorPart(s, parts[0], parts[1] - 1, foreground,
-                     &hasForeground)) {
+  if (!ReadColorPart(s, parts[0], parts[1] - 1, foreground, &hasForeground)) {
     return;
   }
-  if (count >= 2 && !ReadColorPart(s, parts[1], parts[2] - 1, background,
-                                   &hasBackground)) {
+  if (count >= 2 &&
+      !ReadColorPart(s, parts[1], parts[2] - 1, background, &hasBackground)) {
     return;
   }
   markup.length = at + 1 - q;
@@ -93,7 +93,6 @@ __attribute__((noinline)) void ReadTrueColor(const ScanLine& s, int q,
   markup.tagLength = static_cast<int>(out - markup.tag);
 }
 
-
 void WriteColorMarkup(TextWriter& page, LineMarkup& line,
                       const ColorMarkup& color, bool* colorSpan) {
   if (color.kind == ColorMarkup::kDropped) return;
@@ -102,8 +101,7 @@ void WriteColorMarkup(TextWriter& page, LineMarkup& line,
   line.colorLength = color.kind == ColorMarkup::kCode ? color.tagLength : 0;
   if (*colorSpan) {
     std::memcpy(line.color, color.tag, static_cast<size_t>(color.tagLength));
-    Write(page, std::string_view(color.tag,
-                                 static_cast<size_t>(color.tagLength)));
+    Write(page,
+          std::string_view(color.tag, static_cast<size_t>(color.tagLength)));
   }
 }
-

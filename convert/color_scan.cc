@@ -82,7 +82,8 @@ HelpFacts ScanHelp(LineReader& help) {
     const HelpLine line = ReadHelpLine(help);
     const std::int64_t next = help.bufferStart + help.position;
     LearnTopicLine(facts.topics, &inHeader, line.text, next);
-    if (inHeader && !languageSeen) languageSeen = LearnLanguage(facts, line.text);
+    if (inHeader && !languageSeen)
+      languageSeen = LearnLanguage(facts, line.text);
     if (IsOptionLine(line.text)) {
       facts.colorMarker = MarkerOfOptionLine(line.text);
       if (facts.colorMarker != '\0') {
@@ -101,7 +102,8 @@ HelpFacts ScanHelp(LineReader& help) {
     const std::int64_t at = help.bufferStart + help.position;
     std::string_view lines = ReadWholeLines(help);
     if (!lines.empty()) {
-      if (inHeader && !languageSeen) languageSeen = LearnLanguages(facts, lines);
+      if (inHeader && !languageSeen)
+        languageSeen = LearnLanguages(facts, lines);
       LearnTopicLines(facts.topics, &inHeader, lines, at);
     } else {
       lines = ReadHelpLine(help).text;

@@ -37,44 +37,69 @@ TEST(ScanHelpTest, Table) {
       {"background first", option + "\\1E\r\n", '\\', {"1E"}},
       {"the example line",
        option + "Normal \\1Fwhite on blue\\- and \\e0black on yellow\r\n",
-       '\\', {"1F", "E0"}},
+       '\\',
+       {"1F", "E0"}},
       {"no digits or too near the end",
-       option + "\\- \\G1 \\1G \\1\r\nab\\1\r\n\\\r\n", '\\', {}},
+       option + "\\- \\G1 \\1G \\1\r\nab\\1\r\n\\\r\n",
+       '\\',
+       {}},
       {"equal digits", option + "\\77", '\\', {"77"}},
       {"a doubled marker counts through its second",
-       option + "\\\\1F\r\n", '\\', {"1F"}},
+       option + "\\\\1F\r\n",
+       '\\',
+       {"1F"}},
       {"a third digit is text", option + "\\1F2\r\n", '\\', {"1F"}},
       {"digits are not skipped", option + "\\1\\2F\r\n", '\\', {"2F"}},
-      {"markup is not known here", option + "~\\3A~@t@ #\\4B# @+\\5C\r\n",
-       '\\', {"3A", "4B", "5C"}},
+      {"markup is not known here",
+       option + "~\\3A~@t@ #\\4B# @+\\5C\r\n",
+       '\\',
+       {"3A", "4B", "5C"}},
       {"codes before the option line are not counted",
-       "\\12\r\n" + option + "\\34\r\n", '\\', {"34"}},
+       "\\12\r\n" + option + "\\34\r\n",
+       '\\',
+       {"34"}},
       {"the option line counts for nothing", option, '\\', {}},
-      {"the option line's own codes count", "CtrlColorChar=% %1F\r\n", '%',
+      {"the option line's own codes count",
+       "CtrlColorChar=% %1F\r\n",
+       '%',
        {"1F"}},
       {"no option line", "\\1F\r\n@T\r\n\\2E\r\n", '\0', {}},
       {"option line in a topic's text",
-       "@T\r\n\\1F\r\nCtrlColorChar=\\\r\n\\2E", '\\', {"2E"}},
+       "@T\r\n\\1F\r\nCtrlColorChar=\\\r\n\\2E",
+       '\\',
+       {"2E"}},
       {"the first option line wins",
-       "CtrlColorChar=%\r\nCtrlColorChar=\\\r\n%1F \\2E\r\n", '%', {"1F"}},
+       "CtrlColorChar=%\r\nCtrlColorChar=\\\r\n%1F \\2E\r\n",
+       '%',
+       {"1F"}},
       {"lines naming no marker are passed by",
        "CtrlColorChar\r\nCtrlColorChar=\r\n%1F\r\nCtrlColorChar=%\r\n%2E",
-       '%', {"2E"}},
-      {"the option name is case-sensitive", "ctrlcolorchar=\\\r\n\\1F\r\n",
-       '\0', {}},
+       '%',
+       {"2E"}},
+      {"the option name is case-sensitive",
+       "ctrlcolorchar=\\\r\n\\1F\r\n",
+       '\0',
+       {}},
       {"empty file", "", '\0', {}},
       // The text ends at the final SUB, before the marker it would name.
-      {"a marker that is the final SUB", "x\x1A" "1F CtrlColorChar=\x1A\r\n\x1A",
-       '\0', {}},
-      {"a SUB marker inside the text", "CtrlColorChar=\x1A\r\n\x1A" "1F.", '\x1A',
+      {"a marker that is the final SUB",
+       "x\x1A"
+       "1F CtrlColorChar=\x1A\r\n\x1A",
+       '\0',
+       {}},
+      {"a SUB marker inside the text",
+       "CtrlColorChar=\x1A\r\n\x1A"
+       "1F.",
+       '\x1A',
        {"1F"}},
       // Past the first buffer the lines go as stretches; a lone CR ends a
       // stretch, and a code at a buffer's end still counts.
       {"codes far into the file, after a lone CR",
        option + std::string(100000, 'x') + "\r\na\rb\\3C\r\n" +
-           std::string(65536 - 3, 'y') + "\\4D\r\n" +
-           std::string(60000, 'z') + "\\5E",
-       '\\', {"3C", "4D", "5E"}},
+           std::string(65536 - 3, 'y') + "\\4D\r\n" + std::string(60000, 'z') +
+           "\\5E",
+       '\\',
+       {"3C", "4D", "5E"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,8 +150,8 @@ TEST(ScanHelpTest, DecidesTheEncodingFromTheWholeFile) {
 TEST(ScanHelpTest, ReadsToTheEnd) {
   for (const std::string& bytes :
        {std::string("first\r\n.Options CtrlColorChar=\\\r\nlast"),
-        std::string("\\1F\r\nCtrlColorChar=\\\r\n") +
-            std::string(200000, 'x') + "\r\n\\2E",
+        std::string("\\1F\r\nCtrlColorChar=\\\r\n") + std::string(200000, 'x') +
+            "\r\n\\2E",
         std::string("")}) {
     SCOPED_TRACE(bytes.substr(0, 40));
     HelpText help(bytes);
@@ -150,7 +175,8 @@ TEST(ScanHelpTest, LearnsTheLanguageOfTheHeader) {
        "Russian", "Russian (\x90\xE3\xE1\xE1\xAA\xA8\xA9)"},
       {".Language=German\r\n@C\r\n", "German", "German"},
       {"@C\r\n.Language=English,English\r\n", "", ""},
-      {".Options CtrlColorChar=\\\r\n" + far + ".Language=Czech,Cesky\r\n@C\r\n",
+      {".Options CtrlColorChar=\\\r\n" + far +
+           ".Language=Czech,Cesky\r\n@C\r\n",
        "Czech", "Cesky"},
       {"@A\r\n", "", ""},
   };
@@ -174,7 +200,8 @@ TEST(ScanHelpTest, LearnsTheTitleOfContents) {
       {"@Contents\r\n$ #Plugin# help\r\n$Second\r\n", "Plugin help"},
       {"@Other\r\n$Not this\r\n@Contents\r\n@A=Contents\r\n$ This\r\n", "This"},
       {"@Contents\r\nno title\r\n", ""},
-      {".Options CtrlColorChar=\\\r\n" + far + "@Contents\r\n$\\1FColoured\\-\r\n",
+      {".Options CtrlColorChar=\\\r\n" + far +
+           "@Contents\r\n$\\1FColoured\\-\r\n",
        "\\1FColoured\\-"},
   };
   for (const Case& c : cases) {

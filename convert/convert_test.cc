@@ -32,7 +32,8 @@ TEST(ConvertHelpTextTest, OnlyTheFinalSubEndsTheText) {
     std::string help;
     std::string body;
   };
-  const std::string title = "<a name=\"N\"><span class=\"top1\"></span>\r\n\r\n";
+  const std::string title =
+      "<a name=\"N\"><span class=\"top1\"></span>\r\n\r\n";
   const std::vector<Case> cases = {
       {"a SUB at the end", "@N\r\nx\r\n\x1A", title + "x"},
       {"SUB, CR LF, SUB at the end", "@N\r\nx\x1A\r\n\x1A\n\x1A\x1A",
@@ -105,7 +106,8 @@ TEST(ConvertHelpTextTest, TodaysMarkupAsFarShowsIt) {
       {"each control byte",
        std::string("@N\r\n\x01\x02\x03\x04\x05\x06\x07\x08\x0B\x0C\x0E\x0F"
                    "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D"
-                   "\x1E\x1F\x7F\x00.", 35),
+                   "\x1E\x1F\x7F\x00.",
+                   35),
        n + "&#9786;&#9787;&#9829;&#9830;&#9827;&#9824;&#8226;&#9688;&#9794;"
            "&#9792;&#9835;&#9788;&#9658;&#9668;&#8597;&#8252;&#182;&#167;"
            "&#9644;&#8616;&#8593;&#8595;&#8594;&#8592;&#8735;&#8596;&#9650;"
@@ -133,17 +135,21 @@ TEST(ConvertHelpTextTest, TodaysMarkupAsFarShowsIt) {
       {"a rule of the box character", "@N\r\nx\r\n@=\r\ny",
        n + "x\r\n" + rule + "\r\ny"},
       {"a rule of a character of its own, escaped", "@N\r\n@=<\r\n@=*x",
-       n + " " + [] {
-         std::string lt;
-         for (int i = 0; i < 78; ++i) lt += "&lt;";
-         return lt;
-       }() + "\r\n " + std::string(78, '*')},
+       n + " " +
+           [] {
+             std::string lt;
+             for (int i = 0; i < 78; ++i) lt += "&lt;";
+             return lt;
+           }() +
+           "\r\n " + std::string(78, '*')},
       {"a rule in a UTF-8 file", "\xEF\xBB\xBF@N\r\n@=\r\n@=\xD0\x96\r\nx",
-       n + rule8 + "\r\n " + [] {
-         std::string zhe;
-         for (int i = 0; i < 78; ++i) zhe += "\xD0\x96";
-         return zhe;
-       }() + "\r\nx"},
+       n + rule8 + "\r\n " +
+           [] {
+             std::string zhe;
+             for (int i = 0; i < 78; ++i) zhe += "\xD0\x96";
+             return zhe;
+           }() +
+           "\r\nx"},
       {"a colour carries past a rule", marker + "@N\r\n\\1Fa\r\n@=\r\nb",
        n + c1F + "a" + end + "\r\n" + rule + "\r\n" + c1F + "b" + end},
       {"a rule in the header is a header line", "@=\r\n@N\r\nx", n + "x"},
@@ -160,11 +166,9 @@ TEST(ConvertHelpTextTest, TodaysMarkupAsFarShowsIt) {
        ".Options CtrlStartPosChar=|\r\n@N\r\n$|T|\r\n  |x|y",
        "<a name=\"N\"><span class=\"top1\">T|</span>\r\n\r\n  x|y"},
       {"a later line without one ends it",
-       ".Options CtrlStartPosChar=|\r\nCtrlStartPosChar\r\n@N\r\n|x",
-       n + "|x"},
+       ".Options CtrlStartPosChar=|\r\nCtrlStartPosChar\r\n@N\r\n|x", n + "|x"},
       // True colours, foreground first.
-      {"a true colour with both parts",
-       marker + "@N\r\n\\(T0:TFFFFFF)a\\-b",
+      {"a true colour with both parts", marker + "@N\r\n\\(T0:TFFFFFF)a\\-b",
        n + "<span style=\"color:#000000;background-color:#FFFFFF\">a" + end +
            "b"},
       {"a true colour with one part, and an index",
@@ -177,8 +181,7 @@ TEST(ConvertHelpTextTest, TodaysMarkupAsFarShowsIt) {
        marker + "@N\r\n\\(T0x)y \\(1:2:3:4:5)z \\(1",
        n + "\\(T0x)y \\(1:2:3:4:5)z \\(1"},
       {"both parts empty: the code goes, the colour stays",
-       marker + "@N\r\n\\1Fa\\()b\\(:)c",
-       n + c1F + "abc" + end},
+       marker + "@N\r\n\\1Fa\\()b\\(:)c", n + c1F + "abc" + end},
       {"a true colour carries like a code", marker + "@N\r\n\\(TFF0000)a\r\nb",
        n + "<span style=\"color:#FF0000\">a" + end + "\r\n" +
            "<span style=\"color:#FF0000\">b" + end},
@@ -232,14 +235,16 @@ TEST(ConvertHelpTextTest, LinksGoWhereFarGoes) {
     std::string mainHelp = "";
   };
   const std::vector<Case> cases = {
-      {"a topic's exact name", "@Contents\r\n~a~@Keys@\r\n@Keys\r\nx",
+      {"a topic's exact name",
+       "@Contents\r\n~a~@Keys@\r\n@Keys\r\nx",
        {"href=\"#Keys\""}},
       {"another letter case: the topic as it is spelled",
        "@Contents\r\n~a~@codepagesmenu@ ~b~@INDEX@\r\n@CodePagesMenu\r\n"
        "@Index\r\nx",
        {"href=\"#CodePagesMenu\"", "href=\"#Index\""}},
       {"the first of several in another case",
-       "@Contents\r\n~a~@KEYS@\r\n@Keys\r\n@keys\r\nx", {"href=\"#Keys\""}},
+       "@Contents\r\n~a~@KEYS@\r\n@Keys\r\n@keys\r\nx",
+       {"href=\"#Keys\""}},
       {"code page 866 Cyrillic in another case",
        "@\x91\xAF\xA8\xE1\xAE\xAA\r\n~a~@\xE1\xAF\xA8\xE1\xAE\xAA@\r\nx",
        {"href=\"#\x91\xAF\xA8\xE1\xAE\xAA\""}},
@@ -254,12 +259,16 @@ TEST(ConvertHelpTextTest, LinksGoWhereFarGoes) {
        "@Contents\r\n@A=B\r\n@B=C\r\n~a~@A@\r\n@C\r\nx",
        {"href=\"#Contents\""}},
       {"a missing topic goes to Contents",
-       "@First\r\n~a~@Nowhere@\r\n@Contents\r\nx", {"href=\"#Contents\""}},
-      {"Contents in another case", "@First\r\n~a~@Nowhere@\r\n@CONTENTS\r\nx",
+       "@First\r\n~a~@Nowhere@\r\n@Contents\r\nx",
+       {"href=\"#Contents\""}},
+      {"Contents in another case",
+       "@First\r\n~a~@Nowhere@\r\n@CONTENTS\r\nx",
        {"href=\"#CONTENTS\""}},
-      {"no Contents: the first topic", "@First\r\n~a~@Nowhere@\r\n@Second\r\nx",
+      {"no Contents: the first topic",
+       "@First\r\n~a~@Nowhere@\r\n@Second\r\nx",
        {"href=\"#First\""}},
-      {"an empty target goes to Contents", "@Contents\r\n~a~@@\r\nx",
+      {"an empty target goes to Contents",
+       "@Contents\r\n~a~@@\r\nx",
        {"href=\"#Contents\""}},
       {"far2l anchors, in another topic and in this one",
        "@Contents\r\n~a~@Other??place@ ~b~@??here@ ~c~@Other??none@\r\n"
@@ -270,17 +279,21 @@ TEST(ConvertHelpTextTest, LinksGoWhereFarGoes) {
        "@Contents\r\n~a~@??@ ~b~@Other??@\r\n@??\r\n@Other\r\nx",
        {"href=\"#Contents??\"", "href=\"#Other\""}},
       {"FAR's main help without an address",
-       "@Contents\r\n~Masks~@:FileMasks@\r\nx", {"title=\"FileMasks\""}},
+       "@Contents\r\n~Masks~@:FileMasks@\r\nx",
+       {"title=\"FileMasks\""}},
       {"FAR's main help at a relative address",
        "@Contents\r\n~Masks~@:FileMasks@\r\nx",
-       {"href=\"FarEng.htm#FileMasks\""}, "FarEng.htm"},
+       {"href=\"FarEng.htm#FileMasks\""},
+       "FarEng.htm"},
       {"FAR's main help at an absolute address, escaped",
        "@Contents\r\n~Masks~@:FileMasks@\r\nx",
        {"href=\"https://example.org/far?a=1&amp;b=2#FileMasks\""},
        "https://example.org/far?a=1&b=2"},
-      {"another help file", "@Contents\r\n~x~@<FMP\\AddressBook\\>Topic@\r\nx",
+      {"another help file",
+       "@Contents\r\n~x~@<FMP\\AddressBook\\>Topic@\r\nx",
        {"title=\"&lt;FMP\\AddressBook\\&gt;Topic\""}},
-      {"outside addresses stay", "@Contents\r\n~x~@https://far.example/@\r\nx",
+      {"outside addresses stay",
+       "@Contents\r\n~x~@https://far.example/@\r\nx",
        {"href=\"https://far.example/\""}},
   };
   for (const Case& c : cases) {
@@ -312,16 +325,17 @@ TEST(ConvertHelpTextTest, TheCheckFindsWhatGoesWrong) {
   CheckLog check;
   ConvertOptions options;
   options.check = &check;
-  ConvertHelpText("@Contents\r\n"                          // 1
-                  "~a~@Missing@ ~b~@keys@ ~c~@:Far@\r\n"   // 2
-                  "~d~@<Other\\>T@ ~e~@Keys@\r\n"          // 3
-                  "~broken~@x\r\n"                         // 4
-                  "@Keys\r\n"                              // 5
-                  "@KEYS\r\n"                              // 6
-                  "@Alone\r\n"                             // 7
-                  "@HelpOnHelp\r\n"                        // 8
-                  + std::string(301, 'a') + "\r\n",        // 9
-                  TextLine("t"), nullptr, options);
+  ConvertHelpText(
+      "@Contents\r\n"                         // 1
+      "~a~@Missing@ ~b~@keys@ ~c~@:Far@\r\n"  // 2
+      "~d~@<Other\\>T@ ~e~@Keys@\r\n"         // 3
+      "~broken~@x\r\n"                        // 4
+      "@Keys\r\n"                             // 5
+      "@KEYS\r\n"                             // 6
+      "@Alone\r\n"                            // 7
+      "@HelpOnHelp\r\n"                       // 8
+          + std::string(301, 'a') + "\r\n",   // 9
+      TextLine("t"), nullptr, options);
   std::vector<std::string> found;
   for (const Finding& f : check.findings) {
     found.push_back(std::to_string(f.line) + " " +
@@ -356,17 +370,21 @@ TEST(ConvertHelpTextTest, AUtf8PageFromEitherEncoding) {
     std::string body;
   };
   const std::vector<Case> cases = {
-      {"code page 866", "@\x91\xAF\xA8\xE1\xAE\xAA\r\n\x1A \x82\xEB\xA2\xAE\xA4 <\x01>",
-       "<a name=\"Список\"><span class=\"top1\"></span>\r\n\r\n→ Вывод &lt;☺&gt;"},
+      {"code page 866",
+       "@\x91\xAF\xA8\xE1\xAE\xAA\r\n\x1A \x82\xEB\xA2\xAE\xA4 <\x01>",
+       "<a name=\"Список\"><span class=\"top1\"></span>\r\n\r\n→ Вывод "
+       "&lt;☺&gt;"},
       {"UTF-8", "\xEF\xBB\xBF@Список\r\n\x1A Вывод\x7F",
        "<a name=\"Список\"><span class=\"top1\"></span>\r\n\r\n→ Вывод⌂"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string page = ConvertHelpText(c.help, TextLine("t"), nullptr, options);
+    const std::string page =
+        ConvertHelpText(c.help, TextLine("t"), nullptr, options);
     EXPECT_NE(page.find("charset=utf-8"), std::string::npos);
     const size_t start = page.find("<PRE>\r\n") + 7;
-    EXPECT_EQ(page.substr(start, page.size() - start - GoldenFoot().size()), c.body);
+    EXPECT_EQ(page.substr(start, page.size() - start - GoldenFoot().size()),
+              c.body);
   }
 }
 
@@ -386,7 +404,8 @@ class FakeSite final : public OtherFiles, public Translations {
     }
     return false;
   }
-  void LinksFor(std::string_view topic, std::vector<LanguageLink>* links) override {
+  void LinksFor(std::string_view topic,
+                std::vector<LanguageLink>* links) override {
     if (topic == "Contents") {
       links->push_back({"English", "HelpEng.htm"});
       links->push_back({"\xD0\xA0\xD1\x83\xD1\x81", "HelpR<us.htm"});
@@ -405,17 +424,19 @@ TEST(ConvertHelpTextTest, ASiteGivesOtherFilesAndLanguages) {
       "@Contents\r\n$Title\r\n~a~@<Plugin\\>Keys@ ~b~@:FileMasks@ "
       "~c~@<Gone\\>X@\r\n@Other\r\n$Other\r\nx",
       TextLine("t"), nullptr, options);
-  EXPECT_EQ(site.asked, (std::vector<std::string>{"<Plugin\\>Keys", ":FileMasks",
-                                                 "<Gone\\>X"}));
+  EXPECT_EQ(site.asked, (std::vector<std::string>{"<Plugin\\>Keys",
+                                                  ":FileMasks", "<Gone\\>X"}));
   const size_t start = page.find("<PRE>\r\n") + 7;
-  EXPECT_EQ(page.substr(start, page.size() - start - GoldenFoot().size()),
-            "<a name=\"Contents\"><span class=\"top1\">Title</span>\r\n"
-            "<a class=\"link1\" href=\"HelpEng.htm#Contents\">English</a> "
-            "<a class=\"link1\" href=\"HelpR<us.htm#Contents\">&#1056;&#1091;&#1089;</a>\r\n"
-            "<a class=\"link1\" href=\"../Plugin/PluginRus.htm#Keys\">a</a> "
-            "<a class=\"link1\" href=\"../Far/Far%D0%A0us.htm#FileMasks\">b</a> "
-            "<a class=\"link1\" title=\"&lt;Gone\\&gt;X\">c</a>\r\n"
-            "<a name=\"Other\"><span class=\"top1\">Other</span>\r\n\r\nx");
+  EXPECT_EQ(
+      page.substr(start, page.size() - start - GoldenFoot().size()),
+      "<a name=\"Contents\"><span class=\"top1\">Title</span>\r\n"
+      "<a class=\"link1\" href=\"HelpEng.htm#Contents\">English</a> "
+      "<a class=\"link1\" "
+      "href=\"HelpR<us.htm#Contents\">&#1056;&#1091;&#1089;</a>\r\n"
+      "<a class=\"link1\" href=\"../Plugin/PluginRus.htm#Keys\">a</a> "
+      "<a class=\"link1\" href=\"../Far/Far%D0%A0us.htm#FileMasks\">b</a> "
+      "<a class=\"link1\" title=\"&lt;Gone\\&gt;X\">c</a>\r\n"
+      "<a name=\"Other\"><span class=\"top1\">Other</span>\r\n\r\nx");
 }
 
 // A topic that repeats a name: links and aliases go to the first, and the

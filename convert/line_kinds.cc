@@ -25,7 +25,8 @@ std::string_view TrimBlanks(std::string_view line) {
 
 LineKind KindOfLine(std::string_view line) {
   // Most lines are text, told by their first byte.
-  if (line.empty() || (line[0] != '@' && line[0] != '<')) return LineKind::kText;
+  if (line.empty() || (line[0] != '@' && line[0] != '<'))
+    return LineKind::kText;
   if (line[0] == '<') {
     return StartsWith(line, "<!Macro:") ? LineKind::kMacro : LineKind::kText;
   }

@@ -83,7 +83,8 @@ void ConvertLine(LineMarkup& markup, std::string_view line, TextWriter& page,
         // An incomplete link loses nothing: its "~" is plain text and the
         // rest of the line is scanned as usual. The check tells of it once
         // a line.
-        if (!incomplete) AddFinding(markup.links, FindingKind::kIncompleteLink, {});
+        if (!incomplete)
+          AddFinding(markup.links, FindingKind::kIncompleteLink, {});
         incomplete = true;
         Write(page, c);
         ++p;

@@ -3,9 +3,8 @@
 #define VELLOMAR_CONVERT_LINE_MARKUP_H_
 
 #include <cstdint>
-#include <string_view>
-
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert/convert_options.h"
@@ -62,7 +61,9 @@ void SetMarker(LineMarkup& markup, char marker);
 // and the search made for it, and whether the last line that was not empty
 // was centred.
 struct LineMarkup {
-  explicit LineMarkup(char colorMarker = '\0') { SetMarker(*this, colorMarker); }
+  explicit LineMarkup(char colorMarker = '\0') {
+    SetMarker(*this, colorMarker);
+  }
 
   // The character that introduces a colour code; NUL while none is known.
   char marker = '\0';
@@ -82,7 +83,9 @@ struct LineMarkup {
 };
 
 // The colour in force ends: a topic begins.
-inline void EndColor(LineMarkup& markup) { markup.colorLength = 0; }
+inline void EndColor(LineMarkup& markup) {
+  markup.colorLength = 0;
+}
 
 // Writes the HTML of the line (at most kHelpLineCapacity bytes, as reading
 // keeps them) to the page, whole, with no line end; nothing at all for an
@@ -101,10 +104,10 @@ void ConvertLine(LineMarkup& markup, std::string_view line, TextWriter& page,
                  bool controls);
 inline void ConvertLine(LineMarkup& markup, std::string_view line,
                         TextWriter& page) {
-  ConvertLine(markup, line, page,
-              FindControlByte(line.data(), static_cast<int>(line.size()),
-                              markup.scanWidth) <
-                  static_cast<int>(line.size()));
+  ConvertLine(
+      markup, line, page,
+      FindControlByte(line.data(), static_cast<int>(line.size()),
+                      markup.scanWidth) < static_cast<int>(line.size()));
 }
 
 #endif  // VELLOMAR_CONVERT_LINE_MARKUP_H_

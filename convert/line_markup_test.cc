@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "convert/convert.h"
-
 #include "tests/test_support.h"
 
 namespace {
@@ -42,8 +41,8 @@ struct LineCase {
 
 void RunLineCases(const std::vector<LineCase>& cases) {
   for (const LineCase& c : cases) {
-    SCOPED_TRACE("marker '" + std::string(1, c.marker) + "' line \"" +
-                 c.input + "\"");
+    SCOPED_TRACE("marker '" + std::string(1, c.marker) + "' line \"" + c.input +
+                 "\"");
     EXPECT_EQ(Convert(c.marker, c.input), c.expected);
   }
 }
@@ -110,8 +109,8 @@ TEST(ConvertLineTest, IncompleteLinksKeepTheirText) {
       {'\\', "a~b~", "a~b~"},
       {'\\', "~a~@b", "~a~@b"},
       // The rest of the line is scanned as usual after the "~".
-      {'\\', "~a #b# \\1Fc", "~a " + kHigh + "b" + kEnd +
-                                  " <span class=c1F>c" + kEnd},
+      {'\\', "~a #b# \\1Fc",
+       "~a " + kHigh + "b" + kEnd + " <span class=c1F>c" + kEnd},
       {'\\', "~a~@b@@", "~a~@b@"},
   });
 }
@@ -135,7 +134,11 @@ TEST(ConvertLineTest, ColourCodes) {
       {';', "<1F", "&lt<span class=c1F></span>"},
       {'\0', "\\1F", "\\1F"},
       // NUL has no glyph: it is dropped.
-      {'\0', std::string("\0" "1F", 3), "1F"},
+      {'\0',
+       std::string("\0"
+                   "1F",
+                   3),
+       "1F"},
       {'\0', "\\1Fx\\-y", "\\1Fx\\-y"},
       {'@', "@@1F@1F", "@1F<span class=c1F></span>"},
   });
@@ -256,7 +259,8 @@ TEST(ConvertLineTest, EveryScanWidthGivesTheSameBytes) {
     // A body line: one that begins with "@" would start a topic.
     if (!line.empty() && line[0] == '@') line[0] = 'x';
     const char marker = markers[random() % sizeof markers];
-    SCOPED_TRACE(::testing::Message() << "marker " << marker << " line " << line);
+    SCOPED_TRACE(::testing::Message()
+                 << "marker " << marker << " line " << line);
     const std::string plain = Convert(marker, line, nullptr, ScanWidth::kPlain);
     for (ScanWidth width : {ScanWidth::kSse2, ScanWidth::kAvx2}) {
       if (!CanScan(width)) continue;
@@ -288,9 +292,9 @@ TEST(IsDoubledSpecialTest, Table) {
     bool expected;
   };
   const std::vector<Case> cases = {
-      {'~', '~', true},   {'#', '#', true},  {'@', '@', true},
-      {'\\', '\\', true}, {'^', '^', false}, {'-', '-', false},
-      {'a', 'a', false},  {'~', '#', false}, {'#', '~', false},
+      {'~', '~', true},    {'#', '#', true},   {'@', '@', true},
+      {'\\', '\\', true},  {'^', '^', false},  {'-', '-', false},
+      {'a', 'a', false},   {'~', '#', false},  {'#', '~', false},
       {'\0', '\0', false}, {'~', '\0', false},
   };
   for (const Case& c : cases) {

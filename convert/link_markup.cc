@@ -8,7 +8,6 @@ namespace {
 
 constexpr int kLinkPrefixLength = 5;
 
-
 bool InsideRun(const ScanLine& s, int q, char closing) {
   return q > 0 && q < s.n && s.cells[q - 1] == closing && s.cells[q] == closing;
 }
@@ -32,7 +31,6 @@ int FindClosing(const ScanLine& s, int q, ClosingSearch& search) {
   if (!startsInside && start < search.failsFrom) search.failsFrom = start;
   return -1;
 }
-
 
 // The characters from `from` up to `to`, each doubled special once,
 // escaped. No pair straddles `to`: it was found by FindClosing's own steps.
@@ -95,7 +93,6 @@ bool IsOutsideAddress(std::string_view remainder, const ScanLine& s, int from,
   return false;
 }
 
-
 // The link's target as the help file writes it: the remainder of a
 // reference (see WriteHyperlink), then the characters from `from` to `to`,
 // each doubled special once.
@@ -115,7 +112,6 @@ void CollectTarget(std::string_view remainder, const ScanLine& s, int from,
   target->resize(static_cast<size_t>(out - target->data()));
 }
 
-
 // A target inside the help file, or out of it into FAR's main help (":")
 // or another help file ("<"): its address, resolved as FAR resolves it, up
 // to the link's text.
@@ -123,17 +119,19 @@ void WriteResolvedTarget(TextWriter& page, LinkContext& links) {
   const std::string& target = links.target;
   if (!target.empty() && (target[0] == ':' || target[0] == '<')) {
     const bool mainHelp = target[0] == ':';
-    const std::string_view shown =
-        mainHelp ? std::string_view(target).substr(1) : std::string_view(target);
+    const std::string_view shown = mainHelp ? std::string_view(target).substr(1)
+                                            : std::string_view(target);
     std::string& address = links.small;
-    if (links.otherFiles != nullptr && links.otherFiles->Address(target, &address)) {
+    if (links.otherFiles != nullptr &&
+        links.otherFiles->Address(target, &address)) {
       Write(page, "<a class=\"link1\" href=\"");
       WriteUtf8Address(page, address, links.viaCp866);
       return;
     }
-    AddFinding(links,
-               mainHelp ? FindingKind::kMainHelpLink : FindingKind::kOtherFileLink,
-               shown);
+    AddFinding(
+        links,
+        mainHelp ? FindingKind::kMainHelpLink : FindingKind::kOtherFileLink,
+        shown);
     if (mainHelp && !links.mainHelp.empty()) {
       Write(page, "<a class=\"link1\" href=\"");
       Write(page, links.mainHelp);

@@ -23,7 +23,8 @@ TEST(SamplePageTest, TheUtf8SampleGivesItsGoldenPage) {
       ReadBytes(SourceFile("tests/golden/Sample-utf8.expected.htm"));
   ASSERT_EQ(help.substr(0, 3), "\xEF\xBB\xBF");
   ASSERT_FALSE(golden.empty());
-  EXPECT_EQ(ConvertHelpText(help, TextLine("examples/Sample-utf8.hlf")), golden);
+  EXPECT_EQ(ConvertHelpText(help, TextLine("examples/Sample-utf8.hlf")),
+            golden);
 }
 
 TEST(SamplePageTest, AnEmptyHelpFileGivesTheFrameAlone) {

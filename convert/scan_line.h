@@ -20,7 +20,7 @@ struct ScanLine {
   const char* cells;
   int n;
   const std::uint64_t* marks;
-  int offset;  // bit offset + p of marks stands for the byte at p
+  int offset;     // bit offset + p of marks stands for the byte at p
   bool controls;  // the line holds a control byte, to be written otherwise
   char At(int p) const { return p < n ? cells[p] : ' '; }
   std::string_view Piece(int from, int to) const {
@@ -32,7 +32,8 @@ struct ScanLine {
 };
 
 // Text of the line with no "<", ">" or double quote in it.
-inline void WritePlain(TextWriter& page, const ScanLine& s, std::string_view text) {
+inline void WritePlain(TextWriter& page, const ScanLine& s,
+                       std::string_view text) {
   if (s.controls) {
     WriteHelpText(page, text);
   } else {

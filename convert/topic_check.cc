@@ -69,9 +69,7 @@ void CheckTopics(CheckLog& check, const TopicNames& names,
       check.findings.push_back(finding);
     }
   }
-  std::stable_sort(check.findings.begin(), check.findings.end(),
-                   [](const Finding& a, const Finding& b) {
-                     return a.line < b.line;
-                   });
+  std::stable_sort(
+      check.findings.begin(), check.findings.end(),
+      [](const Finding& a, const Finding& b) { return a.line < b.line; });
 }
-

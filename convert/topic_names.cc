@@ -87,8 +87,7 @@ void Learn(TopicNames& names, bool inHeader, std::string_view line) {
       names.anchors.insert(std::move(key));
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -135,8 +134,8 @@ void LearnTopicLine(TopicNames& names, bool* inHeader, std::string_view line,
   }
 }
 
-void LearnTopicLines(TopicNames& names, bool* inHeader,
-                     std::string_view lines, std::int64_t at) {
+void LearnTopicLines(TopicNames& names, bool* inHeader, std::string_view lines,
+                     std::int64_t at) {
   // Only a line that begins with "@" can be learnt, and "@" is rare: each
   // one is looked at, rather than each line.
   const char* const start = lines.data();
@@ -187,7 +186,8 @@ void FinishTopicNames(TopicNames& names, std::int64_t textLength) {
   }
   LearnWaiting(names);
   if (textLength < names.contentsTitleEnd) {
-    while (!names.contentsTitle.empty() && names.contentsTitle.back() == '\x1A') {
+    while (!names.contentsTitle.empty() &&
+           names.contentsTitle.back() == '\x1A') {
       names.contentsTitle.pop_back();
     }
   }
@@ -256,7 +256,8 @@ ResolvedLink ResolveLink(const TopicNames& names, std::string_view target,
         small->assign(names.topics[static_cast<size_t>(link.topic)]);
         small->append("??");
         small->append(anchor);
-        if (names.anchors.find(std::string_view(*small)) != names.anchors.end()) {
+        if (names.anchors.find(std::string_view(*small)) !=
+            names.anchors.end()) {
           link.toAnchor = true;
           link.anchor = anchor;
         }

@@ -47,9 +47,10 @@ void ReadHeaderOptions(TopicConverter& topics, std::string_view line) {
   }
   if (line.find("CtrlStartPosChar") != std::string_view::npos) {
     const size_t equals = line.find('=');
-    topics.startPosition = equals == std::string_view::npos
-                               ? std::string()
-                               : std::string(TrimBlanks(line.substr(equals + 1)));
+    topics.startPosition =
+        equals == std::string_view::npos
+            ? std::string()
+            : std::string(TrimBlanks(line.substr(equals + 1)));
   }
 }
 
@@ -146,7 +147,10 @@ void EndTitle(TopicConverter& topics) {
 // well-formed sequence, else one byte.
 size_t CharacterLength(const TopicConverter& topics, std::string_view text) {
   const auto lead = static_cast<unsigned char>(text[0]);
-  const size_t size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  const size_t size = lead >= 0xF0   ? 4
+                      : lead >= 0xE0 ? 3
+                      : lead >= 0xC0 ? 2
+                                     : 1;
   if (!topics.utf8 || size == 1 || size > text.size()) return 1;
   Utf8Check check;
   FeedUtf8(check, text.data(), static_cast<int>(size));
@@ -236,7 +240,8 @@ TopicConverter::TopicConverter(TextWriter& pageWriter,
     links.reached.assign(facts.topics.topics.size(), false);
     // An alias reaches its topic as a link does.
     for (const TopicNames::Alias& alias : facts.topics.aliases) {
-      if (alias.topic >= 0) links.reached[static_cast<size_t>(alias.topic)] = true;
+      if (alias.topic >= 0)
+        links.reached[static_cast<size_t>(alias.topic)] = true;
     }
   }
 }
@@ -299,11 +304,8 @@ void TakeLine(TopicConverter& topics, const HelpLine& help, bool last) {
         continue;
       case TopicState::kBody:
         switch (kind) {
-          case LineKind::kTopic:
-            topics.state = TopicState::kTopic;
-            continue;
-          case LineKind::kText:
-          {
+          case LineKind::kTopic: topics.state = TopicState::kTopic; continue;
+          case LineKind::kText: {
             const PreparedLine prepared = PrepareLine(topics, help);
             ConvertLine(topics.markup, prepared.text, page, prepared.controls);
           }
@@ -318,13 +320,11 @@ void TakeLine(TopicConverter& topics, const HelpLine& help, bool last) {
             break;
           case LineKind::kDropped:
           case LineKind::kAlias:
-          case LineKind::kMacro:
-            break;
+          case LineKind::kMacro: break;
         }
         if (last) Close(topics);
         return;
-      case TopicState::kClosed:
-        return;
+      case TopicState::kClosed: return;
     }
   }
 }

@@ -24,8 +24,7 @@ std::string Body(const std::string& help, char scannedMarker = '\0',
   PageCapture page;
   HelpFacts facts;
   facts.colorMarker = scannedMarker;
-  WriteHtmlHeader(page.file(), TextLine("t"), facts.colorPairs,
-                  facts.encoding);
+  WriteHtmlHeader(page.file(), TextLine("t"), facts.colorPairs, facts.encoding);
   auto topics = std::make_unique<TopicConverter>(page.file(), facts);
   LineReader& reader = text.file();
   ReadAsHelpFile(reader, -1);
@@ -94,8 +93,7 @@ TEST(ConvertTopicsTest, Table) {
        "<a name=\"N\"><span class=\"top1\">A\r\n</span>\r\n\r\nEnd"},
       {"title of marks only, first", "@N\r\n$ #\r\nEnd",
        "<a name=\"N\">" + kEmptyTitle + "End"},
-      {"an empty first title still counts as written",
-       "@N\r\n$ #\r\n$B\r\nEnd",
+      {"an empty first title still counts as written", "@N\r\n$ #\r\n$B\r\nEnd",
        "<a name=\"N\"><span class=\"top1\">\r\nB</span>\r\n\r\nEnd"},
       {"every # of a title goes, doubled ones too", "@N\r\n$a#b##c\r\nEnd",
        "<a name=\"N\"><span class=\"top1\">abc</span>\r\n\r\nEnd"},
@@ -118,8 +116,7 @@ TEST(ConvertTopicsTest, Table) {
        "End"},
       {"spaces are not empty", "@N\r\n$T\r\n  \r\nEnd",
        "<a name=\"N\"><span class=\"top1\">T</span>\r\n\r\n  \r\nEnd"},
-      {"@+ and @- dropped, also as the last line",
-       "@N\r\nx\r\n@+\r\ny\r\n@-",
+      {"@+ and @- dropped, also as the last line", "@N\r\nx\r\n@+\r\ny\r\n@-",
        "<a name=\"N\">" + kEmptyTitle + "x\r\ny\r\n"},
       {"@ alone starts a topic", "@N\r\n\r\n@\r\nx\r\nEnd",
        "<a name=\"N\">" + kEmptyTitle + "<a name=\"\">" + kEmptyTitle +
@@ -132,16 +129,16 @@ TEST(ConvertTopicsTest, Table) {
            "x\r\nEnd"},
       // The last line is what it would be anywhere else, with no line end.
       {"last line a topic line", "@A\r\nx\r\n@B",
-       "<a name=\"A\">" + kEmptyTitle + "x\r\n<a name=\"B\">"
-       "<span class=\"top1\"></span>"},
+       "<a name=\"A\">" + kEmptyTitle +
+           "x\r\n<a name=\"B\">"
+           "<span class=\"top1\"></span>"},
       {"only line a topic line", "@T\r\n",
        "<a name=\"T\"><span class=\"top1\"></span>"},
       {"last line a title line", "@A\r\n$T\r\n$#U#",
        "<a name=\"A\"><span class=\"top1\">T\r\nU</span>"},
       {"last line right after the topic line", "@A\r\nEnd.\r\n",
        "<a name=\"A\">" + kEmptyTitle + "End."},
-      {"name kept raw but for < > and the double quote",
-       "@A&B <\"x\"> \r\nEnd",
+      {"name kept raw but for < > and the double quote", "@A&B <\"x\"> \r\nEnd",
        "<a name=\"A&B &lt;&quot;x&quot;&gt;\">" + kEmptyTitle + "End"},
       {"long name is not cut by its references", "@" + longName + "\r\nEnd",
        "<a name=\"" + longAnchor + "\">" + kEmptyTitle + "End"},
@@ -173,17 +170,18 @@ TEST(ConvertTopicsTest, OptionLinesOfTheHeaderSetTheMarker) {
       {"the last option line of the header wins",
        ".Options CtrlColorChar=\\\r\n.Options CtrlColorChar=%\r\n@N\r\n"
        "\\1Fa%1Fb\r\nEnd",
-       '\\', '%', untitled + "\\1Fa<span class=c1F>b" + kCarried + "End</span>"},
+       '\\', '%',
+       untitled + "\\1Fa<span class=c1F>b" + kCarried + "End</span>"},
       {"an option line in a body changes nothing",
        "@N\r\n.Options CtrlColorChar=%\r\n\\1Fx\r\nEnd", '\\', '\\',
        untitled + ".Options CtrlColorChar=%\r\n<span class=c1F>x" + kCarried +
            "End</span>"},
       {"the topic line that ends the header counts",
        "@N CtrlColorChar=%\r\n%1Fx\r\nEnd", '\\', '%',
-       "<a name=\"N CtrlColorChar=%\">" + kEmptyTitle +
-           "<span class=c1F>x" + kCarried + "End</span>"},
-      {"no \"=\": no marker", "CtrlColorChar\r\n@N\r\n\\1Fx\r\nEnd", '\\',
-       '\0', untitled + "\\1Fx\r\nEnd"},
+       "<a name=\"N CtrlColorChar=%\">" + kEmptyTitle + "<span class=c1F>x" +
+           kCarried + "End</span>"},
+      {"no \"=\": no marker", "CtrlColorChar\r\n@N\r\n\\1Fx\r\nEnd", '\\', '\0',
+       untitled + "\\1Fx\r\nEnd"},
       {"\"=\" last: no marker", "CtrlColorChar=\r\n@N\r\n\\1Fx\r\nEnd", '\\',
        '\0', untitled + "\\1Fx\r\nEnd"},
       {"a later line naming no marker still replaces it",

@@ -14,8 +14,8 @@
 #include "fuzz/markup_check.h"
 #include "fuzz/model.h"
 #include "text/byte_stream.h"
-#include "text/text_writer.h"
 #include "text/text_line.h"
+#include "text/text_writer.h"
 
 namespace {
 
@@ -114,9 +114,9 @@ void CheckLine(LineMarkup& markup, std::string_view text, bool* modelCentered,
   const size_t colorAt = opensCentered ? kCenter.size() : 0;
   FUZZ_CHECK(html.compare(colorAt, colorBefore.size(), colorBefore) == 0, html);
 
-  FUZZ_EXPECT_EQUAL(model::ConvertLine(text, markup.marker, modelCentered,
-                                       modelColor),
-                    html, text);
+  FUZZ_EXPECT_EQUAL(
+      model::ConvertLine(text, markup.marker, modelCentered, modelColor), html,
+      text);
   FUZZ_CHECK(*modelCentered == markup.centered, text);
   FUZZ_EXPECT_EQUAL(*modelColor, std::string(ColorOf(markup)), text);
 }

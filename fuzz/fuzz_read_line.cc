@@ -111,9 +111,10 @@ void ReadAll(const Input& input) {
     if (reads % 3 == 2) {
       const HelpLine help = ReadHelpLine(file);
       bool modelDropped = false;
-      FUZZ_EXPECT_EQUAL(reader.ReadLine(kHelpLineCapacity, &modelDropped),
-                        std::string(help.text),
-                        bytes.substr(bytes.size() > 600 ? bytes.size() - 600 : 0));
+      FUZZ_EXPECT_EQUAL(
+          reader.ReadLine(kHelpLineCapacity, &modelDropped),
+          std::string(help.text),
+          bytes.substr(bytes.size() > 600 ? bytes.size() - 600 : 0));
       FUZZ_CHECK(help.overlong == modelDropped, "whether a help line was cut");
       for (char c : help.text) {
         while (unread < beforeSub.size() && beforeSub[unread] != c) ++unread;

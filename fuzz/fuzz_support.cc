@@ -69,4 +69,3 @@ void FuzzMismatch(const char* file, int line, const char* what,
   std::fflush(stderr);
   std::abort();
 }
-

@@ -74,9 +74,13 @@ void DropIncompleteCharacter(std::string* line) {
   }
 }
 
-bool IsSpecial(char c) { return c == '~' || c == '#' || c == '@' || c == '\\'; }
+bool IsSpecial(char c) {
+  return c == '~' || c == '#' || c == '@' || c == '\\';
+}
 
-bool IsDoubled(char a, char b) { return IsSpecial(a) && a == b; }
+bool IsDoubled(char a, char b) {
+  return IsSpecial(a) && a == b;
+}
 
 // The value of a colour digit, "a" to "f" counting as "A" to "F"; -1 for
 // any other byte.
@@ -117,8 +121,7 @@ std::string Escape(std::string_view text) {
 
 // The glyphs code page 866 shows for the bytes 01 to 1F, in UTF-8; TAB,
 // LF and CR (09, 0A, 0D) stand for themselves on the page.
-constexpr std::string_view kControlGlyphs =
-    "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
+constexpr std::string_view kControlGlyphs = "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
 // The glyph of 7F.
 constexpr std::string_view kDeleteGlyph = "⌂";
 
@@ -241,8 +244,8 @@ int Collect(const ScanLine& s, int q, char closing, std::string* collected,
 }
 
 bool IsOutsideAddress(const std::string& target) {
-  static const char* const kPrefixes[] = {
-      "file:", "ftp:/", "http:", "mailt", "news:", "telne", "https"};
+  static const char* const kPrefixes[] = {"file:", "ftp:/", "http:", "mailt",
+                                          "news:", "telne", "https"};
   if (target.size() < 5) return false;
   for (const char* prefix : kPrefixes) {
     if (target.compare(0, 5, prefix) == 0) return true;
@@ -450,8 +453,9 @@ bool TrueColorPart(const std::string& part, std::string* value) {
     *value = kPalette[DigitValue(digits.back())];
     return true;
   }
-  std::string low = digits.size() > 6 ? digits.substr(digits.size() - 6)
-                                      : std::string(6 - digits.size(), '0') + digits;
+  std::string low = digits.size() > 6
+                        ? digits.substr(digits.size() - 6)
+                        : std::string(6 - digits.size(), '0') + digits;
   *value = "#";
   for (char d : low) *value += kDigits[DigitValue(d)];
   return true;
@@ -739,8 +743,8 @@ std::string ExpandTabs(const Conversion& c, std::string_view line) {
 // first block-alignment marker removed.
 std::string Prepared(const Conversion& c, std::string_view line) {
   std::string prepared = ExpandTabs(c, line);
-  const size_t at = c.startPos.empty() ? std::string::npos
-                                       : prepared.find(c.startPos);
+  const size_t at =
+      c.startPos.empty() ? std::string::npos : prepared.find(c.startPos);
   if (at != std::string::npos) prepared.erase(at, c.startPos.size());
   return prepared;
 }
@@ -800,8 +804,8 @@ void RuleLine(Conversion& c, std::string_view line) {
   } else if (!c.utf8) {
     stroke = std::string(line.substr(2, 1));
   } else {
-    const size_t length =
-        static_cast<size_t>(SequenceLength(static_cast<unsigned char>(line[2])));
+    const size_t length = static_cast<size_t>(
+        SequenceLength(static_cast<unsigned char>(line[2])));
     const bool whole = length >= 1 && 2 + length <= line.size() &&
                        IsWellFormedUtf8(line.substr(2, length));
     stroke = std::string(line.substr(2, whole ? length : 1));
@@ -995,7 +999,9 @@ std::vector<std::string> SplitCommandLine(std::string_view text) {
   return arguments;
 }
 
-std::string PageText(std::string_view text) { return Glyphs(Escape(text)); }
+std::string PageText(std::string_view text) {
+  return Glyphs(Escape(text));
+}
 
 std::string ConvertLine(std::string_view line, char marker, bool* centered,
                         std::string* color) {

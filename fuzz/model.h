@@ -1,6 +1,6 @@
 // A second, independent rendering of the conversion rules, over std::string
-// and without TextLine, LineReader, TextWriter or any code of the program; the page's
-// fixed texts come from the golden page of an empty help file. The fuzz
+// and without TextLine, LineReader, TextWriter or any code of the program; the
+// page's fixed texts come from the golden page of an empty help file. The fuzz
 // targets run the real code and this model on the same input and compare.
 // It is written for plainness, not speed: one rule per branch, in the order
 // the rules are tried.

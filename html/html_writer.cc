@@ -135,7 +135,8 @@ void WriteUtf8Text(TextWriter& page, std::string_view text, bool viaCp866) {
       int length = 0;
       char digits[10];
       int count = 0;
-      for (; code > 0; code /= 10) digits[count++] = static_cast<char>('0' + code % 10);
+      for (; code > 0; code /= 10)
+        digits[count++] = static_cast<char>('0' + code % 10);
       reference[length++] = '&';
       reference[length++] = '#';
       while (count > 0) reference[length++] = digits[--count];
@@ -158,7 +159,8 @@ void WriteUtf8Address(TextWriter& page, std::string_view address,
       Write(page, c);
       continue;
     }
-    const char escaped[3] = {'%', kHexDigitChars[b >> 4], kHexDigitChars[b & 0xF]};
+    const char escaped[3] = {'%', kHexDigitChars[b >> 4],
+                             kHexDigitChars[b & 0xF]};
     Write(page, std::string_view(escaped, 3));
   }
 }
@@ -177,4 +179,3 @@ void WriteInnerAnchor(TextWriter& page, std::string_view topic,
   WriteEscaped(page, name);
   Write(page, "\"></a>");
 }
-

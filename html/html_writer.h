@@ -26,7 +26,9 @@ inline constexpr std::array<std::string_view, 256> kCharacterReferences = [] {
 inline std::string_view CharacterReference(char c) {
   return kCharacterReferences[static_cast<unsigned char>(c)];
 }
-inline bool NeedsEscaping(char c) { return c == '<' || c == '>' || c == '"'; }
+inline bool NeedsEscaping(char c) {
+  return c == '<' || c == '>' || c == '"';
+}
 
 // HTML allows no control characters but TAB, LF and CR: each of the others
 // stands on the page for its code page 866 glyph, as FAR shows it ("&#9786;"
@@ -40,7 +42,8 @@ inline constexpr auto kGlyphReferenceBytes = [] {
     if (glyph == 0) continue;
     char digits[6] = {};
     int count = 0;
-    for (; glyph > 0; glyph /= 10) digits[count++] = static_cast<char>('0' + glyph % 10);
+    for (; glyph > 0; glyph /= 10)
+      digits[count++] = static_cast<char>('0' + glyph % 10);
     std::array<char, 8>& text = bytes[static_cast<size_t>(b)];
     int at = 0;
     text[at++] = '&';
@@ -107,8 +110,8 @@ inline void WriteHighlightStart(TextWriter& page) {
 // <span class=cBF>, the two digits as the help text wrote them.
 inline void WriteColorSpanStart(TextWriter& page, char background,
                                 char foreground) {
-  const char tag[] = {'<', 's', 'p', 'a', 'n', ' ', 'c', 'l', 'a',
-                      's', 's', '=', 'c', background, foreground, '>'};
+  const char tag[] = {'<', 's', 'p', 'a', 'n', ' ',        'c',        'l',
+                      'a', 's', 's', '=', 'c', background, foreground, '>'};
   Write(page, std::string_view(tag, sizeof tag));
 }
 inline void WriteSpanEnd(TextWriter& page) {

@@ -54,7 +54,8 @@ TEST(WriteEscapedTest, EveryWayGivesTheSameBytes) {
         reference = kGlyphReferences[static_cast<unsigned char>(c)];
       }
       if (c == '\0') continue;
-      expected += reference.empty() ? std::string(1, c) : std::string(reference);
+      expected +=
+          reference.empty() ? std::string(1, c) : std::string(reference);
     }
     PageCapture page;
     WriteEscaped(page.file(), text);
@@ -77,10 +78,10 @@ TEST(WriteEscapedTest, EveryWayGivesTheSameBytes) {
 TEST(CharacterReferenceTest, OnlyThreeBytesHaveOne) {
   for (int byte = 0; byte < 256; ++byte) {
     char c = static_cast<char>(byte);
-    std::string expected = c == '<'    ? "&lt;"
-                           : c == '>'  ? "&gt;"
+    std::string expected = c == '<'   ? "&lt;"
+                           : c == '>' ? "&gt;"
                            : c == '"' ? "&quot;"
-                                       : "";
+                                      : "";
     EXPECT_EQ(std::string(CharacterReference(c)), expected) << byte;
     EXPECT_EQ(NeedsEscaping(c), !expected.empty()) << byte;
   }

@@ -3,8 +3,8 @@
 #define VELLOMAR_HTML_PAGE_FRAME_H_
 
 #include "text/byte_stream.h"
-#include "text/text_writer.h"
 #include "text/text_line.h"
+#include "text/text_writer.h"
 
 // The colour digits, in the order of the palette and of the style rules.
 constexpr const char* kHexDigits = "0123456789ABCDEF";

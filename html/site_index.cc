@@ -29,8 +29,7 @@ constexpr std::string_view kRootFolder =
     "\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0 \xD1\x81\xD0\xB0\xD0\xB9"
     "\xD1\x82\xD0\xB0";
 // "тем: "
-constexpr std::string_view kTopicCount =
-    "\xD1\x82\xD0\xB5\xD0\xBC: ";
+constexpr std::string_view kTopicCount = "\xD1\x82\xD0\xB5\xD0\xBC: ";
 // "Темы по порядку"
 constexpr std::string_view kFileOrder =
     "\xD0\xA2\xD0\xB5\xD0\xBC\xD1\x8B \xD0\xBF\xD0\xBE \xD0\xBF\xD0\xBE"
@@ -74,7 +73,9 @@ constexpr std::string_view kStyle[] = {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-void Add(std::string& page, std::string_view text) { page.append(text); }
+void Add(std::string& page, std::string_view text) {
+  page.append(text);
+}
 
 void AddLine(std::string& page, std::string_view text) {
   page.append(text);
@@ -168,7 +169,8 @@ std::vector<size_t> AlphabeticalOrder(const std::vector<IndexTopic>& topics) {
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
     if (keys[a] != keys[b]) return keys[a] < keys[b];
-    if (topics[a].name != topics[b].name) return topics[a].name < topics[b].name;
+    if (topics[a].name != topics[b].name)
+      return topics[a].name < topics[b].name;
     return a < b;
   });
   return order;

@@ -16,10 +16,10 @@ struct IndexTopic {
   bool reached = true;  // false: no link and no alias leads to it
 };
 struct IndexFile {
-  std::string language;  // the language's own name; may be empty
-  std::string fileName;  // the help file's name
-  std::string address;   // of its page
-  std::string title;     // of its Contents topic
+  std::string language;            // the language's own name; may be empty
+  std::string fileName;            // the help file's name
+  std::string address;             // of its page
+  std::string title;               // of its Contents topic
   std::vector<IndexTopic> topics;  // in file order
 };
 struct IndexFolder {

@@ -29,8 +29,8 @@ TEST(SiteIndexPageTest, AlphabeticalOrder) {
   const std::string abv = "\xD0\xB0\xD0\xB1\xD0\xB2";
   const std::string boris = "\xD0\x91\xD0\xBE\xD1\x80\xD0\xB8\xD1\x81";
   const std::vector<IndexTopic> topics = {
-      Topic("beta"), Topic(ya),       Topic("Alpha"), Topic(abv),
-      Topic("alpha"), Topic(boris),   Topic("Zeta"),  Topic("Contents")};
+      Topic("beta"),  Topic(ya),    Topic("Alpha"), Topic(abv),
+      Topic("alpha"), Topic(boris), Topic("Zeta"),  Topic("Contents")};
   EXPECT_EQ(NamesInOrder(topics),
             (std::vector<std::string>{"Alpha", "alpha", "beta", "Contents",
                                       "Zeta", abv, boris, ya}));
@@ -81,9 +81,11 @@ TEST(SiteIndexPageTest, ThePageListsFoldersFilesAndTopics) {
   EXPECT_LT(at("Zed", ordered), at("Lonely", ordered));
   EXPECT_LT(at("Lonely", sorted), at("Zed", sorted));
   size_t marks = 0;
-  for (size_t p = page.find("<li class=\"unreached\"><a href=\"A/Help.htm#Lonely\">");
+  for (size_t p =
+           page.find("<li class=\"unreached\"><a href=\"A/Help.htm#Lonely\">");
        p != std::string::npos;
-       p = page.find("<li class=\"unreached\"><a href=\"A/Help.htm#Lonely\">", p + 1)) {
+       p = page.find("<li class=\"unreached\"><a href=\"A/Help.htm#Lonely\">",
+                     p + 1)) {
     ++marks;
   }
   EXPECT_EQ(marks, 2u);

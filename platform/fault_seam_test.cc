@@ -1,9 +1,8 @@
 #include "platform/fault_seam.h"
 
 #include <errno.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -40,8 +39,8 @@ struct Seam {
   TextWriter writer;
 };
 
-// Creates the page with its buffer of kOutputBufferSize bytes and writes its first
-// buffer, which goes out whole.
+// Creates the page with its buffer of kOutputBufferSize bytes and writes its
+// first buffer, which goes out whole.
 void StartPage(Seam& seam, const std::string& path, std::vector<char>& buffer) {
   Create(seam.writer, seam.stream, Line(path));
   SetBuffer(seam.writer, buffer.data(), kPageBuffer);
@@ -100,7 +99,9 @@ TEST(FaultSeamTest, EachFileOperationCanBeMadeToFail) {
   };
   const std::vector<Case> cases = {
       {"open for reading", [](Seam&, const std::string&) {}, 1,
-       [](Seam& s, const std::string& p) { OpenRead(s.reader, s.stream, Line(p)); },
+       [](Seam& s, const std::string& p) {
+         OpenRead(s.reader, s.stream, Line(p));
+       },
        "OpenRead"},
       {"create", [](Seam&, const std::string&) {}, 1,
        [](Seam& s, const std::string& p) {
@@ -110,10 +111,14 @@ TEST(FaultSeamTest, EachFileOperationCanBeMadeToFail) {
       // An existing page keeps its bytes until the truncation succeeds.
       {"the open of Create over an existing file",
        [](Seam&, const std::string&) {}, 1,
-       [](Seam& s, const std::string& p) { Create(s.writer, s.stream, Line(p)); },
+       [](Seam& s, const std::string& p) {
+         Create(s.writer, s.stream, Line(p));
+       },
        "Create"},
       {"the lock of Create", [](Seam&, const std::string&) {}, 2,
-       [](Seam& s, const std::string& p) { Create(s.writer, s.stream, Line(p)); },
+       [](Seam& s, const std::string& p) {
+         Create(s.writer, s.stream, Line(p));
+       },
        "Lock"},
       // The page is emptied just before its first write goes out.
       {"the truncation before the first write",
@@ -123,7 +128,9 @@ TEST(FaultSeamTest, EachFileOperationCanBeMadeToFail) {
        },
        1, [](Seam& s, const std::string&) { Close(s.writer); }, "Close"},
       {"the read behind ReadLine",
-       [](Seam& s, const std::string& p) { OpenRead(s.reader, s.stream, Line(p)); },
+       [](Seam& s, const std::string& p) {
+         OpenRead(s.reader, s.stream, Line(p));
+       },
        1,
        [](Seam& s, const std::string&) {
          TextLine line;
@@ -131,10 +138,14 @@ TEST(FaultSeamTest, EachFileOperationCanBeMadeToFail) {
        },
        "ReadLine"},
       {"the refill behind AtEnd",
-       [](Seam& s, const std::string& p) { OpenRead(s.reader, s.stream, Line(p)); },
+       [](Seam& s, const std::string& p) {
+         OpenRead(s.reader, s.stream, Line(p));
+       },
        1, [](Seam& s, const std::string&) { AtEnd(s.reader); }, "ReadLine"},
       {"the seek of a rewind",
-       [](Seam& s, const std::string& p) { OpenRead(s.reader, s.stream, Line(p)); },
+       [](Seam& s, const std::string& p) {
+         OpenRead(s.reader, s.stream, Line(p));
+       },
        1, [](Seam& s, const std::string&) { Reopen(s.reader); }, "Reopen"},
   };
   for (const Case& c : cases) {
@@ -182,7 +193,8 @@ TEST(FaultSeamTest, TheCopyOfAPipeCanBeMadeToFail) {
     seam.ArmNext(c.operation, EIO);
     const long start = seam.os->Count();
     try {
-      OpenRead(seam.reader, seam.stream, Line("/dev/fd/" + std::to_string(ends[0])));
+      OpenRead(seam.reader, seam.stream,
+               Line("/dev/fd/" + std::to_string(ends[0])));
       int error = seam.stream.KeepCopyForRewind();
       if (c.reportedAs == nullptr) {
         EXPECT_EQ(error, EIO);

@@ -32,7 +32,9 @@ int FileStream::KeepCopyForRewind() {
   return 0;
 }
 
-int FileStream::Lock() { return os_.Lock(file_.handle); }
+int FileStream::Lock() {
+  return os_.Lock(file_.handle);
+}
 
 int FileStream::Read(char* buffer, int size, int* count) {
   if (!copying_) return os_.Read(file_.handle, buffer, size, count);

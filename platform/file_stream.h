@@ -1,13 +1,13 @@
-// A named file of the file system as the bytes of a LineReader or a TextWriter, and the
-// opening procedures that bind the two.
+// A named file of the file system as the bytes of a LineReader or a TextWriter,
+// and the opening procedures that bind the two.
 #ifndef VELLOMAR_PLATFORM_FILE_STREAM_H_
 #define VELLOMAR_PLATFORM_FILE_STREAM_H_
 
 #include "platform/platform.h"
 #include "text/byte_stream.h"
 #include "text/line_reader.h"
-#include "text/text_writer.h"
 #include "text/text_line.h"
+#include "text/text_writer.h"
 
 // A file is opened by its name once; from then on only the open handle
 // counts, so whatever later happens to the name (a rename, a new file

@@ -2,16 +2,15 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/fault_seam.h"
@@ -22,7 +21,6 @@ namespace {
 
 using namespace std::string_literals;
 namespace fs = std::filesystem;
-
 
 // A named file and the reader or writer bound to it; closed at the end of a
 // test.
@@ -135,7 +133,8 @@ TEST(FileStreamTest, CreateWritesIntoWhatTheNameIs) {
   EXPECT_EQ(ReadBytes(folder / "made.htm"), "made");
 
   if (fs::is_character_file("/dev/null")) {
-    Create(page.writer, page.stream, Line("/dev/null"), helpFile.stream.Identity());
+    Create(page.writer, page.stream, Line("/dev/null"),
+           helpFile.stream.Identity());
     Write(page.writer, "into the device");
     Close(page.writer);
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
@@ -268,7 +267,8 @@ TEST(FileStreamTest, APipeIsReadAgainFromItsCopy) {
 // A first pass that stopped early (at a SUB) leaves the rest of the pipe
 // unread; reading the copy to its end goes on with the pipe.
 TEST(FileStreamTest, ACopyReadToItsEndGoesOnWithThePipe) {
-  const std::string bytes = "first\r\n" + std::string(100000, 'x') + "\r\nlast\r\n";
+  const std::string bytes =
+      "first\r\n" + std::string(100000, 'x') + "\r\nlast\r\n";
   PipeHelp help(bytes);
   NamedFile in;
   OpenRead(in.reader, in.stream, Line(help.name));
@@ -453,7 +453,9 @@ TEST(FileStreamTest, AFailedOpenEndsTheRun) {
   ScratchFolder folder;
   const std::vector<OpenDeathCase> cases = {
       {"OpenRead of a missing file",
-       [](NamedFile& f, const ScratchFolder& d) { OpenRead(f.reader, f.stream, Line(d / "none")); },
+       [](NamedFile& f, const ScratchFolder& d) {
+         OpenRead(f.reader, f.stream, Line(d / "none"));
+       },
        ENOENT},
       {"Create in a missing folder",
        [](NamedFile& f, const ScratchFolder& d) {
@@ -479,7 +481,11 @@ TEST(FileStreamTest, NamesAreConvertedFromCodePage866) {
       {"ASCII", "Plain-Name_1.HTM", "Plain-Name_1.HTM"},
       {"Cyrillic", "\x91\xAF\xE0\xA0\xA2\xAA\xA0.htm", "Справка.htm"},
       {"capital and small yo", "\xF0\xF1.hlf", "Ёё.hlf"},
-      {"number sign and box drawing", "\xFC" "1\xB3" "2", "№1│2"},
+      {"number sign and box drawing",
+       "\xFC"
+       "1\xB3"
+       "2",
+       "№1│2"},
   };
   for (const NameCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -4,10 +4,10 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <sched.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -181,7 +181,9 @@ int PosixPlatform::CountProcessors(int* count) {
   return 0;
 }
 
-int PlatformNameTooLongCode() { return ENAMETOOLONG; }
+int PlatformNameTooLongCode() {
+  return ENAMETOOLONG;
+}
 
 int PosixPlatform::Open(const TextLine& name, OpenMode mode, OpenedFile* file) {
   char native[kNativeNameCapacity];
@@ -216,7 +218,8 @@ int PosixPlatform::Open(const TextLine& name, OpenMode mode, OpenedFile* file) {
   return 0;
 }
 
-int PosixPlatform::Read(PlatformHandle handle, char* buffer, int size, int* count) {
+int PosixPlatform::Read(PlatformHandle handle, char* buffer, int size,
+                        int* count) {
   ssize_t got;
   do {
     got = read(static_cast<int>(handle), buffer, static_cast<size_t>(size));
@@ -230,8 +233,8 @@ int PosixPlatform::Write(PlatformHandle handle, const char* buffer, int size) {
   int fd = static_cast<int>(handle);
   int written = 0;
   while (written < size) {
-    ssize_t put = write(fd, buffer + written,
-                        static_cast<size_t>(size - written));
+    ssize_t put =
+        write(fd, buffer + written, static_cast<size_t>(size - written));
     if (put > 0) {
       written += static_cast<int>(put);
       continue;
@@ -317,7 +320,9 @@ int PosixPlatform::Lock(PlatformHandle handle) {
   return errno;
 }
 
-int PlatformLockHeldCode() { return EWOULDBLOCK; }
+int PlatformLockHeldCode() {
+  return EWOULDBLOCK;
+}
 
 // There is no UTF-16 console here: a terminal takes UTF-8 bytes.
 int PosixPlatform::WriteWide(PlatformHandle, const char16_t*, int) {
@@ -382,7 +387,9 @@ int PosixPlatform::Allocate(int size, char** memory) {
   return *memory == nullptr ? kErrorNoMemory : 0;
 }
 
-void PosixPlatform::Release(char* memory) { free(memory); }
+void PosixPlatform::Release(char* memory) {
+  free(memory);
+}
 
 namespace {
 
@@ -485,9 +492,13 @@ void PlatformWriteError(const char* text, int size) {
   }
 }
 
-bool PlatformIsMissingFile(int code) { return code == ENOENT; }
+bool PlatformIsMissingFile(int code) {
+  return code == ENOENT;
+}
 
-bool PlatformNamesNothing(int code) { return code == ENOENT || code == ENOTDIR; }
+bool PlatformNamesNothing(int code) {
+  return code == ENOENT || code == ENOTDIR;
+}
 
 int PlatformErrorText(int code, char* text, int size) {
   if (size <= 0) return 0;
@@ -499,7 +510,9 @@ int PlatformErrorText(int code, char* text, int size) {
   return length;
 }
 
-void PlatformExit(int code) { _exit(code); }
+void PlatformExit(int code) {
+  _exit(code);
+}
 
 PlatformCommandLine PlatformGetCommandLine(int argc, char** argv) {
   PlatformCommandLine commandLine;

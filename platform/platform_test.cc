@@ -5,13 +5,12 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -111,8 +110,8 @@ TEST(PlatformTest, WhatRewindsAndWhatHasAnIdentity) {
 
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
-  ASSERT_EQ(os.Open(Line("/dev/fd/" + std::to_string(ends[0])),
-                    OpenMode::kRead, &file),
+  ASSERT_EQ(os.Open(Line("/dev/fd/" + std::to_string(ends[0])), OpenMode::kRead,
+                    &file),
             0);
   EXPECT_FALSE(file.rewinds);
   EXPECT_TRUE(file.identity.known);
@@ -188,8 +187,10 @@ TEST(PlatformTest, ListFolderTellsFilesFoldersAndLinks) {
   fs::create_symlink(folder / "Help.hlf", folder / "linked.hlf");
   fs::create_directory_symlink(folder / "Sub", folder / "up");
   // "Справка.hlf" in UTF-8, and a name with a Greek letter.
-  WriteBytes(folder / "\xD0\xA1\xD0\xBF\xD1\x80\xD0\xB0\xD0\xB2\xD0\xBA"
-                      "\xD0\xB0.hlf", "");
+  WriteBytes(folder /
+                 "\xD0\xA1\xD0\xBF\xD1\x80\xD0\xB0\xD0\xB2\xD0\xBA"
+                 "\xD0\xB0.hlf",
+             "");
   WriteBytes(folder / "\xCE\xB1.hlf", "");
   std::vector<FolderEntry> entries;
   ASSERT_EQ(os.ListFolder(Line(folder.path), &entries), 0);
@@ -220,7 +221,8 @@ TEST(PlatformTest, ListFolderTellsFilesFoldersAndLinks) {
   // The code page 866 name opens the file it came from.
   OpenedFile file;
   ASSERT_EQ(os.Open(Line(folder.path + "/" + entries[5].name), OpenMode::kRead,
-                    &file), 0);
+                    &file),
+            0);
   EXPECT_EQ(os.Close(file.handle), 0);
 
   entries.clear();

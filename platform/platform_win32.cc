@@ -30,7 +30,9 @@ int NativeName(const TextLine& name, wchar_t* wide) {
   return 0;
 }
 
-int LastError() { return static_cast<int>(GetLastError()); }
+int LastError() {
+  return static_cast<int>(GetLastError());
+}
 
 HANDLE AsHandle(PlatformHandle handle) {
   return reinterpret_cast<HANDLE>(handle);
@@ -49,8 +51,9 @@ bool IdentityOf(HANDLE handle, FileIdentity* identity) {
   if (!GetFileInformationByHandle(handle, &information)) return false;
   identity->known = true;
   identity->device = information.dwVolumeSerialNumber;
-  identity->file = (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
-                   information.nFileIndexLow;
+  identity->file =
+      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
+      information.nFileIndexLow;
   return true;
 }
 
@@ -83,10 +86,9 @@ void NameFromNative(const wchar_t* wide, FolderEntry* entry) {
   const int units = static_cast<int>(std::wcslen(wide));
   entry->name.assign(static_cast<size_t>(units) * 2 + 1, '\0');
   BOOL lossy = FALSE;
-  int length = WideCharToMultiByte(kCodePage866, WC_NO_BEST_FIT_CHARS, wide,
-                                   units, entry->name.data(),
-                                   static_cast<int>(entry->name.size()), "?",
-                                   &lossy);
+  int length = WideCharToMultiByte(
+      kCodePage866, WC_NO_BEST_FIT_CHARS, wide, units, entry->name.data(),
+      static_cast<int>(entry->name.size()), "?", &lossy);
   if (length == 0 && units != 0) {
     entry->nameError = LastError();
     length = 0;
@@ -193,9 +195,12 @@ int WindowsPlatform::CountProcessors(int* count) {
   return 0;
 }
 
-int PlatformNameTooLongCode() { return ERROR_FILENAME_EXCED_RANGE; }
+int PlatformNameTooLongCode() {
+  return ERROR_FILENAME_EXCED_RANGE;
+}
 
-int WindowsPlatform::Open(const TextLine& name, OpenMode mode, OpenedFile* file) {
+int WindowsPlatform::Open(const TextLine& name, OpenMode mode,
+                          OpenedFile* file) {
   wchar_t wide[kWideNameCapacity];
   if (int error = NativeName(name, wide)) return error;
   DWORD access = GENERIC_READ;
@@ -207,9 +212,9 @@ int WindowsPlatform::Open(const TextLine& name, OpenMode mode, OpenedFile* file)
     disposition = OPEN_ALWAYS;  // never truncated here: see Truncate
   }
   // No FILE_SHARE_DELETE: Windows itself refuses to delete an open file.
-  HANDLE handle = CreateFileW(wide, access, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+  HANDLE handle =
+      CreateFileW(wide, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return LastError();
   file->handle = reinterpret_cast<PlatformHandle>(handle);
   file->passesOn = PassesOn(handle);
@@ -219,7 +224,8 @@ int WindowsPlatform::Open(const TextLine& name, OpenMode mode, OpenedFile* file)
   return 0;
 }
 
-int WindowsPlatform::Read(PlatformHandle handle, char* buffer, int size, int* count) {
+int WindowsPlatform::Read(PlatformHandle handle, char* buffer, int size,
+                          int* count) {
   DWORD got = 0;
   if (!ReadFile(AsHandle(handle), buffer, static_cast<DWORD>(size), &got,
                 nullptr)) {
@@ -235,7 +241,8 @@ int WindowsPlatform::Read(PlatformHandle handle, char* buffer, int size, int* co
   return 0;
 }
 
-int WindowsPlatform::Write(PlatformHandle handle, const char* buffer, int size) {
+int WindowsPlatform::Write(PlatformHandle handle, const char* buffer,
+                           int size) {
   while (size > 0) {
     DWORD put = 0;
     if (!WriteFile(AsHandle(handle), buffer, static_cast<DWORD>(size), &put,
@@ -322,7 +329,9 @@ int WindowsPlatform::Lock(PlatformHandle handle) {
   return static_cast<int>(error);
 }
 
-int PlatformLockHeldCode() { return ERROR_LOCK_VIOLATION; }
+int PlatformLockHeldCode() {
+  return ERROR_LOCK_VIOLATION;
+}
 
 // WriteConsoleW and ReadConsoleW take wchar_t, which is UTF-16 here; the
 // units go through a buffer of that type a piece at a time.
@@ -356,7 +365,8 @@ int WindowsPlatform::ReadWide(PlatformHandle handle, char16_t* units,
                               int capacity, int* count) {
   wchar_t piece[kWidePiece];
   DWORD got = 0;
-  DWORD wanted = static_cast<DWORD>(capacity < kWidePiece ? capacity : kWidePiece);
+  DWORD wanted =
+      static_cast<DWORD>(capacity < kWidePiece ? capacity : kWidePiece);
   if (!ReadConsoleW(AsHandle(handle), piece, wanted, &got, nullptr)) {
     return LastError();
   }
@@ -406,7 +416,9 @@ int WindowsPlatform::Allocate(int size, char** memory) {
   return *memory == nullptr ? kErrorNoMemory : 0;
 }
 
-void WindowsPlatform::Release(char* memory) { std::free(memory); }
+void WindowsPlatform::Release(char* memory) {
+  std::free(memory);
+}
 
 namespace {
 
@@ -489,8 +501,8 @@ bool PlatformNamesNothing(int code) {
 
 int PlatformErrorText(int code, char* text, int size) {
   if (size <= 0) return 0;
-  DWORD length =
-      SystemMessage(code, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), text, size);
+  DWORD length = SystemMessage(
+      code, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), text, size);
   if (length == 0) length = SystemMessage(code, 0, text, size);
   int n = static_cast<int>(length);
   if (n >= size) n = size - 1;
@@ -504,14 +516,16 @@ int PlatformErrorText(int code, char* text, int size) {
   return n;
 }
 
-void PlatformExit(int code) { ExitProcess(static_cast<UINT>(code)); }
+void PlatformExit(int code) {
+  ExitProcess(static_cast<UINT>(code));
+}
 
 PlatformCommandLine PlatformGetCommandLine(int, char**) {
   PlatformCommandLine commandLine;
   commandLine.isOneText = true;
   const wchar_t* wide = GetCommandLineW();
-  int size = WideCharToMultiByte(kCodePage866, 0, wide, -1, nullptr, 0,
-                                 nullptr, nullptr);
+  int size = WideCharToMultiByte(kCodePage866, 0, wide, -1, nullptr, 0, nullptr,
+                                 nullptr);
   if (size > 1) {
     commandLine.oneText.resize(static_cast<size_t>(size));
     WideCharToMultiByte(kCodePage866, 0, wide, -1, commandLine.oneText.data(),

@@ -44,7 +44,8 @@ struct Frame {
 
 const Frame& GoldenFrame() {
   static const Frame frame = [] {
-    const std::string page = ReadBytes(SourceFile("tests/golden/Empty.expected.htm"));
+    const std::string page =
+        ReadBytes(SourceFile("tests/golden/Empty.expected.htm"));
     const std::string title = "<TITLE>Empty.hlf</TITLE>\r\n";
     const std::string rulesEnd = "-->\r\n";
     const std::string pre = "<PRE>\r\n";
@@ -53,7 +54,8 @@ const Frame& GoldenFrame() {
     size_t p = page.find(pre) + pre.size();
     Frame f;
     f.beforeTitle = page.substr(0, t) + "<TITLE>";
-    f.beforeRules = "</TITLE>\r\n" + page.substr(t + title.size(), r - t - title.size());
+    f.beforeRules =
+        "</TITLE>\r\n" + page.substr(t + title.size(), r - t - title.size());
     f.afterRules = page.substr(r, p - r);
     f.foot = page.substr(p);
     return f;
@@ -125,4 +127,6 @@ std::string GoldenHead(const std::string& title, const std::string& rules) {
   return f.beforeTitle + title + f.beforeRules + rules + f.afterRules;
 }
 
-std::string GoldenFoot() { return GoldenFrame().foot; }
+std::string GoldenFoot() {
+  return GoldenFrame().foot;
+}

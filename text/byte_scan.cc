@@ -57,8 +57,9 @@ int FindLoneCarriageReturnPlain(const char* bytes, int length) {
 // part of a longer run is marked as the 64 bytes that end it, overlapping
 // the block before, and a run shorter than a block in overlapping parts of
 // 32 or 16, so that nothing past the end is read and nothing is copied (a
-// copy read back in wide loads would stall on every short line). The number of bytes in the set is a template argument, so that a
-// search for two bytes makes two comparisons, not eight.
+// copy read back in wide loads would stall on every short line). The number of
+// bytes in the set is a template argument, so that a search for two bytes makes
+// two comparisons, not eight.
 constexpr int kBlock = 64;
 
 template <int kCount>
@@ -121,9 +122,9 @@ __attribute__((target("sse2"))) std::uint64_t MarkShortSse2(
 
 template <int kCount>
 __attribute__((target("sse2"))) void MarkBytesSse2(const char* bytes,
-                                                    int length,
-                                                    const ByteSet& set,
-                                                    std::uint64_t* marks) {
+                                                   int length,
+                                                   const ByteSet& set,
+                                                   std::uint64_t* marks) {
   __m128i wanted[kCount];
   for (int k = 0; k < kCount; ++k) wanted[k] = _mm_set1_epi8(set.bytes[k]);
   const int whole = length / kBlock;
@@ -172,9 +173,9 @@ MarkHalfAvx2(const char* half, const __m256i* wanted) {
 
 template <int kCount>
 __attribute__((target("avx2"))) void MarkBytesAvx2(const char* bytes,
-                                                    int length,
-                                                    const ByteSet& set,
-                                                    std::uint64_t* marks) {
+                                                   int length,
+                                                   const ByteSet& set,
+                                                   std::uint64_t* marks) {
   __m256i wanted[kCount];
   for (int k = 0; k < kCount; ++k) wanted[k] = _mm256_set1_epi8(set.bytes[k]);
   const int whole = length / kBlock;
@@ -198,8 +199,7 @@ __attribute__((target("avx2"))) void MarkBytesAvx2(const char* bytes,
              MarkHalfAvx2<kCount>(bytes + length - 32, wanted) << (length - 32);
 }
 
-using MarkFunction = void (*)(const char*, int, const ByteSet&,
-                              std::uint64_t*);
+using MarkFunction = void (*)(const char*, int, const ByteSet&, std::uint64_t*);
 
 // The searches for sets of one to eight bytes, by the set's size less one.
 constexpr MarkFunction kMarkBytesSse2[kByteSetCapacity] = {
@@ -210,9 +210,9 @@ constexpr MarkFunction kMarkBytesAvx2[kByteSetCapacity] = {
     MarkBytesAvx2<5>, MarkBytesAvx2<6>, MarkBytesAvx2<7>, MarkBytesAvx2<8>};
 
 __attribute__((target("sse2"))) int FindFirstOfFiveSse2(const char* bytes,
-                                                         int length, char a,
-                                                         char b, char c,
-                                                         char d, char e) {
+                                                        int length, char a,
+                                                        char b, char c, char d,
+                                                        char e) {
   int i = 0;
   const __m128i va = _mm_set1_epi8(a);
   const __m128i vb = _mm_set1_epi8(b);
@@ -235,7 +235,7 @@ __attribute__((target("sse2"))) int FindFirstOfFiveSse2(const char* bytes,
 
 // A byte up to 1F is one that the minimum with 1F leaves as it is.
 __attribute__((target("sse2"))) int FindControlByteSse2(const char* bytes,
-                                                         int length) {
+                                                        int length) {
   const __m128i low = _mm_set1_epi8(0x1F);
   const __m128i del = _mm_set1_epi8(0x7F);
   auto hits = [&](int at) {
@@ -271,8 +271,8 @@ __attribute__((target("sse2"))) int FindLoneCarriageReturnSse2(
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
     const __m128i after =
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + 1));
-    const int lone = _mm_movemask_epi8(_mm_andnot_si128(
-        _mm_cmpeq_epi8(after, lf), _mm_cmpeq_epi8(here, cr)));
+    const int lone = _mm_movemask_epi8(
+        _mm_andnot_si128(_mm_cmpeq_epi8(after, lf), _mm_cmpeq_epi8(here, cr)));
     if (lone != 0) return i + std::countr_zero(static_cast<unsigned>(lone));
   }
   return i + FindLoneCarriageReturnPlain(bytes + i, length - i);

@@ -47,7 +47,9 @@ inline bool operator==(const ByteSet& a, const ByteSet& b) {
 }
 
 // The words MarkBytes needs for length bytes.
-constexpr int MarkWords(int length) { return (length + 63) / 64; }
+constexpr int MarkWords(int length) {
+  return (length + 63) / 64;
+}
 
 // One bit for each of bytes[0 .. length) that is in the set: bit i % 64 of
 // marks[i / 64]. Fills MarkWords(length) words; the bits past length are

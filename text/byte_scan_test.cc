@@ -33,8 +33,8 @@ TEST(FindFirstOfFiveTest, AgreesWithAPlainSearch) {
     int length = static_cast<int>(random() % 70);
     SCOPED_TRACE(::testing::Message() << "round " << round << " from " << from
                                       << " length " << length);
-    EXPECT_EQ(FindFirstOfFive(bytes.data() + from, length, '\n', '\r', '~',
-                              '#', '\xF0'),
+    EXPECT_EQ(FindFirstOfFive(bytes.data() + from, length, '\n', '\r', '~', '#',
+                              '\xF0'),
               FirstOfNaively(bytes, from, length, set));
   }
 }
@@ -65,9 +65,10 @@ TEST(FindFirstOfFiveTest, EdgeCases) {
 }
 
 const ScanWidth kWidths[] = {ScanWidth::kPlain, ScanWidth::kSse2,
-                              ScanWidth::kAvx2};
+                             ScanWidth::kAvx2};
 
-std::vector<int> MarkedNaively(const std::string& bytes, const std::string& set) {
+std::vector<int> MarkedNaively(const std::string& bytes,
+                               const std::string& set) {
   std::vector<int> marked;
   for (size_t i = 0; i < bytes.size(); ++i) {
     if (set.find(bytes[i]) != std::string::npos) {

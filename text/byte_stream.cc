@@ -5,7 +5,8 @@
 
 int MemorySource::Read(char* buffer, int size, int* count) {
   size_t left = bytes_.size() - at_;
-  size_t part = left < static_cast<size_t>(size) ? left : static_cast<size_t>(size);
+  size_t part =
+      left < static_cast<size_t>(size) ? left : static_cast<size_t>(size);
   if (part > 0) std::memcpy(buffer, bytes_.data() + at_, part);
   at_ += part;
   *count = static_cast<int>(part);

@@ -48,8 +48,8 @@ int Utf8ToUtf16(Utf8Decoder& decoder, const char* bytes, int size,
   int n = 0;
   unsigned characters[2];
   for (int i = 0; i < size; ++i) {
-    int got = FeedUtf8Byte(decoder, static_cast<unsigned char>(bytes[i]),
-                           characters);
+    int got =
+        FeedUtf8Byte(decoder, static_cast<unsigned char>(bytes[i]), characters);
     for (int k = 0; k < got; ++k) n += PutUtf16(characters[k], out + n);
   }
   return n;
@@ -65,8 +65,8 @@ int Utf8ToCp866(Utf8Decoder& decoder, const char* bytes, int size, char* out) {
   int n = 0;
   unsigned characters[2];
   for (int i = 0; i < size; ++i) {
-    int got = FeedUtf8Byte(decoder, static_cast<unsigned char>(bytes[i]),
-                           characters);
+    int got =
+        FeedUtf8Byte(decoder, static_cast<unsigned char>(bytes[i]), characters);
     for (int k = 0; k < got; ++k) out[n++] = Cp866OrMissing(characters[k]);
   }
   return n;

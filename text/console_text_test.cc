@@ -92,16 +92,19 @@ TEST(ConsoleTextTest, Utf8InPiecesAsUtf16) {
       {"two bytes cut", {"Т\xD0", "\xB5кст"}, u"Текст"},
       {"three bytes cut after one", {"\xE2", "\x95\x91"}, u"║"},
       {"three bytes cut after two", {"\xE2\x95", "\x91"}, u"║"},
-      {"four bytes one at a time", {"\xF0", "\x9F", "\x98", "\x80"},
+      {"four bytes one at a time",
+       {"\xF0", "\x9F", "\x98", "\x80"},
        u"\U0001F600"},
       {"an empty piece between", {"\xD0", "", "\x96"}, u"Ж"},
       {"cut short at the end", {"ok\xE2\x95"}, u"ok\uFFFD"},
       {"broken off by ASCII", {"\xD0", "a"}, u"\uFFFDa"},
-      {"a lone continuation byte", {"a\x80" "b"}, u"a\uFFFDb"},
+      {"a lone continuation byte",
+       {"a\x80"
+        "b"},
+       u"a\uFFFDb"},
       {"an overlong slash", {"\xC0\xAF"}, u"\uFFFD\uFFFD"},
       {"a surrogate", {"\xED\xA0\x80"}, u"\uFFFD\uFFFD\uFFFD"},
-      {"above U+10FFFF", {"\xF4\x90\x80\x80"},
-       u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"above U+10FFFF", {"\xF4\x90\x80\x80"}, u"\uFFFD\uFFFD\uFFFD\uFFFD"},
       {"the largest code point", {"\xF4\x8F\xBF", "\xBF"}, u"\U0010FFFF"},
   };
   for (const Case& c : cases) {
@@ -119,16 +122,19 @@ TEST(ConsoleTextTest, TypedUtf8AsCodePage866) {
   };
   const std::vector<Case> cases = {
       {"ASCII", {"y\n"}, "y\n"},
-      {"the Russian yes and no", {"н\n", "Н\n", "т\n", "Т\n"},
+      {"the Russian yes and no",
+       {"н\n", "Н\n", "т\n", "Т\n"},
        "\xAD\n\x8D\n\xE2\n\x92\n"},
       {"a name", {"Справка.htm\n"}, kSpravka866 + ".htm\n"},
       {"a name cut inside a character", {"Спр\xD0", "\xB0вка"}, kSpravka866},
       {"characters code page 866 lacks", {"€ \xF0\x9F\x98\x80 é"}, "? ? ?"},
-      {"ill-formed bytes", {"\xFF" "a\xD0"}, "?a?"},
+      {"ill-formed bytes",
+       {"\xFF"
+        "a\xD0"},
+       "?a?"},
       // E0 A0 A2 in the middle happens to be well-formed: U+0822, which the
       // code page lacks.
-      {"code page 866 bytes typed at a UTF-8 terminal", {kSpravka866},
-       "?????"},
+      {"code page 866 bytes typed at a UTF-8 terminal", {kSpravka866}, "?????"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -149,10 +155,19 @@ TEST(ConsoleTextTest, TypedUtf16AsCodePage866) {
       {"a name in two reads", {u"Спр", u"авка"}, kSpravka866},
       {"a character code page 866 lacks", {u"€x"}, "?x"},
       {"a surrogate pair", {u"a\U0001F600b"}, "a?b"},
-      {"a surrogate pair cut between reads", {u"a\xD83D", u"\xDE00" "b"},
+      {"a surrogate pair cut between reads",
+       {u"a\xD83D",
+        u"\xDE00"
+        "b"},
        "a?b"},
-      {"a lone second half", {u"\xDE00" "b"}, "?b"},
-      {"a lone first half", {u"\xD83D" "b"}, "?b"},
+      {"a lone second half",
+       {u"\xDE00"
+        "b"},
+       "?b"},
+      {"a lone first half",
+       {u"\xD83D"
+        "b"},
+       "?b"},
       {"a first half at the end", {u"a\xD83D"}, "a?"},
       {"Ctrl+Z stays SUB", {u"\x1A\r\n"}, "\x1A\r\n"},
   };
@@ -169,8 +184,9 @@ TEST(ConsoleTextTest, EveryByteComesBackFromBothConsoles) {
   for (int byte = 0; byte < 256; ++byte) all.push_back(static_cast<char>(byte));
   std::vector<char> utf8(3 * all.size() + 1);
   int n = Cp866ToUtf8(all.data(), static_cast<int>(all.size()), utf8.data());
-  EXPECT_EQ(Utf8ToCp866InPieces({std::string(utf8.data(), static_cast<size_t>(n))}),
-            all);
+  EXPECT_EQ(
+      Utf8ToCp866InPieces({std::string(utf8.data(), static_cast<size_t>(n))}),
+      all);
   std::vector<char16_t> utf16(all.size());
   Cp866ToUtf16(all.data(), static_cast<int>(all.size()), utf16.data());
   EXPECT_EQ(Utf16ToCp866InPieces({std::u16string(utf16.begin(), utf16.end())}),
@@ -186,14 +202,17 @@ TEST(ConsoleTextTest, WhichArgumentsAreConverted) {
   };
   const std::vector<Case> cases = {
       {"UTF-8 Cyrillic", "Справка.hlf", true, kSpravka866 + ".hlf"},
-      {"yo, the number sign, box drawing, no-break space", "Ёё№│\u00A0",
-       true, "\xF0\xF1\xFC\xB3\xFF"},
+      {"yo, the number sign, box drawing, no-break space", "Ёё№│\u00A0", true,
+       "\xF0\xF1\xFC\xB3\xFF"},
       {"ASCII stays as it is", "RarEze.hlf", false, ""},
       {"code page 866 bytes are not UTF-8", kSpravka866 + ".hlf", false, ""},
       {"a character code page 866 lacks", "Справка€.hlf", false, ""},
       {"a character beyond U+FFFF", "a\xF0\x9F\x98\x80", false, ""},
       {"cut inside a character", "Справк\xD0", false, ""},
-      {"an overlong form", "\xC0\xAF" "Ж", false, ""},
+      {"an overlong form",
+       "\xC0\xAF"
+       "Ж",
+       false, ""},
       {"empty", "", false, ""},
   };
   for (const Case& c : cases) {

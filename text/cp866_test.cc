@@ -1,8 +1,7 @@
 #include "text/cp866.h"
 
-#include <iconv.h>
-
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <string>
 #include <vector>
@@ -18,12 +17,11 @@ struct Cp866Case {
 
 TEST(Cp866Test, ConvertsEachRegionOfTheCodePage) {
   const std::vector<Cp866Case> cases = {
-      {'A', "A"},      {0x00, "\0"s},   {0x7F, "\x7F"},  {0x80, "А"},
-      {0x9F, "Я"},     {0xA0, "а"},     {0xAF, "п"},     {0xB0, "░"},
-      {0xB3, "│"},     {0xC5, "┼"},     {0xDB, "█"},     {0xDF, "▀"},
-      {0xE0, "р"},     {0xEF, "я"},     {0xF0, "Ё"},     {0xF1, "ё"},
-      {0xF2, "Є"},     {0xF7, "ў"},     {0xF8, "°"},     {0xF9, "∙"},
-      {0xFC, "№"},     {0xFD, "¤"},     {0xFE, "■"},     {0xFF, "\u00A0"},
+      {'A', "A"},  {0x00, "\0"s}, {0x7F, "\x7F"}, {0x80, "А"},      {0x9F, "Я"},
+      {0xA0, "а"}, {0xAF, "п"},   {0xB0, "░"},    {0xB3, "│"},      {0xC5, "┼"},
+      {0xDB, "█"}, {0xDF, "▀"},   {0xE0, "р"},    {0xEF, "я"},      {0xF0, "Ё"},
+      {0xF1, "ё"}, {0xF2, "Є"},   {0xF7, "ў"},    {0xF8, "°"},      {0xF9, "∙"},
+      {0xFC, "№"}, {0xFD, "¤"},   {0xFE, "■"},    {0xFF, "\u00A0"},
   };
   for (const Cp866Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.byte));

@@ -48,8 +48,8 @@ int FormatFailureLine(const RunFailure& failure, const char* reason,
   char digits[12];
   int d = 0;
   int code = failure.code;
-  unsigned value = code < 0 ? 0u - static_cast<unsigned>(code)
-                            : static_cast<unsigned>(code);
+  unsigned value =
+      code < 0 ? 0u - static_cast<unsigned>(code) : static_cast<unsigned>(code);
   do {
     digits[d++] = static_cast<char>('0' + value % 10);
     value /= 10;

@@ -9,10 +9,14 @@ namespace {
 constexpr std::array<unsigned char, 256> kSmallCp866 = [] {
   std::array<unsigned char, 256> small{};
   for (int b = 0; b < 256; ++b) small[b] = static_cast<unsigned char>(b);
-  for (int b = 'A'; b <= 'Z'; ++b) small[b] = static_cast<unsigned char>(b + 32);
-  for (int b = 0x80; b <= 0x8F; ++b) small[b] = static_cast<unsigned char>(b + 0x20);
-  for (int b = 0x90; b <= 0x9F; ++b) small[b] = static_cast<unsigned char>(b + 0x50);
-  for (int b : {0xF0, 0xF2, 0xF4, 0xF6}) small[b] = static_cast<unsigned char>(b + 1);
+  for (int b = 'A'; b <= 'Z'; ++b)
+    small[b] = static_cast<unsigned char>(b + 32);
+  for (int b = 0x80; b <= 0x8F; ++b)
+    small[b] = static_cast<unsigned char>(b + 0x20);
+  for (int b = 0x90; b <= 0x9F; ++b)
+    small[b] = static_cast<unsigned char>(b + 0x50);
+  for (int b : {0xF0, 0xF2, 0xF4, 0xF6})
+    small[b] = static_cast<unsigned char>(b + 1);
   return small;
 }();
 
@@ -26,7 +30,8 @@ void AppendSmallLetters(std::string_view text, TextEncoding encoding,
   char* small = out->data() + at;
   if (encoding == TextEncoding::kCp866) {
     for (size_t i = 0; i < text.size(); ++i) {
-      small[i] = static_cast<char>(kSmallCp866[static_cast<unsigned char>(text[i])]);
+      small[i] =
+          static_cast<char>(kSmallCp866[static_cast<unsigned char>(text[i])]);
     }
     return;
   }

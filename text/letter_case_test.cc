@@ -23,8 +23,9 @@ TEST(AppendSmallLettersTest, CapitalsOfBothEncodings) {
   const std::vector<Case> cases = {
       {"Latin", "CodePages Index_1", TextEncoding::kCp866, "codepages index_1"},
       // А П Р Я а п р я Ё ё Є Ў
-      {"code page 866 Cyrillic", "\x80\x8F\x90\x9F\xA0\xAF\xE0\xEF\xF0\xF1\xF2\xF6",
-       TextEncoding::kCp866, "\xA0\xAF\xE0\xEF\xA0\xAF\xE0\xEF\xF1\xF1\xF3\xF7"},
+      {"code page 866 Cyrillic",
+       "\x80\x8F\x90\x9F\xA0\xAF\xE0\xEF\xF0\xF1\xF2\xF6", TextEncoding::kCp866,
+       "\xA0\xAF\xE0\xEF\xA0\xAF\xE0\xEF\xF1\xF1\xF3\xF7"},
       {"code page 866 pseudo-graphics stay", "\xB0\xC4\xDB\xF8",
        TextEncoding::kCp866, "\xB0\xC4\xDB\xF8"},
       {"UTF-8 Cyrillic", "Ёжик В Тумане Ѐ Џ", TextEncoding::kUtf8,

@@ -104,9 +104,9 @@ void Fill(LineReader& reader) {
     const void* sub = std::memchr(reader.buffer + kept, kEndOfFile,
                                   static_cast<size_t>(count));
     reader.firstEndOfFile =
-        sub == nullptr ? reader.end
-                       : static_cast<int>(static_cast<const char*>(sub) -
-                                          reader.buffer);
+        sub == nullptr
+            ? reader.end
+            : static_cast<int>(static_cast<const char*>(sub) - reader.buffer);
   }
   Feed(reader);
   MarkLineBreaks(reader);
@@ -308,8 +308,8 @@ std::string_view ReadWholeLines(LineReader& reader) {
   const char* from = reader.buffer + start;
   // A line that holds a lone CR is no such line: the stretch ends with the
   // line before it.
-  const int loneCr = FindLoneCarriageReturn(from, last - start,
-                                            reader.scanWidth);
+  const int loneCr =
+      FindLoneCarriageReturn(from, last - start, reader.scanWidth);
   if (loneCr < last - start) {
     last = start + loneCr - 1;
     while (last >= start && reader.buffer[last] != kLineFeed) --last;

@@ -15,7 +15,9 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string Repeat(char c, size_t n) { return std::string(n, c); }
+std::string Repeat(char c, size_t n) {
+  return std::string(n, c);
+}
 
 // Bytes 0..250 over and over, so a lost or doubled block shows in a compare.
 std::string Pattern(size_t n) {
@@ -27,12 +29,14 @@ std::string Pattern(size_t n) {
 // Bytes from memory, a ByteSource whose reads can be cut short or fail.
 class ScriptedSource final : public ByteSource {
  public:
-  ScriptedSource(std::string bytes, int step) : bytes_(std::move(bytes)), step_(step) {}
+  ScriptedSource(std::string bytes, int step)
+      : bytes_(std::move(bytes)), step_(step) {}
   int Read(char* buffer, int size, int* count) override {
     if (failAfter_ >= 0 && reads_++ >= failAfter_) return 5;
     size_t part = bytes_.size() - at_;
     if (part > static_cast<size_t>(size)) part = static_cast<size_t>(size);
-    if (step_ > 0 && part > static_cast<size_t>(step_)) part = static_cast<size_t>(step_);
+    if (step_ > 0 && part > static_cast<size_t>(step_))
+      part = static_cast<size_t>(step_);
     bytes_.copy(buffer, part, at_);
     at_ += part;
     *count = static_cast<int>(part);
@@ -94,77 +98,171 @@ TEST(LineReaderTest, ReadLineFollowsTheLineRules) {
   const std::string filler = Filler(655, 100);
   ASSERT_EQ(filler.size(), 65500u);
   const std::vector<ReadCase> cases = {
-      {"LF line ends", "one\ntwo\n", 255, false,
+      {"LF line ends",
+       "one\ntwo\n",
+       255,
+       false,
        {{"one", false}, {"two", true}, {"", true}}},
-      {"CR LF line ends read like LF", "one\r\ntwo\r\n", 255, false,
+      {"CR LF line ends read like LF",
+       "one\r\ntwo\r\n",
+       255,
+       false,
        {{"one", false}, {"two", true}, {"", true}}},
-      {"empty lines", "\n\r\n\n", 255, false,
+      {"empty lines",
+       "\n\r\n\n",
+       255,
+       false,
        {{"", false}, {"", false}, {"", true}}},
       {"a lone CR is dropped", "ab\rcd\n", 255, false, {{"abcd", true}}},
-      {"a CR counts: it takes the third place", "ab\rcd\nno\n", 3, false,
+      {"a CR counts: it takes the third place",
+       "ab\rcd\nno\n",
+       3,
+       false,
        {{"ab", false}, {"no", true}}},
-      {"a CR counts: it takes the fourth place", "ab\rcd\nno\n", 4, false,
+      {"a CR counts: it takes the fourth place",
+       "ab\rcd\nno\n",
+       4,
+       false,
        {{"abc", false}, {"no", true}}},
-      {"a CR counts: the line just fits", "ab\rcd\nno\n", 5, false,
+      {"a CR counts: the line just fits",
+       "ab\rcd\nno\n",
+       5,
+       false,
        {{"abcd", false}, {"no", true}}},
-      {"a SUB ends the file", "ab\ncd\x1A" "ef\ngh\n", 255, false,
+      {"a SUB ends the file",
+       "ab\ncd\x1A"
+       "ef\ngh\n",
+       255,
+       false,
        {{"ab", false}, {"cd", true}, {"", true}, {"", true}}},
-      {"a SUB at the start", "\x1A" "abc\n", 255, true, {{"", true}, {"", true}}},
-      {"a SUB right after a line end", "ab\n\x1A\n", 255, false,
+      {"a SUB at the start",
+       "\x1A"
+       "abc\n",
+       255,
+       true,
+       {{"", true}, {"", true}}},
+      {"a SUB right after a line end",
+       "ab\n\x1A\n",
+       255,
+       false,
        {{"ab", true}, {"", true}}},
-      {"a line of 300", Repeat('a', 300) + "\nnext\n", 255, false,
+      {"a line of 300",
+       Repeat('a', 300) + "\nnext\n",
+       255,
+       false,
        {{Repeat('a', 255), false}, {"next", true}}},
-      {"exactly 255 then CR LF", s255 + "\r\nnext\r\n", 255, false,
+      {"exactly 255 then CR LF",
+       s255 + "\r\nnext\r\n",
+       255,
+       false,
        {{s255, false}, {"next", true}}},
-      {"254 then CR LF: the CR fills the line", Repeat('s', 254) + "\r\nnext\n",
-       255, false, {{Repeat('s', 254), false}, {"next", true}}},
-      {"exactly 255 then the end of the data", s255, 255, false, {{s255, true}}},
-      {"an overlong line ending in a lone CR", "abcdef\rghi\n", 3, false,
+      {"254 then CR LF: the CR fills the line",
+       Repeat('s', 254) + "\r\nnext\n",
+       255,
+       false,
+       {{Repeat('s', 254), false}, {"next", true}}},
+      {"exactly 255 then the end of the data",
+       s255,
+       255,
+       false,
+       {{s255, true}}},
+      {"an overlong line ending in a lone CR",
+       "abcdef\rghi\n",
+       3,
+       false,
        {{"abc", false}, {"ghi", true}}},
-      {"the cut right before a lone CR", "abc\rdef\n", 3, false,
+      {"the cut right before a lone CR",
+       "abc\rdef\n",
+       3,
+       false,
        {{"abc", false}, {"def", true}}},
-      {"the cut right before CR LF", "abc\r\ndef\n", 3, false,
+      {"the cut right before CR LF",
+       "abc\r\ndef\n",
+       3,
+       false,
        {{"abc", false}, {"def", true}}},
-      {"the cut one byte before CR LF", "abcd\r\nx\n", 3, false,
+      {"the cut one byte before CR LF",
+       "abcd\r\nx\n",
+       3,
+       false,
        {{"abc", false}, {"x", true}}},
-      {"a lone CR after the cut, then CR LF", "abcd\r\r\nx\n", 3, false,
+      {"a lone CR after the cut, then CR LF",
+       "abcd\r\r\nx\n",
+       3,
+       false,
        {{"abc", false}, {"", false}, {"x", true}}},
-      {"a CR in the skipped rest", Repeat('a', 256) + "\rnext\n", 255, false,
+      {"a CR in the skipped rest",
+       Repeat('a', 256) + "\rnext\n",
+       255,
+       false,
        {{Repeat('a', 255), false}, {"next", true}}},
-      {"a SUB met while skipping", "abcdef\x1Aghi\nmore\n", 3, false,
+      {"a SUB met while skipping",
+       "abcdef\x1Aghi\nmore\n",
+       3,
+       false,
        {{"abc", true}, {"", true}}},
-      {"a SUB right after the cut", "abc\x1A\nmore\n", 3, false,
+      {"a SUB right after the cut",
+       "abc\x1A\nmore\n",
+       3,
+       false,
        {{"abc", true}, {"", true}}},
-      {"the last line without a line end", "ab\ncd", 255, false,
+      {"the last line without a line end",
+       "ab\ncd",
+       255,
+       false,
        {{"ab", false}, {"cd", true}, {"", true}}},
-      {"an overlong last line without a line end", "abcdef", 3, false,
+      {"an overlong last line without a line end",
+       "abcdef",
+       3,
+       false,
        {{"abc", true}}},
-      {"one byte over the maximum, then the end of the data", "abcd", 3, false,
+      {"one byte over the maximum, then the end of the data",
+       "abcd",
+       3,
+       false,
        {{"abc", true}}},
       {"an empty file", "", 255, true, {{"", true}, {"", true}}},
-      {"an answer of at most 10", "yes, overwrite it\r\nn\r\n", 10, false,
+      {"an answer of at most 10",
+       "yes, overwrite it\r\nn\r\n",
+       10,
+       false,
        {{"yes, overw", false}, {"n", true}}},
-      {"NUL, TAB and bytes 128 to 255 are stored", "a\0b\t\x80\xA0\xFF\n"s, 255,
-       false, {{"a\0b\t\x80\xA0\xFF"s, true}}},
-      {"a short line replaces a longer one", "xy\n", 255, false,
+      {"NUL, TAB and bytes 128 to 255 are stored",
+       "a\0b\t\x80\xA0\xFF\n"s,
+       255,
+       false,
+       {{"a\0b\t\x80\xA0\xFF"s, true}}},
+      {"a short line replaces a longer one",
+       "xy\n",
+       255,
+       false,
        {{"xy", true}}},
       {"a line longer than the read buffer",
-       Repeat('q', 70000) + "\nnext\n", 255, false,
+       Repeat('q', 70000) + "\nnext\n",
+       255,
+       false,
        {{Repeat('q', 255), false}, {"next", true}}},
       {"a line across the read buffer's end",
        filler + Repeat('y', 100) + "\nend", 255, false,
        Then(FillerSteps(655, 100), {{Repeat('y', 100), false}, {"end", true}})},
       {"CR LF split across the read buffer's end",
        filler + Repeat('z', 35) + "\r\nafter\n", 255, false,
-       Then(FillerSteps(655, 100), {{Repeat('z', 35), false}, {"after", true}})},
+       Then(FillerSteps(655, 100),
+            {{Repeat('z', 35), false}, {"after", true}})},
       {"skipped CR LF split across the read buffer's end",
-       Repeat('q', 65535) + "\r\nafter\n", 255, false,
+       Repeat('q', 65535) + "\r\nafter\n",
+       255,
+       false,
        {{Repeat('q', 255), false}, {"after", true}}},
       {"skipped lone CR at the read buffer's end",
-       Repeat('q', 65535) + "\rnext\n", 255, false,
+       Repeat('q', 65535) + "\rnext\n",
+       255,
+       false,
        {{Repeat('q', 255), false}, {"next", true}}},
       {"LF first in the second read buffer after a cut",
-       Repeat('q', 65536) + "\nnext\n", 255, false,
+       Repeat('q', 65536) + "\nnext\n",
+       255,
+       false,
        {{Repeat('q', 255), false}, {"next", true}}},
   };
   for (const ReadCase& c : cases) {
@@ -236,7 +334,8 @@ TEST(LineReaderTest, ReadLineTellsWhetherTheRestWasDropped) {
 TEST(LineReaderTest, ReadLineIntoLargeStorage) {
   const std::string line = Pattern(100000);
   std::string bytes;
-  for (char c : line) bytes += (c == '\n' || c == '\r' || c == '\x1A') ? 'x' : c;
+  for (char c : line)
+    bytes += (c == '\n' || c == '\r' || c == '\x1A') ? 'x' : c;
   ScriptedSource source(bytes + "\r\nnext", 0);
   LineReader in;
   BindReading(in, source, Line("help"));
@@ -323,8 +422,8 @@ TEST(LineReaderTest, AHelpLineSurvivesAtEnd) {
       lines.emplace_back(line);
       lines.back() += atEnd ? "|end" : "";
     }
-    EXPECT_EQ(lines, (std::vector<std::string>{"abcd", "efgh", "ijkl",
-                                               "last|end"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"abcd", "efgh", "ijkl", "last|end"}));
   }
 }
 
@@ -338,13 +437,21 @@ TEST(LineReaderTest, ReadWholeLinesTakesOnlyCleanWholeLines) {
     std::vector<std::string> after;  // the lines ReadLine gives then
   };
   const std::vector<Case> cases = {
-      {"LF and CR LF lines, the last one left", "ab\ncd\r\nef\r\nlast",
-       "ab\ncd\r\nef\r\n", {"last"}},
-      {"a lone CR stops the stretch before its line", "ab\r\nc\rd\nef\nx",
-       "ab\r\n", {"cd", "ef", "x"}},
-      {"a lone CR in the first line: nothing", "c\rd\nef\nx", "",
+      {"LF and CR LF lines, the last one left",
+       "ab\ncd\r\nef\r\nlast",
+       "ab\ncd\r\nef\r\n",
+       {"last"}},
+      {"a lone CR stops the stretch before its line",
+       "ab\r\nc\rd\nef\nx",
+       "ab\r\n",
        {"cd", "ef", "x"}},
-      {"a lone CR at the end of a line", "ab\nc\r\r\nef\nx", "ab\n",
+      {"a lone CR in the first line: nothing",
+       "c\rd\nef\nx",
+       "",
+       {"cd", "ef", "x"}},
+      {"a lone CR at the end of a line",
+       "ab\nc\r\r\nef\nx",
+       "ab\n",
        {"c", "ef", "x"}},
       {"the byte before a SUB stays", "ab\ncd\n\x1A", "ab\n", {"cd"}},
       {"a line end as the last byte stays", "ab\ncd\n", "ab\n", {"cd"}},

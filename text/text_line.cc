@@ -12,7 +12,9 @@ void Store(TextLine& line, const char* bytes, size_t count) {
 
 }  // namespace
 
-TextLine::TextLine(const char* text) { Store(*this, text, std::strlen(text)); }
+TextLine::TextLine(const char* text) {
+  Store(*this, text, std::strlen(text));
+}
 
 TextLine::TextLine(std::string_view text) {
   Store(*this, text.data(), text.size());

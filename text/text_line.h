@@ -14,7 +14,7 @@ constexpr int kTextLineCapacity = 255;
 // Only cells 1 .. length belong to the value; the rest are never read.
 struct TextLine {
   TextLine() = default;
-  TextLine(const char* text);   // NOLINT: literals are lines
+  TextLine(const char* text);       // NOLINT: literals are lines
   TextLine(std::string_view text);  // NOLINT
   TextLine(const TextLine& other) { *this = other; }
   TextLine& operator=(const TextLine& other);
@@ -24,7 +24,9 @@ struct TextLine {
 };
 
 // These three sit on every per-character path, so they are inline.
-inline int Length(const TextLine& line) { return line.length; }
+inline int Length(const TextLine& line) {
+  return line.length;
+}
 // The byte at i for 1 <= i <= Length; NUL outside, never a read past the cells.
 inline char CharAt(const TextLine& line, int i) {
   return i >= 1 && i <= line.length ? line.cells[i - 1] : '\0';

@@ -12,11 +12,17 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string Repeat(char c, int n) { return std::string(static_cast<size_t>(n), c); }
+std::string Repeat(char c, int n) {
+  return std::string(static_cast<size_t>(n), c);
+}
 
-TextLine Line(const std::string& bytes) { return TextLine(std::string_view(bytes)); }
+TextLine Line(const std::string& bytes) {
+  return TextLine(std::string_view(bytes));
+}
 
-std::string Bytes(const TextLine& line) { return std::string(View(line)); }
+std::string Bytes(const TextLine& line) {
+  return std::string(View(line));
+}
 
 std::string Same(const TextLine& a, const TextLine& b) {
   // Both operators, so a != that is not the negation of == shows up too.
@@ -45,7 +51,8 @@ TEST(TextLineTest, OperationsAtTheirLimits) {
        "abcd"},
       {"join onto a full line", [&] { return Bytes(Line(b255) + Line("x")); },
        b255},
-      {"join of empty texts", [] { return Bytes(TextLine() + TextLine()); }, ""},
+      {"join of empty texts", [] { return Bytes(TextLine() + TextLine()); },
+       ""},
       {"a chain of joins keeps the first 255 of the whole",
        [] {
          return Bytes(Line(Repeat('p', 200)) + Line(Repeat('q', 100)) +
@@ -59,15 +66,16 @@ TEST(TextLineTest, OperationsAtTheirLimits) {
        },
        "abab"},
       // Slice
-      {"Slice abc from 0 count 2", [] { return Bytes(Slice(Line("abc"), 0, 2)); },
-       "ab"},
+      {"Slice abc from 0 count 2",
+       [] { return Bytes(Slice(Line("abc"), 0, 2)); }, "ab"},
       {"Slice from a very negative index",
        [] { return Bytes(Slice(Line("abc"), INT_MIN, 1)); }, "a"},
-      {"Slice abc from 4 count 1", [] { return Bytes(Slice(Line("abc"), 4, 1)); },
-       ""},
+      {"Slice abc from 4 count 1",
+       [] { return Bytes(Slice(Line("abc"), 4, 1)); }, ""},
       {"Slice with a negative count",
        [] { return Bytes(Slice(Line("abc"), 2, -1)); }, ""},
-      {"Slice with count 0", [] { return Bytes(Slice(Line("abc"), 1, 0)); }, ""},
+      {"Slice with count 0", [] { return Bytes(Slice(Line("abc"), 1, 0)); },
+       ""},
       {"Slice stops at the end",
        [] { return Bytes(Slice(Line("abc"), 2, INT_MAX)); }, "bc"},
       {"Slice of the last character",
@@ -75,8 +83,8 @@ TEST(TextLineTest, OperationsAtTheirLimits) {
       {"Slice in the middle", [] { return Bytes(Slice(Line("abcdef"), 2, 3)); },
        "bcd"},
       // Assignment
-      {"a longer string is cut",
-       [] { return Bytes(Line(Repeat('z', 300))); }, Repeat('z', 255)},
+      {"a longer string is cut", [] { return Bytes(Line(Repeat('z', 300))); },
+       Repeat('z', 255)},
       {"a longer literal is cut",
        [] { return Bytes(TextLine(Repeat('z', 256).c_str())); },
        Repeat('z', 255)},
@@ -112,7 +120,9 @@ TEST(TextLineTest, OperationsAtTheirLimits) {
       {"a NUL inside a line counts",
        [] { return std::to_string(Length(Line("a\0b"s))); }, "3"},
       {"CharAt reads the NUL",
-       [] { return std::to_string(static_cast<int>(CharAt(Line("a\0b"s), 2))); },
+       [] {
+         return std::to_string(static_cast<int>(CharAt(Line("a\0b"s), 2)));
+       },
        "0"},
   };
   for (const LimitCase& c : cases) {

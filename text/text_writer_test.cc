@@ -14,7 +14,9 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string Repeat(char c, size_t n) { return std::string(n, c); }
+std::string Repeat(char c, size_t n) {
+  return std::string(n, c);
+}
 
 // Bytes 0..250 over and over, so a lost or doubled block shows in a compare.
 std::string Pattern(size_t n) {
@@ -78,8 +80,9 @@ TEST(TextWriterTest, AFileGrowsInWholeBuffers) {
   for (const GrowthCase& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string bytes = Pattern(c.total);
-    const size_t bufferSize = c.bufferSize == 0 ? kDefaultBufferSize
-                                                : static_cast<size_t>(c.bufferSize);
+    const size_t bufferSize = c.bufferSize == 0
+                                  ? kDefaultBufferSize
+                                  : static_cast<size_t>(c.bufferSize);
     std::vector<char> buffer(bufferSize);
     RecordingSink sink;
     TextWriter out;
@@ -209,8 +212,7 @@ TEST(TextWriterTest, AClosedWriterEndsTheRun) {
        [](TextWriter& w, ByteSink&) { Write(w, Line("x")); },
        kErrorNotOpenForWriting},
       {"Write of nothing to a writer never opened",
-       [](TextWriter& w, ByteSink&) { Write(w, ""); },
-       kErrorNotOpenForWriting},
+       [](TextWriter& w, ByteSink&) { Write(w, ""); }, kErrorNotOpenForWriting},
       {"Write of a char to a closed writer",
        [](TextWriter& w, ByteSink& o) {
          BindWriting(w, o, Line("page"));
@@ -248,15 +250,16 @@ TEST(FailureLineTest, GivesCodeOperationNameAndReason) {
     std::string line;
   };
   const std::vector<Case> cases = {
-      {{203, "Allocate", Line("page.htm")}, "",
+      {{203, "Allocate", Line("page.htm")},
+       "",
        "Runtime error 203 at Allocate \"page.htm\"\r\n"},
       {{32, "Write", TextLine()}, "", "Runtime error 32 at Write console\r\n"},
-      {{13, "Create", Line("Sample.htm")}, "Permission denied",
+      {{13, "Create", Line("Sample.htm")},
+       "Permission denied",
        "Runtime error 13 at Create \"Sample.htm\": Permission denied\r\n"},
       {{-5, "Close", Line("x")}, "", "Runtime error -5 at Close \"x\"\r\n"},
       // A long name and reason are cut, the line end kept.
-      {{2, "OpenRead", Line(Repeat('n', 255))}, std::string(400, 'r'),
-       ""},
+      {{2, "OpenRead", Line(Repeat('n', 255))}, std::string(400, 'r'), ""},
   };
   for (const Case& c : cases) {
     char line[kFailureLineCapacity];

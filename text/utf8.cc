@@ -59,9 +59,10 @@ const unsigned char* SkipAsciiAndPairs(const unsigned char* at,
       continue;
     }
     // C2 to DF lead a two-byte character; C0 and C1 only overlong forms.
-    const int lead =
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, topThree), leadBits)) &
-        ~_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, topSeven), leadBits));
+    const int lead = _mm_movemask_epi8(
+                         _mm_cmpeq_epi8(_mm_and_si128(v, topThree), leadBits)) &
+                     ~_mm_movemask_epi8(
+                         _mm_cmpeq_epi8(_mm_and_si128(v, topSeven), leadBits));
     const int continuation = _mm_movemask_epi8(
         _mm_cmpeq_epi8(_mm_and_si128(v, topTwo), continuationBits));
     // Any other byte above 7F, or a continuation byte that does not follow

@@ -11,10 +11,10 @@ constexpr int kByteOrderMarkLength = 3;
 // Checks bytes handed over in pieces for well-formed UTF-8: no overlong
 // form, no surrogate, nothing above U+10FFFF, no sequence cut short.
 struct Utf8Check {
-  bool valid = true;       // nothing ill-formed so far
-  bool multiByte = false;  // at least one sequence of two or more bytes
-  int needed = 0;          // continuation bytes still to come
-  unsigned char low = 0x80;   // the range of the next continuation byte
+  bool valid = true;         // nothing ill-formed so far
+  bool multiByte = false;    // at least one sequence of two or more bytes
+  int needed = 0;            // continuation bytes still to come
+  unsigned char low = 0x80;  // the range of the next continuation byte
   unsigned char high = 0xBF;
 };
 
@@ -38,8 +38,8 @@ constexpr unsigned kReplacementCharacter = 0xFFFD;
 // Decodes UTF-8 handed over a byte at a time, so a character cut between
 // two reads or two writes is completed by the next.
 struct Utf8Decoder {
-  int needed = 0;      // continuation bytes still to come
-  unsigned value = 0;  // the bits of the character so far
+  int needed = 0;            // continuation bytes still to come
+  unsigned value = 0;        // the bits of the character so far
   unsigned char low = 0x80;  // the range of the next continuation byte
   unsigned char high = 0xBF;
 };

@@ -35,7 +35,10 @@ TEST(Utf8CheckTest, Table) {
       {"the last before the surrogates", "\xED\x9F\xBF", true, true},
       {"a lone continuation byte", "a\x80", false, false},
       {"a sequence cut short", "\xD0", false, true},
-      {"a sequence broken by ASCII", "\xD0" "a", false, true},
+      {"a sequence broken by ASCII",
+       "\xD0"
+       "a",
+       false, true},
       {"code page 866 Cyrillic", "\x91\xAF\xE0\xA0\xA2\xAA\xA0", false, false},
       {"Cyrillic words among ASCII", "Жук и жаба: Ёж.", true, true},
       {"Cyrillic, then a sequence cut short", "Жук\xD0", false, true},
@@ -43,8 +46,8 @@ TEST(Utf8CheckTest, Table) {
       {"Cyrillic, then a three-byte character", "Жук №", true, true},
       {"a long ASCII run, then Cyrillic", std::string(100, 'a') + "Ж", true,
        true},
-      {"ASCII longer than eight bytes, then a bad byte",
-       "0123456789abcdef\xFF", false, false},
+      {"ASCII longer than eight bytes, then a bad byte", "0123456789abcdef\xFF",
+       false, false},
   };
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -65,9 +68,10 @@ TEST(Utf8CheckTest, Table) {
 // made of the pieces that matter to them, fed whole and in pieces.
 TEST(Utf8CheckTest, TheWideStepsAgreeWithTheByteByByteCheck) {
   const std::vector<std::string> kPieces = {
-      "a",  "word ", "\r\n", "\xD0\x96", "\xD1\x8F", "\xC2\x80", "\xDF\xBF",
-      "\xC0\xAF", "\xC1\xBF", "\x80", "\xBF", "\xD0", "\xE2\x94\x80",
-      "\xF0\x9F\x98\x80", "\xF5", "\xFF", "\xED\xA0\x80"};
+      "a",        "word ",       "\r\n",         "\xD0\x96",         "\xD1\x8F",
+      "\xC2\x80", "\xDF\xBF",    "\xC0\xAF",     "\xC1\xBF",         "\x80",
+      "\xBF",     "\xD0",        "\xE2\x94\x80", "\xF0\x9F\x98\x80", "\xF5",
+      "\xFF",     "\xED\xA0\x80"};
   std::mt19937 random(866);
   for (int n = 0; n < 20000; ++n) {
     std::string text;
