@@ -7,7 +7,7 @@
 #include "app/finding_text.h"
 #include "app/messages.h"
 #include "app/usage.h"
-#include "convert/convert.h"
+#include "html/html_page.h"
 #include "convert/link_check.h"
 #include "platform/file_stream.h"
 #include "text/console_text.h"

@@ -7,7 +7,7 @@
 #include "app/messages.h"
 #include "app/site.h"
 #include "app/usage.h"
-#include "convert/convert.h"
+#include "html/html_page.h"
 #include "platform/file_stream.h"
 #include "text/failure.h"
 #include "text/text_writer.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/site_model.h"
-#include "convert/color_scan.h"
+#include "convert/first_pass.h"
 #include "tests/test_support.h"
 
 namespace {

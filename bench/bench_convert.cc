@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/convert.h"
+#include "html/html_page.h"
 #include "text/byte_stream.h"
 #include "text/line_reader.h"
 #include "text/text_line.h"

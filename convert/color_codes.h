@@ -5,6 +5,17 @@
 #include <array>
 #include <string_view>
 
+// The colour digits, in the order of their values.
+constexpr const char* kHexDigits = "0123456789ABCDEF";
+constexpr int kColorCount = 16;
+
+// One flag for each pair of a background and a foreground colour digit
+// that the help text uses. flags[row][column]: the row is the foreground
+// digit's value, the column the background digit's value.
+struct ColorPairTable {
+  bool flags[kColorCount][kColorCount];
+};
+
 // The value of each byte as a colour digit, "a" to "f" counting as "A" to
 // "F"; -1 for any other byte.
 inline constexpr std::array<signed char, 256> kColorDigitValues = [] {

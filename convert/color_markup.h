@@ -1,33 +1,28 @@
 // The colour codes of a line: "\1F" and the colour end, and FAR 3's true
-// colours, read from the line markup's view and written as spans.
+// colours, read from the parser's view of the line.
 #ifndef VELLOMAR_CONVERT_COLOR_MARKUP_H_
 #define VELLOMAR_CONVERT_COLOR_MARKUP_H_
 
-#include <cstring>
-
 #include "convert/color_codes.h"
-#include "convert/line_markup.h"
-#include "convert/scan_line.h"
-#include "text/text_writer.h"
+#include "convert/marked_line.h"
+#include "convert/runs.h"
 
 // What follows a colour marker: a colour end ("-"), a colour code (two
 // digits), or a true colour, "(" with a foreground and a background part
-// and perhaps two more, ignored, up to ")". Its length is 0 for none; a
-// code comes with its span's opening tag.
+// and perhaps two more, ignored, up to ")"; a true colour of two empty
+// parts is dropped. Its length is 0 for none.
 struct ColorMarkup {
   enum Kind { kNone, kEnd, kCode, kDropped } kind = kNone;
   int length = 0;
-  char tag[kColorTagCapacity];
-  int tagLength = 0;
+  RunColor color;
 };
 
 // A true colour at q, the "(": apart from the codes of two digits, which are
 // many, so that reading those stays short.
-void ReadTrueColor(const ScanLine& s, int q, ColorMarkup& markup);
+void ReadTrueColor(const MarkedLine& s, int q, ColorMarkup& markup);
 
-// Into markup, which the caller keeps from code to code so that nothing of
-// it is copied.
-inline void ReadColorMarkup(const ScanLine& s, int q, ColorMarkup& markup) {
+// Into markup, which the caller keeps from code to code.
+inline void ReadColorMarkup(const MarkedLine& s, int q, ColorMarkup& markup) {
   markup.kind = ColorMarkup::kNone;
   markup.length = 0;
   char first = s.At(q);
@@ -37,18 +32,16 @@ inline void ReadColorMarkup(const ScanLine& s, int q, ColorMarkup& markup) {
   } else if (ColorDigitValue(first) >= 0 && ColorDigitValue(s.At(q + 1)) >= 0) {
     markup.kind = ColorMarkup::kCode;
     markup.length = 2;
-    std::memcpy(markup.tag, "<span class=cXY>", 16);
-    markup.tag[13] = first;
-    markup.tag[14] = s.At(q + 1);
-    markup.tagLength = 16;
+    markup.color = RunColor();
+    markup.color.background = first;
+    markup.color.foreground = s.At(q + 1);
   } else if (first == '(') {
     ReadTrueColor(s, q, markup);
   }
 }
 
-// A colour code or end: the colour span open so far closes; a code opens
-// its own and is the colour in force from here on, an end leaves none.
-void WriteColorMarkup(TextWriter& page, LineMarkup& line,
-                      const ColorMarkup& color, bool* colorSpan);
+// A colour code or end: the colour in force from here on, and its run.
+void AddColorMarkup(LineParse& parse, LineState& state,
+                    const ColorMarkup& color);
 
 #endif  // VELLOMAR_CONVERT_COLOR_MARKUP_H_

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "convert/topic_names.h"
-#include "html/page_frame.h"
+#include "convert/color_codes.h"
 #include "text/byte_stream.h"
 
 struct HelpFacts {

@@ -1,128 +1,141 @@
 #include "convert/line_markup.h"
 
-#include <climits>
-#include <cstring>
-
 #include "convert/color_codes.h"
 #include "convert/color_markup.h"
 #include "convert/link_markup.h"
-#include "convert/scan_line.h"
-#include "html/html_writer.h"
-#include "html/page_frame.h"
+#include "convert/marked_line.h"
 #include "text/byte_scan.h"
 
-bool IsDoubledSpecial(char c1, char c2) {
-  return c1 == c2 && IsSpecial(c1);
+bool IsDoubledSpecial(char c1, char c2) { return c1 == c2 && IsSpecial(c1); }
+
+std::string_view ReferenceOf(char c) {
+  switch (c) {
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return "&quot;";
+    default: return {};
+  }
 }
 
-void SetMarker(LineMarkup& markup, char marker) {
+void SetMarker(LineRules& rules, char marker) {
   ByteSet starts;
   for (char c : {'~', '#', '@', '\\', '<', '>', '"'}) AddToSet(starts, c);
   // In the escaped line a "<", ">" or double quote is never met: such a
   // marker marks nothing.
-  if (marker != '\0' && !NeedsEscaping(marker)) AddToSet(starts, marker);
-  markup.marker = marker;
-  markup.ruleStarts = starts;
+  if (marker != '\0' && !IsEscapedOnThePage(marker)) AddToSet(starts, marker);
+  rules.marker = marker;
+  rules.ruleStarts = starts;
 }
 
-void ConvertLine(LineMarkup& markup, std::string_view line, TextWriter& page,
-                 bool controls) {
-  if (line.empty()) return;
+LineRules RulesWithMarker(char marker) {
+  LineRules rules;
+  SetMarker(rules, marker);
+  return rules;
+}
+
+ParsedLine ParseLine(const LineRules& rules, LineState& state,
+                     std::string_view line, LineParse& parse) {
+  return ParseLine(rules, state, line,
+                   FindControlByte(line.data(), static_cast<int>(line.size()),
+                                   rules.scanWidth) <
+                       static_cast<int>(line.size()),
+                   parse);
+}
+
+ParsedLine ParseLine(const LineRules& rules, LineState& state,
+                     std::string_view line, bool controls, LineParse& parse) {
+  parse.runs.clear();
+  parse.findings.clear();
+  parse.reached.clear();
+  parse.textsUsed = 0;
+  ParsedLine parsed;
+  parsed.controls = controls;
+  if (line.empty()) return parsed;
   // Reading keeps no more of a line; the marks have room for this much.
   if (line.size() > static_cast<size_t>(kHelpLineCapacity)) {
     line = line.substr(0, kHelpLineCapacity);
   }
-  MarkBytes(line.data(), static_cast<int>(line.size()), markup.ruleStarts,
-            markup.marks, markup.scanWidth);
+  MarkBytes(line.data(), static_cast<int>(line.size()), rules.ruleStarts,
+            parse.marks, rules.scanWidth);
   int offset = 0;
-  markup.centered = line[0] == '^';
-  if (markup.centered) {
-    WriteCenteredSpanStart(page);
+  state.centered = parsed.centered = line[0] == '^';
+  if (parsed.centered) {
     line.remove_prefix(1);
     ++offset;
   }
-  char marker = markup.marker;
-  if (NeedsEscaping(marker)) marker = '\0';
+  char marker = rules.marker;
+  if (IsEscapedOnThePage(marker)) marker = '\0';
   const int n = static_cast<int>(line.size());
-  const ScanLine s{line.data(), n, markup.marks, offset, controls};
+  const MarkedLine s{line.data(), n, parse.marks, offset};
   LinkSearches searches;
-  bool highlight = false;
   bool incomplete = false;
   ColorMarkup color;
   // The colour in force goes on from the line before.
-  bool colorSpan = markup.colorLength > 0;
-  if (colorSpan) {
-    Write(page, std::string_view(markup.color,
-                                 static_cast<size_t>(markup.colorLength)));
+  if (state.colorInForce) {
+    Run& run = parse.runs.emplace_back();
+    run.kind = RunKind::kColor;
+    run.color = state.color;
   }
   int p = 0;
   while (p < s.n) {
     // No rule begins before the next mark: what stands before it is text.
     const int mark = s.NextMark(p);
     if (mark > p) {
-      WritePlain(page, s, s.Piece(p, mark));
+      AddRun(parse, RunKind::kPlain, s.Piece(p, mark));
       p = mark;
       if (p == s.n) break;
     }
     char c = s.cells[p];
     char next = s.At(p + 1);
     if (IsDoubledSpecial(c, next)) {
-      Write(page, c);
+      AddRun(parse, RunKind::kPlain, s.Piece(p, p + 1));
       p += 2;
     } else if (c == '#') {
-      if (highlight) {
-        WriteSpanEnd(page);
-      } else {
-        WriteHighlightStart(page);
-      }
-      highlight = !highlight;
+      AddMark(parse, RunKind::kHighlight);
       ++p;
     } else if (c == '~') {
-      int after = WriteHyperlink(page, s, p, searches, markup.links);
+      int after = ParseHyperlink(rules, parse, s, p, searches);
       if (after < 0) {
         // An incomplete link loses nothing: its "~" is plain text and the
         // rest of the line is scanned as usual. The check tells of it once
         // a line.
-        if (!incomplete)
-          AddFinding(markup.links, FindingKind::kIncompleteLink, {});
+        if (!incomplete) {
+          AddFinding(rules, parse, FindingKind::kIncompleteLink, {});
+        }
         incomplete = true;
-        Write(page, c);
+        AddRun(parse, RunKind::kPlain, s.Piece(p, p + 1));
         ++p;
       } else {
         p = after;
       }
     } else if (marker != '\0' && c == marker &&
                (ReadColorMarkup(s, p + 1, color), color.length > 0)) {
-      WriteColorMarkup(page, markup, color, &colorSpan);
+      AddColorMarkup(parse, state, color);
       p += 1 + color.length;
-    } else if (NeedsEscaping(c) && marker != ';') {
+    } else if (IsEscapedOnThePage(c) && marker != ';') {
       // A stretch of such characters and plain text, escaped in one go.
       const int end = EndOfEscapedStretch(s, p, s.n);
-      WriteEscapedDensely(page, s.Piece(p, end));
+      AddRun(parse, RunKind::kEscaped, s.Piece(p, end));
       p = end;
-    } else if (NeedsEscaping(c)) {
-      std::string_view reference = CharacterReference(c);
+    } else if (IsEscapedOnThePage(c)) {
       ++p;
       // With the marker ";" the reference's own last character is a marker
       // that a colour code or a colour end may follow.
       if (ReadColorMarkup(s, p, color), color.length > 0) {
-        reference.remove_suffix(1);
-        Write(page, reference);
-        WriteColorMarkup(page, markup, color, &colorSpan);
+        AddRun(parse, RunKind::kClippedReference, s.Piece(p - 1, p));
+        AddColorMarkup(parse, state, color);
         p += color.length;
       } else {
-        Write(page, reference);
+        AddRun(parse, RunKind::kEscaped, s.Piece(p - 1, p));
       }
     } else {
       // A single "@", a "\" that is not the marker, or a marker that
       // starts nothing.
-      WritePlain(page, s, s.Piece(p, p + 1));
+      AddRun(parse, RunKind::kPlain, s.Piece(p, p + 1));
       ++p;
     }
   }
-  // No span stays open past its line: the colour goes on in the next line's
-  // own span, a highlight ends here.
-  if (highlight) WriteSpanEnd(page);
-  if (colorSpan) WriteSpanEnd(page);
-  if (markup.centered) WriteSpanEnd(page);
+  parsed.runs = parse.runs.data();
+  parsed.count = static_cast<int>(parse.runs.size());
+  return parsed;
 }

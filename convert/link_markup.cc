@@ -2,20 +2,18 @@
 
 #include <cstring>
 
-#include "html/html_writer.h"
-
 namespace {
 
 constexpr int kLinkPrefixLength = 5;
 
-bool InsideRun(const ScanLine& s, int q, char closing) {
+bool InsideRun(const MarkedLine& s, int q, char closing) {
   return q > 0 && q < s.n && s.cells[q - 1] == closing && s.cells[q] == closing;
 }
 
 // From q on, the position of the closing character: one not followed by
 // another of its kind, doubled specials passing in pairs. -1 when the line
 // ends first.
-int FindClosing(const ScanLine& s, int q, ClosingSearch& search) {
+int FindClosing(const MarkedLine& s, int q, ClosingSearch& search) {
   const char closing = search.closing;
   const int start = q;
   const bool startsInside = InsideRun(s, q, closing);
@@ -32,34 +30,34 @@ int FindClosing(const ScanLine& s, int q, ClosingSearch& search) {
   return -1;
 }
 
-// The characters from `from` up to `to`, each doubled special once,
-// escaped. No pair straddles `to`: it was found by FindClosing's own steps.
-void WriteCollapsed(TextWriter& page, const ScanLine& s, int from, int to) {
+// The characters from `from` up to `to`, each doubled special once. No pair
+// straddles `to`: it was found by FindClosing's own steps.
+void AddCollapsed(LineParse& parse, const MarkedLine& s, int from, int to) {
   int run = from;
   for (int q = s.NextMark(from); q < to; q = s.NextMark(q)) {
     const char c = s.cells[q];
-    if (NeedsEscaping(c)) {
-      WritePlain(page, s, s.Piece(run, q));
+    if (IsEscapedOnThePage(c)) {
+      AddPlain(parse, s.Piece(run, q));
       const int end = EndOfEscapedStretch(s, q, to);
-      WriteEscapedDensely(page, s.Piece(q, end));
+      AddRun(parse, RunKind::kEscaped, s.Piece(q, end));
       run = q = end;
     } else if (IsSpecial(c) && c == s.At(q + 1)) {
-      WritePlain(page, s, s.Piece(run, q + 1));
+      AddPlain(parse, s.Piece(run, q + 1));
       q += 2;
       run = q;
     } else {
       ++q;
     }
   }
-  WritePlain(page, s, s.Piece(run, to));
+  AddPlain(parse, s.Piece(run, to));
 }
 
 // Whether the link target, as the escaped line holds it (the remainder of a
 // reference, then the characters from `from` to `to` with doubled specials
 // once and escaped), begins with an outside-address prefix. A target shorter
 // than a prefix never equals it.
-bool IsOutsideAddress(std::string_view remainder, const ScanLine& s, int from,
-                      int to) {
+bool IsOutsideAddress(std::string_view remainder, const MarkedLine& s,
+                      int from, int to) {
   // Every prefix begins with one of five letters; most targets, topic
   // names, begin with none of them, and so are decided at once. A first
   // character that a reference or a doubled special stands in for is none
@@ -82,7 +80,7 @@ bool IsOutsideAddress(std::string_view remainder, const ScanLine& s, int from,
   for (int q = from; q < to && k < kLinkPrefixLength;) {
     char c = s.cells[q];
     q += IsDoubledSpecial(c, s.At(q + 1)) ? 2 : 1;
-    std::string_view reference = CharacterReference(c);
+    std::string_view reference = ReferenceOf(c);
     take(reference.empty() ? std::string_view(&c, 1) : reference);
   }
   if (k < kLinkPrefixLength) return false;
@@ -94,14 +92,15 @@ bool IsOutsideAddress(std::string_view remainder, const ScanLine& s, int from,
 }
 
 // The link's target as the help file writes it: the remainder of a
-// reference (see WriteHyperlink), then the characters from `from` to `to`,
+// reference (see ParseHyperlink), then the characters from `from` to `to`,
 // each doubled special once.
-void CollectTarget(std::string_view remainder, const ScanLine& s, int from,
-                   int to, std::string* target) {
+std::string_view CollectTarget(LineParse& parse, std::string_view remainder,
+                               const MarkedLine& s, int from, int to) {
+  std::string& target = NewText(parse);
   // The room a target can need at most: the storage is reused, so this
   // costs an allocation only for the longest target so far.
-  target->resize(remainder.size() + static_cast<size_t>(to - from));
-  char* out = target->data();
+  target.resize(remainder.size() + static_cast<size_t>(to - from));
+  char* out = target.data();
   remainder.copy(out, remainder.size());
   out += remainder.size();
   for (int q = from; q < to;) {
@@ -109,81 +108,84 @@ void CollectTarget(std::string_view remainder, const ScanLine& s, int from,
     *out++ = c;
     q += IsDoubledSpecial(c, s.At(q + 1)) ? 2 : 1;
   }
-  target->resize(static_cast<size_t>(out - target->data()));
+  target.resize(static_cast<size_t>(out - target.data()));
+  return target;
+}
+
+Run& AddLinkStart(LineParse& parse, LinkKind kind, std::string_view text) {
+  Run& run = parse.runs.emplace_back();
+  run.kind = RunKind::kLinkStart;
+  run.link = kind;
+  run.text = text;
+  return run;
 }
 
 // A target inside the help file, or out of it into FAR's main help (":")
-// or another help file ("<"): its address, resolved as FAR resolves it, up
-// to the link's text.
-void WriteResolvedTarget(TextWriter& page, LinkContext& links) {
-  const std::string& target = links.target;
+// or another help file ("<"), resolved as FAR resolves it: the link's
+// start.
+void AddResolvedTarget(const LineRules& rules, LineParse& parse,
+                       std::string_view target) {
   if (!target.empty() && (target[0] == ':' || target[0] == '<')) {
     const bool mainHelp = target[0] == ':';
-    const std::string_view shown = mainHelp ? std::string_view(target).substr(1)
-                                            : std::string_view(target);
-    std::string& address = links.small;
-    if (links.otherFiles != nullptr &&
-        links.otherFiles->Address(target, &address)) {
-      Write(page, "<a class=\"link1\" href=\"");
-      WriteUtf8Address(page, address, links.viaCp866);
-      return;
+    const std::string_view shown = mainHelp ? target.substr(1) : target;
+    if (rules.otherFiles != nullptr) {
+      std::string& address = NewText(parse);
+      if (rules.otherFiles->Address(target, &address)) {
+        AddLinkStart(parse, LinkKind::kAddress, address);
+        return;
+      }
     }
-    AddFinding(
-        links,
-        mainHelp ? FindingKind::kMainHelpLink : FindingKind::kOtherFileLink,
-        shown);
-    if (mainHelp && !links.mainHelp.empty()) {
-      Write(page, "<a class=\"link1\" href=\"");
-      Write(page, links.mainHelp);
-      Write(page, '#');
-    } else {
-      // No address to go to: an anchor without one, shown as text.
-      Write(page, "<a class=\"link1\" title=\"");
-    }
-    WriteEscaped(page, shown);
+    AddFinding(rules, parse,
+               mainHelp ? FindingKind::kMainHelpLink
+                        : FindingKind::kOtherFileLink,
+               shown);
+    AddLinkStart(parse,
+                 mainHelp && rules.mainHelp ? LinkKind::kMainHelp
+                                            : LinkKind::kTitled,
+                 shown);
     return;
   }
-  const TopicNames& names = *links.names;
+  const TopicNames& names = *rules.names;
   const ResolvedLink link =
-      ResolveLink(names, target, links.currentTopic, &links.small);
-  WriteLinkStart(page, false);
+      ResolveLink(names, target, rules.currentTopic, &NewText(parse));
   if (link.topic < 0) {
-    WriteEscaped(page, target);
+    AddLinkStart(parse, LinkKind::kTopic, target);
     return;
   }
   const std::string_view topic = names.topics[static_cast<size_t>(link.topic)];
-  WriteEscaped(page, topic);
-  if (link.toAnchor) {
-    Write(page, "??");
-    WriteEscaped(page, link.anchor);
-  }
+  Run& run = AddLinkStart(parse, LinkKind::kTopic, topic);
+  run.toAnchor = link.toAnchor;
+  run.anchor = link.anchor;
   if (link.match == LinkMatch::kMissing) {
-    AddFinding(links, FindingKind::kMissingTarget, target, topic);
-  } else if (links.check != nullptr) {
+    AddFinding(rules, parse, FindingKind::kMissingTarget, target, topic);
+  } else if (rules.check) {
     if (link.match == LinkMatch::kCaseOnly) {
-      AddFinding(links, FindingKind::kCaseOnlyTarget, target, topic);
+      AddFinding(rules, parse, FindingKind::kCaseOnlyTarget, target, topic);
     }
-    links.reached[static_cast<size_t>(link.topic)] = true;
+    parse.reached.push_back(link.topic);
   }
 }
 
 }  // namespace
 
-void AddFinding(LinkContext& links, FindingKind kind, std::string_view first,
-                std::string_view second) {
-  if (links.check == nullptr) return;
-  Finding finding;
-  finding.line = links.line;
+std::string& NewText(LineParse& parse) {
+  if (parse.textsUsed == parse.texts.size()) parse.texts.emplace_back();
+  std::string& text = parse.texts[parse.textsUsed++];
+  text.clear();
+  return text;
+}
+
+void AddFinding(const LineRules& rules, LineParse& parse, FindingKind kind,
+                std::string_view first, std::string_view second) {
+  if (!rules.check) return;
+  Finding& finding = parse.findings.emplace_back();
   finding.kind = kind;
   finding.first = first;
   finding.second = second;
-  links.check->findings.push_back(std::move(finding));
 }
 
-// The hyperlink whose "~" stands at p. Returns the position after it, or -1
-// when the link is incomplete and nothing has been written.
-int WriteHyperlink(TextWriter& page, const ScanLine& s, int p,
-                   LinkSearches& searches, LinkContext& links) {
+int ParseHyperlink(const LineRules& rules, LineParse& parse,
+                   const MarkedLine& s, int p, LinkSearches& searches) {
   int tilde = FindClosing(s, p + 1, searches.tilde);
   if (tilde < 0) return -1;
   // The character after the closing tilde, normally "@", is passed over
@@ -192,22 +194,23 @@ int WriteHyperlink(TextWriter& page, const ScanLine& s, int p,
   // rest of it begins the target.
   std::string_view remainder;
   if (tilde + 1 < s.n) {
-    remainder = CharacterReference(s.cells[tilde + 1]);
+    remainder = ReferenceOf(s.cells[tilde + 1]);
     if (!remainder.empty()) remainder.remove_prefix(1);
   }
   int at = tilde + 2 <= s.n ? FindClosing(s, tilde + 2, searches.at) : -1;
   if (at < 0) return -1;
   const bool outside = IsOutsideAddress(remainder, s, tilde + 2, at);
-  if (outside || links.names == nullptr) {
-    WriteLinkStart(page, outside);
-    Write(page, remainder);
-    WriteCollapsed(page, s, tilde + 2, at);
+  if (outside || rules.names == nullptr) {
+    AddLinkStart(parse, outside ? LinkKind::kOutside : LinkKind::kAsWritten,
+                 {});
+    AddPlain(parse, remainder);
+    AddCollapsed(parse, s, tilde + 2, at);
   } else {
-    CollectTarget(remainder, s, tilde + 2, at, &links.target);
-    WriteResolvedTarget(page, links);
+    AddResolvedTarget(rules, parse,
+                      CollectTarget(parse, remainder, s, tilde + 2, at));
   }
-  WriteLinkText(page);
-  WriteCollapsed(page, s, p + 1, tilde);
-  WriteLinkEnd(page);
+  AddMark(parse, RunKind::kLinkText);
+  AddCollapsed(parse, s, p + 1, tilde);
+  AddMark(parse, RunKind::kLinkEnd);
   return at + 1;
 }

@@ -1,5 +1,5 @@
-// The links of a line, "~text~@Target@": found in the line markup's view
-// and written with their targets resolved.
+// The links of a line, "~text~@Target@": found in the parser's view of the
+// line and given as runs, with their targets resolved.
 #ifndef VELLOMAR_CONVERT_LINK_MARKUP_H_
 #define VELLOMAR_CONVERT_LINK_MARKUP_H_
 
@@ -7,8 +7,7 @@
 #include <string_view>
 
 #include "convert/line_markup.h"
-#include "convert/scan_line.h"
-#include "text/text_writer.h"
+#include "convert/marked_line.h"
 
 // Where a search for a closing character is known to fail. A search walks
 // in steps of one, or of two over a doubled special, so it enters every run
@@ -27,14 +26,13 @@ struct LinkSearches {
   ClosingSearch at{'@'};
 };
 
-// Adds a finding of the link check at the line's number, when a check is
-// made.
-void AddFinding(LinkContext& links, FindingKind kind, std::string_view first,
-                std::string_view second = {});
+// Adds a finding of the link check, when a check is made.
+void AddFinding(const LineRules& rules, LineParse& parse, FindingKind kind,
+                std::string_view first, std::string_view second = {});
 
-// The hyperlink whose "~" stands at p. Returns the position after it, or -1
-// when the link is incomplete and nothing has been written.
-int WriteHyperlink(TextWriter& page, const ScanLine& s, int p,
-                   LinkSearches& searches, LinkContext& links);
+// The hyperlink whose "~" stands at p: its runs. Returns the position after
+// it, or -1 when the link is incomplete and no run has been added.
+int ParseHyperlink(const LineRules& rules, LineParse& parse,
+                   const MarkedLine& s, int p, LinkSearches& searches);
 
 #endif  // VELLOMAR_CONVERT_LINK_MARKUP_H_

@@ -5,8 +5,6 @@
 
 #include "convert/color_codes.h"
 #include "convert/topic_check.h"
-#include "html/html_writer.h"
-#include "html/page_frame.h"
 #include "text/byte_scan.h"
 #include "text/letter_case.h"
 #include "text/utf8.h"
@@ -41,7 +39,7 @@ int TabSizeOf(std::string_view line) {
 void ReadHeaderOptions(TopicConverter& topics, std::string_view line) {
   // Every option line of the header section counts, the last one winning
   // over the marker of the first pass.
-  if (IsOptionLine(line)) SetMarker(topics.markup, MarkerOfOptionLine(line));
+  if (IsOptionLine(line)) SetMarker(topics.rules, MarkerOfOptionLine(line));
   if (line.find("TabSize") != std::string_view::npos) {
     topics.tabSize = TabSizeOf(line);
   }
@@ -90,7 +88,7 @@ PreparedLine PrepareLine(TopicConverter& topics, const HelpLine& help) {
   // One search tells most lines apart: no control byte, so no TAB either.
   const int size = static_cast<int>(line.size());
   const bool controls =
-      FindControlByte(line.data(), size, topics.markup.scanWidth) < size;
+      FindControlByte(line.data(), size, topics.rules.scanWidth) < size;
   if (controls && std::memchr(line.data(), '\t', line.size()) != nullptr) {
     line = ExpandTabs(topics, line, topics.prepared);
   }
@@ -121,26 +119,38 @@ std::string_view CleanTitleLine(std::string_view line, char* storage) {
   return std::string_view(storage, kept);
 }
 
-// The title's span ends, and the empty line after it takes the links to
-// the same topic in the other languages, where there are any.
-void EndTitle(TopicConverter& topics) {
-  WriteSpanEnd(topics.page);
-  WriteLineEnd(topics.page);
-  if (topics.translations != nullptr) {
-    std::vector<LanguageLink> links;
-    topics.translations->LinksFor(topics.topic, &links);
-    for (size_t i = 0; i < links.size(); ++i) {
-      if (i > 0) Write(topics.page, ' ');
-      Write(topics.page, "<a class=\"link1\" href=\"");
-      WriteUtf8Address(topics.page, links[i].address, topics.viaCp866);
-      Write(topics.page, '#');
-      WriteEscaped(topics.page, topics.topic);
-      Write(topics.page, "\">");
-      WriteUtf8Text(topics.page, links[i].label, topics.viaCp866);
-      Write(topics.page, "</a>");
+// The line parsed; its findings, at the line's number, and the topics its
+// links reach go to the check.
+ParsedLine Parse(TopicConverter& topics, std::string_view text,
+                 bool controls) {
+  const ParsedLine parsed =
+      ParseLine(topics.rules, topics.lineState, text, controls, topics.parse);
+  if (topics.check != nullptr) {
+    for (Finding& finding : topics.parse.findings) {
+      finding.line = topics.line;
+      topics.check->findings.push_back(std::move(finding));
+    }
+    for (int topic : topics.parse.reached) {
+      topics.reached[static_cast<size_t>(topic)] = true;
     }
   }
-  WriteLineEnd(topics.page);
+  return parsed;
+}
+ParsedLine Parse(TopicConverter& topics, std::string_view text) {
+  const int size = static_cast<int>(text.size());
+  return Parse(topics, text,
+               FindControlByte(text.data(), size, topics.rules.scanWidth) <
+                   size);
+}
+
+// The title ends, and the empty line after it takes the links to the same
+// topic in the other languages, where there are any.
+void EndTitle(TopicConverter& topics, bool last) {
+  topics.languageLinks.clear();
+  if (topics.translations != nullptr && !last) {
+    topics.translations->LinksFor(topics.topic, &topics.languageLinks);
+  }
+  topics.renderer.TitleEnd(topics.topic, topics.languageLinks, last);
 }
 
 // The bytes of the character at the text's start: in a UTF-8 file a whole
@@ -157,20 +167,20 @@ size_t CharacterLength(const TopicConverter& topics, std::string_view text) {
   return IsWellFormed(check) ? size : 1;
 }
 
-// " " and 78 times the character after "=", or "─" when there is none.
+// 78 times the character after "=", or "─" when there is none.
 void WriteRule(TopicConverter& topics, std::string_view line) {
   std::string_view rest = TrimBlanks(line.substr(2));
   std::string_view c = topics.utf8 ? kRuleUtf8 : kRuleCp866;
   if (!rest.empty()) c = rest.substr(0, CharacterLength(topics, rest));
-  Write(topics.page, ' ');
-  for (int i = 0; i < kRuleLength; ++i) WriteEscaped(topics.page, c);
+  topics.renderer.Rule(c);
 }
 
 void WriteTitleLine(TopicConverter& topics, const HelpLine& line) {
-  if (!topics.firstTitle) WriteLineEnd(topics.page);
   const PreparedLine prepared = PrepareLine(topics, line);
-  ConvertLine(topics.markup, CleanTitleLine(prepared.text, topics.title),
-              topics.page, prepared.controls);
+  topics.renderer.TitleLine(
+      Parse(topics, CleanTitleLine(prepared.text, topics.title),
+            prepared.controls),
+      topics.firstTitle);
   topics.firstTitle = false;
 }
 
@@ -180,9 +190,9 @@ void WriteTitleLine(TopicConverter& topics, const HelpLine& line) {
 void StartTopic(TopicConverter& topics, long line) {
   const TopicNames& names = topics.facts.topics;
   const int index = TopicNamed(names, topics.topic);
-  topics.markup.links.currentTopic = index;
+  topics.rules.currentTopic = index;
   const bool first = index >= 0 && index == topics.nextTopic;
-  CheckLog* check = topics.markup.links.check;
+  CheckLog* check = topics.check;
   if (!first) {
     if (check != nullptr && index >= 0) {
       Finding finding;
@@ -202,57 +212,49 @@ void StartTopic(TopicConverter& topics, long line) {
     const TopicNames::Alias& alias =
         names.aliases[static_cast<size_t>(aliases[topics.nextAlias])];
     if (alias.topic > index) break;
-    if (alias.topic == index) {
-      Write(topics.page, "<a name=\"");
-      WriteEscaped(topics.page, alias.name);
-      Write(topics.page, "\"></a>");
-    }
+    if (alias.topic == index) topics.renderer.AliasAnchor(alias.name);
     ++topics.nextAlias;
   }
 }
 
 void Close(TopicConverter& topics) {
-  WriteHtmlFooter(topics.page);
+  EndParagraph(topics.paragraphs);
+  topics.renderer.Foot();
   topics.state = TopicState::kClosed;
 }
 
 }  // namespace
 
-TopicConverter::TopicConverter(TextWriter& pageWriter,
+TopicConverter::TopicConverter(PageRenderer& pageRenderer,
                                const HelpFacts& helpFacts,
-                               const ConvertOptions& options,
-                               std::string_view mainHelp, bool toUtf8)
-    : page(pageWriter),
+                               const ConvertOptions& options)
+    : renderer(pageRenderer),
+      paragraphs{pageRenderer},
       facts(helpFacts),
       translations(options.translations),
-      viaCp866(toUtf8),
-      markup(helpFacts.colorMarker),
-      utf8(helpFacts.encoding == TextEncoding::kUtf8) {
-  LinkContext& links = markup.links;
-  links.names = &facts.topics;
-  links.mainHelp = mainHelp;
-  links.otherFiles = options.otherFiles;
-  links.viaCp866 = toUtf8;
-  CheckLog* check = options.check;
-  links.check = check;
+      rules(RulesWithMarker(helpFacts.colorMarker)),
+      utf8(helpFacts.encoding == TextEncoding::kUtf8),
+      check(options.check) {
+  rules.names = &facts.topics;
+  rules.mainHelp = !options.mainHelp.empty();
+  rules.otherFiles = options.otherFiles;
+  rules.check = check != nullptr;
   if (check != nullptr) {
     check->encoding = facts.encoding;
-    links.reached.assign(facts.topics.topics.size(), false);
+    reached.assign(facts.topics.topics.size(), false);
     // An alias reaches its topic as a link does.
     for (const TopicNames::Alias& alias : facts.topics.aliases) {
-      if (alias.topic >= 0)
-        links.reached[static_cast<size_t>(alias.topic)] = true;
+      if (alias.topic >= 0) reached[static_cast<size_t>(alias.topic)] = true;
     }
   }
 }
 
 void TakeLine(TopicConverter& topics, const HelpLine& help, bool last) {
-  TextWriter& page = topics.page;
+  PageRenderer& renderer = topics.renderer;
   const std::string_view line = help.text;
   const LineKind kind = KindOfLine(line);
-  LinkContext& links = topics.markup.links;
-  links.line = help.number;
-  if (links.check != nullptr) CheckLine(*links.check, help, topics.utf8);
+  topics.line = help.number;
+  if (topics.check != nullptr) CheckLine(*topics.check, help, topics.utf8);
   if (topics.state == TopicState::kHeader) ReadHeaderOptions(topics, line);
   for (;;) {
     switch (topics.state) {
@@ -265,20 +267,21 @@ void TakeLine(TopicConverter& topics, const HelpLine& help, bool last) {
         // A last line still in the header ends the page's last text line,
         // which the foot's "</PRE>" then shares.
         if (last) {
-          ConvertLine(topics.markup, line, page);
+          renderer.BodyLine(Parse(topics, line));
           Close(topics);
         }
         return;
       case TopicState::kTopic:
-        EndColor(topics.markup);
+        EndParagraph(topics.paragraphs);
+        // The colour in force ends with its topic.
+        topics.lineState.colorInForce = false;
         topics.topic = TrimBlanks(line.substr(1));
         StartTopic(topics, help.number);
-        WriteAnchor(page, topics.topic);
-        WriteTitleSpanStart(page);
+        renderer.TopicStart(topics.topic);
         topics.firstTitle = true;
         topics.state = TopicState::kTitle;
         if (last) {
-          WriteSpanEnd(page);
+          EndTitle(topics, true);
           Close(topics);
         }
         return;
@@ -287,12 +290,12 @@ void TakeLine(TopicConverter& topics, const HelpLine& help, bool last) {
         if (kind == LineKind::kText && !line.empty() && line[0] == '$') {
           WriteTitleLine(topics, help);
           if (last) {
-            WriteSpanEnd(page);
+            EndTitle(topics, true);
             Close(topics);
           }
           return;
         }
-        EndTitle(topics);
+        EndTitle(topics, false);
         topics.state = TopicState::kBlankSkip;
         continue;
       case TopicState::kBlankSkip:
@@ -307,16 +310,19 @@ void TakeLine(TopicConverter& topics, const HelpLine& help, bool last) {
           case LineKind::kTopic: topics.state = TopicState::kTopic; continue;
           case LineKind::kText: {
             const PreparedLine prepared = PrepareLine(topics, help);
-            ConvertLine(topics.markup, prepared.text, page, prepared.controls);
-          }
-            if (!last) WriteLineEnd(page);
+            TakeBodyLine(topics.paragraphs,
+                         Parse(topics, prepared.text, prepared.controls),
+                         !last);
             break;
+          }
           case LineKind::kRule:
+            EndParagraph(topics.paragraphs);
             WriteRule(topics, line);
-            if (!last) WriteLineEnd(page);
+            if (!last) renderer.LineEnd();
             break;
           case LineKind::kAnchor:
-            WriteInnerAnchor(page, topics.topic, TrimBlanks(line.substr(3)));
+            EndParagraph(topics.paragraphs);
+            renderer.InnerAnchor(topics.topic, TrimBlanks(line.substr(3)));
             break;
           case LineKind::kDropped:
           case LineKind::kAlias:
@@ -331,9 +337,8 @@ void TakeLine(TopicConverter& topics, const HelpLine& help, bool last) {
 
 void FinishTopics(TopicConverter& topics) {
   if (topics.state != TopicState::kClosed) TakeLine(topics, HelpLine(), true);
-  LinkContext& links = topics.markup.links;
-  if (links.check != nullptr) {
-    CheckTopics(*links.check, topics.facts.topics, links.reached,
+  if (topics.check != nullptr) {
+    CheckTopics(*topics.check, topics.facts.topics, topics.reached,
                 topics.topicLines);
   }
 }

@@ -1,5 +1,5 @@
-// The second pass: the page's body, topic by topic, from the help file's
-// lines as they come.
+// The second pass: the help file's lines as they come, topic by topic,
+// handed to a renderer through the paragraph stage.
 #ifndef VELLOMAR_CONVERT_TOPICS_H_
 #define VELLOMAR_CONVERT_TOPICS_H_
 
@@ -11,8 +11,9 @@
 #include "convert/help_facts.h"
 #include "convert/line_kinds.h"
 #include "convert/line_markup.h"
+#include "convert/page_renderer.h"
+#include "convert/paragraphs.h"
 #include "text/line_reader.h"
-#include "text/text_writer.h"
 
 // Where the topic converter stands: in the header section before the first
 // topic, at a topic line, among its title lines, among the empty lines
@@ -23,20 +24,18 @@ enum class TopicState { kHeader, kTopic, kTitle, kBlankSkip, kBody, kClosed };
 constexpr int kDefaultTabSize = 8;
 
 struct TopicConverter {
-  // The options as the conversion was given them, with the address of
-  // FAR's main help page in the help file's encoding, escaped; viaCp866:
-  // the page's text is code page 866 on its way to a UTF-8 page.
-  TopicConverter(TextWriter& pageWriter, const HelpFacts& helpFacts,
-                 const ConvertOptions& options = {},
-                 std::string_view mainHelp = {}, bool viaCp866 = false);
+  TopicConverter(PageRenderer& renderer, const HelpFacts& helpFacts,
+                 const ConvertOptions& options = {});
   TopicConverter(const TopicConverter&) = delete;
   TopicConverter& operator=(const TopicConverter&) = delete;
 
-  TextWriter& page;
+  PageRenderer& renderer;
+  Paragraphs paragraphs;
   const HelpFacts& facts;
   Translations* translations = nullptr;
-  const bool viaCp866;
-  LineMarkup markup;
+  LineRules rules;
+  LineState lineState;
+  LineParse parse;
   const bool utf8;  // a character is one column, whatever its bytes
   TopicState state = TopicState::kHeader;
   bool firstTitle = false;
@@ -48,8 +47,13 @@ struct TopicConverter {
   std::string topic;
   int nextTopic = 0;
   size_t nextAlias = 0;
-  // With a link check: the line of each topic of a new name.
+  // The link check, when one is made: the line being read, the topics that
+  // a link reaches, and the line of each topic of a new name.
+  CheckLog* check = nullptr;
+  long line = 0;
+  std::vector<bool> reached;
   std::vector<long> topicLines;
+  std::vector<LanguageLink> languageLinks;
   // A title or body line with its tabs expanded, and a title line without
   // its "$" and "#" characters.
   char prepared[kHelpLineCapacity];

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "convert/convert.h"
+#include "html/html_page.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/markup_check.h"
 #include "fuzz/model.h"

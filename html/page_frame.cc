@@ -1,5 +1,6 @@
 #include "html/page_frame.h"
 
+#include "html/escaping.h"
 #include "text/cp866.h"
 #include "text/version.h"
 
@@ -47,18 +48,10 @@ constexpr const char* kHeadEnd[] = {
     "<PRE>",
 };
 
-// The title comes from outside, the command line, so it is escaped like
-// every other text of the page; "&" too, since a name holds no references.
+// The title comes from outside, the command line, so it is escaped as
+// every text from outside is; "&" too, since a name holds no references.
 void WriteTitle(TextWriter& page, std::string_view title) {
-  for (char c : title) {
-    switch (c) {
-      case '<': Write(page, "&lt;"); break;
-      case '>': Write(page, "&gt;"); break;
-      case '&': Write(page, "&amp;"); break;
-      case '"': Write(page, "&quot;"); break;
-      default: Write(page, c); break;
-    }
-  }
+  WriteEscaped(page, title, kOutsideEscapes);
 }
 
 void WriteLine(TextWriter& page, const char* text) {

@@ -2,23 +2,13 @@
 #ifndef VELLOMAR_HTML_PAGE_FRAME_H_
 #define VELLOMAR_HTML_PAGE_FRAME_H_
 
+#include "convert/color_codes.h"
 #include "text/byte_stream.h"
 #include "text/text_line.h"
 #include "text/text_writer.h"
 
-// The colour digits, in the order of the palette and of the style rules.
-constexpr const char* kHexDigits = "0123456789ABCDEF";
-constexpr int kColorCount = 16;
-
 // One HTML colour for each colour digit, in the order of kHexDigits.
 extern const char* const kColorPalette[kColorCount];
-
-// One flag for each pair of a background and a foreground colour digit
-// that the help text uses. flags[row][column]: the row is the foreground
-// digit's value, the column the background digit's value.
-struct ColorPairTable {
-  bool flags[kColorCount][kColorCount];
-};
 
 // The palette value of an upper-case colour digit; "#000000" for any other
 // character, lower-case letters included.

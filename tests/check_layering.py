@@ -1,5 +1,7 @@
 """The house's shape, checked: each folder includes only from the folders
-below it, and the shipped program carries no code of the fault seam.
+below it, the parser and the passes in convert/ write no HTML (no writer,
+no tag: the renderers in html/ write every tag), and the shipped program
+carries no code of the fault seam.
 
     check_layering.py SOURCE_ROOT [VELLOMAR_BINARY]
 """
@@ -15,12 +17,32 @@ import sys
 ALLOWED = {
     "text": {"text"},
     "platform": {"text", "platform"},
-    "html": {"text", "html"},
-    "convert": {"text", "html", "convert"},
+    "convert": {"text", "convert"},
+    "html": {"text", "convert", "html"},
     "app": {"text", "platform", "html", "convert", "app"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+# A string literal that holds the start of a tag: "<a", "</span", "<PRE".
+TAG = re.compile(r'"(?:[^"\\\n]|\\.)*<[A-Za-z/](?:[^"\\\n]|\\.)*"')
+COMMENT = re.compile(r'//[^\n]*')
+# What a folder that writes no page may not include.
+WRITERS = {"text/text_writer.h"}
+
+
+def writes_html(folder, name, text):
+    """What in a file of convert/ would write HTML: a writer, or a tag."""
+    if folder != "convert" or name.endswith("_test.cc"):
+        return []
+    found = []
+    for included in INCLUDE.findall(text):
+        if included in WRITERS:
+            found.append("%s/%s includes %s: convert/ writes nothing"
+                         % (folder, name, included))
+    code = COMMENT.sub("", text)
+    for literal in TAG.findall(code):
+        found.append("%s/%s writes a tag: %s" % (folder, name, literal))
+    return found
 
 
 def violations(root):
@@ -38,6 +60,7 @@ def violations(root):
                 if home in allowed or (test and home == "tests"):
                     continue
                 found.append("%s includes %s" % (path, included))
+            found += writes_html(folder, name, text)
             if "#ifdef _WIN32" in text or "#if defined(_WIN32)" in text:
                 if folder != "platform":
                     found.append("%s tests _WIN32 outside platform/" % path)

@@ -36,7 +36,6 @@ void BindWriting(TextWriter& writer, ByteSink& sink, const TextLine& name) {
   writer.open = true;
   writer.sink = &sink;
   writer.passesOn = sink.PassesOn();
-  writer.controlsAsGlyphs = false;
   writer.buffer = writer.defaultBuffer;
   writer.bufferSize = kDefaultBufferSize;
   writer.used = 0;

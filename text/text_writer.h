@@ -24,9 +24,6 @@ struct TextWriter {
   ByteSink* sink = nullptr;
   // A console, pipe or device: each write goes out at once.
   bool passesOn = false;
-  // The sink shows control bytes as their glyphs (a page made UTF-8 on its
-  // way out), so the writers of HTML leave them as they are.
-  bool controlsAsGlyphs = false;
 
   char* buffer = nullptr;  // defaultBuffer or the caller's
   int bufferSize = 0;

@@ -8,8 +8,8 @@
 
 // Code page 866 text becomes UTF-8 (fromCp866; text that is UTF-8 already
 // stays), and every control byte but TAB, LF and CR becomes the UTF-8 of
-// its code page 866 glyph. The writer written through marks that it wants
-// control bytes as they are (controlsAsGlyphs). Closing it leaves the page
+// its code page 866 glyph, so the page's writer of HTML leaves control
+// bytes as they are. Closing it leaves the page
 // open: the page's own writer is closed by its owner.
 class Utf8PageSink final : public ByteSink {
  public:

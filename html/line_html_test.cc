@@ -1,4 +1,4 @@
-#include "convert/line_markup.h"
+#include "html/html_page.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/convert.h"
+#include "convert/line_markup.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -17,11 +17,14 @@ std::string Convert(char marker, const std::string& input,
                     bool* centered = nullptr,
                     ScanWidth width = BestScanWidth()) {
   PageCapture page;
-  auto markup = std::make_unique<LineMarkup>(marker);
-  markup->scanWidth = width;
-  if (centered != nullptr) markup->centered = *centered;
-  ConvertLine(*markup, input, page.file());
-  if (centered != nullptr) *centered = markup->centered;
+  LineRules rules = RulesWithMarker(marker);
+  rules.scanWidth = width;
+  LineState state;
+  if (centered != nullptr) state.centered = *centered;
+  auto parse = std::make_unique<LineParse>();
+  WriteLineHtml(page.file(), ParseLine(rules, state, input, *parse),
+                LineHtml());
+  if (centered != nullptr) *centered = state.centered;
   return page.Finish();
 }
 
@@ -47,7 +50,7 @@ void RunLineCases(const std::vector<LineCase>& cases) {
   }
 }
 
-TEST(ConvertLineTest, EscapingAndCentring) {
+TEST(LineHtmlTest, EscapingAndCentring) {
   RunLineCases({
       {'\\', "", ""},
       {'\\', "^", kCenter + kEnd},
@@ -71,7 +74,7 @@ TEST(ConvertLineTest, EscapingAndCentring) {
   });
 }
 
-TEST(ConvertLineTest, Hyperlinks) {
+TEST(LineHtmlTest, Hyperlinks) {
   RunLineCases({
       {'\\', "~Read me~@file:readme.txt@ or ~Go~@Some Topic@",
        Link("file:readme.txt", "Read me") + " or " + Link("#Some Topic", "Go")},
@@ -101,7 +104,7 @@ TEST(ConvertLineTest, Hyperlinks) {
   });
 }
 
-TEST(ConvertLineTest, IncompleteLinksKeepTheirText) {
+TEST(LineHtmlTest, IncompleteLinksKeepTheirText) {
   RunLineCases({
       {'\\', "~", "~"},
       {'\\', "~abc", "~abc"},
@@ -115,7 +118,7 @@ TEST(ConvertLineTest, IncompleteLinksKeepTheirText) {
   });
 }
 
-TEST(ConvertLineTest, ColourCodes) {
+TEST(LineHtmlTest, ColourCodes) {
   RunLineCases({
       {'\\', "\\1Fx\\2Ey\\-z",
        "<span class=c1F>x</span><span class=c2E>y</span>z"},
@@ -145,7 +148,7 @@ TEST(ConvertLineTest, ColourCodes) {
 }
 
 // Lines are written whole, however long, and escaping never cuts them.
-TEST(ConvertLineTest, LongLinesAreWhole) {
+TEST(LineHtmlTest, LongLinesAreWhole) {
   const std::string a249(249, 'a');
   const std::string a300(300, 'a');
   std::string lt100;
@@ -177,7 +180,7 @@ TEST(ConvertLineTest, LongLinesAreWhole) {
 // However the line is made, its conversion takes time in proportion to its
 // length; these lines would cost a search to the line's end from every "~"
 // otherwise. Their bytes show that nothing is lost on the way.
-TEST(ConvertLineTest, LinesOfManyTildesAndNoClosing) {
+TEST(LineHtmlTest, LinesOfManyTildesAndNoClosing) {
   std::string tildes;
   std::string tildesWritten;
   for (int i = 0; i < 30000; ++i) {
@@ -200,7 +203,7 @@ TEST(ConvertLineTest, LinesOfManyTildesAndNoClosing) {
   });
 }
 
-TEST(ConvertLineTest, CentredFlagFollowsEachNonEmptyLine) {
+TEST(LineHtmlTest, CentredFlagFollowsEachNonEmptyLine) {
   bool centered = true;
   EXPECT_EQ(Convert('\\', "", &centered), "");
   EXPECT_TRUE(centered);
@@ -215,7 +218,7 @@ TEST(ConvertLineTest, CentredFlagFollowsEachNonEmptyLine) {
 // The rules read the line as escaping leaves it, and escaping is done
 // while writing: where a rule meets a reference's own characters, the page
 // must be what the escaped line gives.
-TEST(ConvertLineTest, RulesSeeTheEscapedLine) {
+TEST(LineHtmlTest, RulesSeeTheEscapedLine) {
   RunLineCases({
       // After the closing tilde only the "&" of a reference is passed over.
       {'\\', "~a~<b@", Link("#lt;b", "a")},
@@ -249,7 +252,7 @@ TEST(ConvertLineTest, RulesSeeTheEscapedLine) {
 // a time where the processor can; each width, and the whole conversion of
 // the line as a help file's body line, give the same page as the plain
 // search, on many random lines.
-TEST(ConvertLineTest, EveryScanWidthGivesTheSameBytes) {
+TEST(LineHtmlTest, EveryScanWidthGivesTheSameBytes) {
   std::mt19937 random(20261223);
   const std::string alphabet = "~~##@@\\\\<>\"^;-1Fe0 abc";
   const char markers[] = {'\\', ';', '#', '\0', '<', 'a'};

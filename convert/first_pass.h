@@ -1,7 +1,7 @@
 // The first pass: the colour marker, the colour pairs in use, the encoding
 // and the names of the topics.
-#ifndef VELLOMAR_CONVERT_COLOR_SCAN_H_
-#define VELLOMAR_CONVERT_COLOR_SCAN_H_
+#ifndef VELLOMAR_CONVERT_FIRST_PASS_H_
+#define VELLOMAR_CONVERT_FIRST_PASS_H_
 
 #include "convert/help_facts.h"
 #include "text/line_reader.h"
@@ -10,4 +10,4 @@
 // The reader is left at the end.
 HelpFacts ScanHelp(LineReader& help);
 
-#endif  // VELLOMAR_CONVERT_COLOR_SCAN_H_
+#endif  // VELLOMAR_CONVERT_FIRST_PASS_H_

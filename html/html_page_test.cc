@@ -1,4 +1,4 @@
-#include "convert/convert.h"
+#include "html/html_page.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "convert/convert.h"
+#include "html/html_page.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "convert/topics.h"
 
+#include "html/html_page.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -24,8 +26,9 @@ std::string Body(const std::string& help, char scannedMarker = '\0',
   PageCapture page;
   HelpFacts facts;
   facts.colorMarker = scannedMarker;
-  WriteHtmlHeader(page.file(), TextLine("t"), facts.colorPairs, facts.encoding);
-  auto topics = std::make_unique<TopicConverter>(page.file(), facts);
+  HtmlPage html(page.file(), TextLine("t"), facts, ConvertOptions());
+  html.Head();
+  auto topics = std::make_unique<TopicConverter>(html, facts);
   LineReader& reader = text.file();
   ReadAsHelpFile(reader, -1);
   while (!AtEnd(reader)) {
@@ -33,7 +36,7 @@ std::string Body(const std::string& help, char scannedMarker = '\0',
     TakeLine(*topics, line, AtEnd(reader));
   }
   FinishTopics(*topics);
-  if (marker != nullptr) *marker = topics->markup.marker;
+  if (marker != nullptr) *marker = topics->rules.marker;
   std::string written = page.Finish();
   EXPECT_EQ(written.substr(0, head.size()), head);
   EXPECT_GE(written.size(), head.size() + foot.size());

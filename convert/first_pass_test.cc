@@ -1,4 +1,4 @@
-#include "convert/color_scan.h"
+#include "convert/first_pass.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,45 @@
+// What the second pass hands on, in the order of the page: a renderer
+// writes it. The second pass writes nothing itself; html/ holds the
+// renderers.
+#ifndef VELLOMAR_CONVERT_PAGE_RENDERER_H_
+#define VELLOMAR_CONVERT_PAGE_RENDERER_H_
+
+#include <string_view>
+#include <vector>
+
+#include "convert/convert_options.h"
+#include "convert/runs.h"
+
+class PageRenderer {
+ public:
+  // Before the first line.
+  virtual void Head() = 0;
+  // An alias's anchor, before its topic's own: a link from outside
+  // arrives by either name.
+  virtual void AliasAnchor(std::string_view name) = 0;
+  // A topic begins: its anchor, and its title follows.
+  virtual void TopicStart(std::string_view name) = 0;
+  // One of the topic's title lines ("$" and "#" gone); first for the line
+  // right after the topic line.
+  virtual void TitleLine(const ParsedLine& line, bool first) = 0;
+  // The title ends; the same topic in other languages, where there are any.
+  // last: the text ends with the title.
+  virtual void TitleEnd(std::string_view topic,
+                        const std::vector<LanguageLink>& translations,
+                        bool last) = 0;
+  // A line of text (of a body, or the header's last), with no line end.
+  virtual void BodyLine(const ParsedLine& line) = 0;
+  // A horizontal line of the character given (its bytes).
+  virtual void Rule(std::string_view character) = 0;
+  // far2l's anchor inside the topic.
+  virtual void InnerAnchor(std::string_view topic, std::string_view name) = 0;
+  // The end of a line of text or of a rule, where another line follows.
+  virtual void LineEnd() = 0;
+  // After the last line.
+  virtual void Foot() = 0;
+
+ protected:
+  ~PageRenderer() = default;
+};
+
+#endif  // VELLOMAR_CONVERT_PAGE_RENDERER_H_

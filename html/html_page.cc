@@ -1,0 +1,293 @@
+#include "html/html_page.h"
+
+#include "convert/color_codes.h"
+#include "convert/convert.h"
+#include "convert/first_pass.h"
+#include "html/page_frame.h"
+#include "text/cp866.h"
+
+namespace {
+
+// The width of FAR's help window less its frame: a rule line's length.
+constexpr int kRuleLength = 78;
+
+constexpr std::string_view kLinkStart = "<a class=\"link1\" href=\"";
+constexpr std::string_view kSpanEnd = "</span>";
+
+// The address of FAR's main help as the page writes it: in the page's
+// encoding, escaped as an attribute's value from outside the help file must
+// be.
+std::string MainHelpAddress(std::string_view address, bool utf8) {
+  std::string text(address);
+  if (utf8) {
+    text.assign(3 * address.size() + 1, '\0');
+    text.resize(static_cast<size_t>(Cp866ToUtf8(
+        address.data(), static_cast<int>(address.size()), text.data())));
+  }
+  std::string escaped;
+  AppendEscaped(escaped, text, kAddressEscapes);
+  return escaped;
+}
+
+// <span class=cBF>, the digits as the help text writes them, or the style
+// of a true colour.
+void WriteColorStart(TextWriter& out, const RunColor& color) {
+  if (color.code) {
+    const char tag[] = {'<', 's', 'p', 'a', 'n', ' ', 'c', 'l',
+                        'a', 's', 's', '=', 'c', color.background,
+                        color.foreground, '>'};
+    Write(out, std::string_view(tag, sizeof tag));
+    return;
+  }
+  auto part = [&out](std::int32_t value, bool direct) {
+    if (!direct) {
+      Write(out, std::string_view(kColorPalette[value], 7));
+      return;
+    }
+    char hex[7] = {'#'};
+    for (int k = 0; k < 6; ++k) hex[1 + k] = kHexDigits[(value >> (20 - 4 * k)) & 0xF];
+    Write(out, std::string_view(hex, 7));
+  };
+  Write(out, "<span style=\"");
+  if (color.trueForeground >= 0) {
+    Write(out, "color:");
+    part(color.trueForeground, color.foregroundDirect);
+  }
+  if (color.trueBackground >= 0) {
+    if (color.trueForeground >= 0) Write(out, ';');
+    Write(out, "background-color:");
+    part(color.trueBackground, color.backgroundDirect);
+  }
+  Write(out, "\">");
+}
+
+void WriteLinkStart(TextWriter& out, const Run& run, const LineHtml& how) {
+  switch (run.link) {
+    case LinkKind::kOutside: Write(out, kLinkStart); return;
+    case LinkKind::kAsWritten:
+      Write(out, kLinkStart);
+      Write(out, '#');
+      return;
+    case LinkKind::kTopic:
+      Write(out, kLinkStart);
+      Write(out, '#');
+      WriteEscaped(out, run.text, *how.escapes);
+      if (run.toAnchor) {
+        Write(out, "??");
+        WriteEscaped(out, run.anchor, *how.escapes);
+      }
+      return;
+    case LinkKind::kAddress:
+      Write(out, kLinkStart);
+      WriteUtf8Address(out, run.text, how.viaCp866);
+      return;
+    case LinkKind::kMainHelp:
+      Write(out, kLinkStart);
+      Write(out, how.mainHelpAddress);
+      Write(out, '#');
+      WriteEscaped(out, run.text, *how.escapes);
+      return;
+    case LinkKind::kTitled:
+      Write(out, "<a class=\"link1\" title=\"");
+      WriteEscaped(out, run.text, *how.escapes);
+      return;
+  }
+}
+
+}  // namespace
+
+void WriteLineHtml(TextWriter& out, const ParsedLine& line,
+                   const LineHtml& how) {
+  if (line.count == 0 && !line.centered) return;
+  if (line.centered) Write(out, "<span class=\"center1\">");
+  // Which spans the line has open: they end with it.
+  bool highlight = false;
+  bool color = false;
+  for (const Run& run : line) {
+    switch (run.kind) {
+      case RunKind::kPlain:
+        if (line.controls) {
+          WriteHelpText(out, run.text, *how.escapes);
+        } else {
+          Write(out, run.text);
+        }
+        break;
+      case RunKind::kEscaped:
+        WriteEscapedDensely(out, run.text, *how.escapes);
+        break;
+      case RunKind::kClippedReference: {
+        const Expansion& e = kHelpEscapes[static_cast<unsigned char>(run.text[0])];
+        Write(out, std::string_view(e.bytes, static_cast<size_t>(e.length - 1)));
+        break;
+      }
+      case RunKind::kHighlight:
+        Write(out, highlight ? kSpanEnd : "<span class=\"high1\">");
+        highlight = !highlight;
+        break;
+      case RunKind::kColor:
+        if (color) Write(out, kSpanEnd);
+        WriteColorStart(out, run.color);
+        color = true;
+        break;
+      case RunKind::kColorEnd:
+        if (color) Write(out, kSpanEnd);
+        color = false;
+        break;
+      case RunKind::kLinkStart: WriteLinkStart(out, run, how); break;
+      case RunKind::kLinkText: Write(out, "\">"); break;
+      case RunKind::kLinkEnd: Write(out, "</a>"); break;
+    }
+  }
+  if (highlight) Write(out, kSpanEnd);
+  if (color) Write(out, kSpanEnd);
+  if (line.centered) Write(out, kSpanEnd);
+}
+
+HtmlPage::HtmlPage(TextWriter& page, const TextLine& title,
+                   const HelpFacts& facts, const ConvertOptions& options)
+    : page_(page),
+      title_(title),
+      colorPairs_(facts.colorPairs),
+      encoding_(facts.encoding == TextEncoding::kUtf8 || options.utf8Page
+                    ? TextEncoding::kUtf8
+                    : TextEncoding::kCp866),
+      out_(&page) {
+  const bool utf8 = facts.encoding == TextEncoding::kUtf8;
+  if (options.utf8Page) {
+    how_.escapes = &kHelpRawEscapes;
+    how_.viaCp866 = !utf8;
+  }
+  if (!options.mainHelp.empty()) {
+    how_.mainHelpAddress = MainHelpAddress(options.mainHelp, utf8);
+  }
+  if (options.utf8Page) sink_ = std::make_unique<Utf8PageSink>(page, !utf8);
+}
+
+void HtmlPage::Head() {
+  SetTextEncoding(page_, encoding_);
+  WriteHtmlHeader(page_, title_, colorPairs_, encoding_);
+  if (sink_ == nullptr) return;
+  converted_ = std::make_unique<TextWriter>();
+  BindWriting(*converted_, *sink_, page_.name);
+  buffer_.resize(kOutputBufferSize);
+  SetBuffer(*converted_, buffer_.data(), kOutputBufferSize);
+  out_ = converted_.get();
+}
+
+void HtmlPage::AliasAnchor(std::string_view name) {
+  Write(*out_, "<a name=\"");
+  WriteEscaped(*out_, name, *how_.escapes);
+  Write(*out_, "\"></a>");
+}
+
+void HtmlPage::TopicStart(std::string_view name) {
+  // The anchor is never closed: the title's span follows it.
+  Write(*out_, "<a name=\"");
+  WriteEscaped(*out_, name, *how_.escapes);
+  Write(*out_, "\"><span class=\"top1\">");
+}
+
+void HtmlPage::TitleLine(const ParsedLine& line, bool first) {
+  if (!first) WriteLineEnd(*out_);
+  WriteLineHtml(*out_, line, how_);
+  Line(line);
+}
+
+void HtmlPage::TitleEnd(std::string_view topic,
+                        const std::vector<LanguageLink>& translations,
+                        bool last) {
+  Write(*out_, kSpanEnd);
+  if (last) return;
+  WriteLineEnd(*out_);
+  for (size_t i = 0; i < translations.size(); ++i) {
+    if (i > 0) Write(*out_, ' ');
+    Write(*out_, kLinkStart);
+    WriteUtf8Address(*out_, translations[i].address, how_.viaCp866);
+    Write(*out_, '#');
+    WriteEscaped(*out_, topic, *how_.escapes);
+    Write(*out_, "\">");
+    WriteUtf8Text(*out_, translations[i].label, how_.viaCp866);
+    Write(*out_, "</a>");
+    ++counts_.links;
+  }
+  WriteLineEnd(*out_);
+}
+
+void HtmlPage::BodyLine(const ParsedLine& line) {
+  WriteLineHtml(*out_, line, how_);
+  Line(line);
+}
+
+void HtmlPage::Rule(std::string_view character) {
+  Write(*out_, ' ');
+  for (int i = 0; i < kRuleLength; ++i) {
+    WriteEscaped(*out_, character, *how_.escapes);
+  }
+}
+
+void HtmlPage::InnerAnchor(std::string_view topic, std::string_view name) {
+  Write(*out_, "<a name=\"");
+  WriteEscaped(*out_, topic, *how_.escapes);
+  Write(*out_, "??");
+  WriteEscaped(*out_, name, *how_.escapes);
+  Write(*out_, "\"></a>");
+}
+
+void HtmlPage::LineEnd() { WriteLineEnd(*out_); }
+
+void HtmlPage::Foot() { WriteHtmlFooter(*out_); }
+
+void HtmlPage::Finish() {
+  if (converted_ != nullptr) Close(*converted_);
+}
+
+void HtmlPage::Line(const ParsedLine& line) {
+  for (const Run& run : line) {
+    if (run.kind != RunKind::kLinkStart) continue;
+    ++counts_.links;
+    if (run.link == LinkKind::kTitled) ++counts_.withoutAddress;
+  }
+}
+
+PageCounts ConvertHelpFile(LineReader& help, TextWriter& page,
+                           const TextLine& title, ByteSink* warnings,
+                           const ConvertOptions& options) {
+  const HelpFacts facts = ScanHelp(help);
+  Reopen(help);
+  return WritePage(help, page, title, facts, warnings, options);
+}
+
+PageCounts WritePage(LineReader& help, TextWriter& page, const TextLine& title,
+                     const HelpFacts& facts, ByteSink* warnings,
+                     const ConvertOptions& options) {
+  HtmlPage html(page, title, facts, options);
+  SecondPass(help, facts, html, warnings, options);
+  html.Finish();
+  return html.counts();
+}
+
+std::string ConvertHelpText(std::string_view help, const TextLine& title,
+                            std::string* warnings,
+                            const ConvertOptions& options) {
+  // The reader and the writer hold their buffers inline; on the heap they
+  // keep a caller's stack small.
+  struct Files {
+    LineReader help;
+    TextWriter page;
+  };
+  auto files = std::make_unique<Files>();
+  // The page grows in the same steps as the driver's.
+  std::vector<char> buffer(kOutputBufferSize);
+  std::string pageBytes;
+  MemorySource source(help);
+  StringSink sink(&pageBytes);
+  BindReading(files->help, source, TextLine("help"));
+  BindWriting(files->page, sink, TextLine("page"));
+  SetBuffer(files->page, buffer.data(), kOutputBufferSize);
+  std::string ignored;
+  StringSink warningSink(warnings != nullptr ? warnings : &ignored);
+  ConvertHelpFile(files->help, files->page, title, &warningSink, options);
+  Close(files->help);
+  Close(files->page);
+  return pageBytes;
+}
