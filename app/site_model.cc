@@ -4,6 +4,7 @@
 
 #include "convert/color_codes.h"
 #include "convert/line_kinds.h"
+#include "html/plain_text.h"
 #include "text/console_text.h"
 #include "text/cp866.h"
 #include "text/letter_case.h"
@@ -408,20 +409,11 @@ void FinishWatch(TopicLineWatch& watch) {
   watch.lineStart = true;
 }
 
-std::string ContentsTitle(const TopicLineWatch& watch, const HelpFacts& facts) {
+std::string ContentsTitle(const TopicLineWatch&, const HelpFacts& facts) {
   const TopicNames& names = facts.topics;
   if (names.contents < 0) return {};
-  if (!names.contentsTitle.empty()) {
-    std::string plain =
-        PlainTitle(names.contentsTitle, facts.colorMarker, facts.encoding);
-    if (!plain.empty()) return plain;
-  }
-  for (const TopicLineWatch::Title& title : watch.titles) {
-    if (title.topic != names.contents) continue;
-    std::string plain =
-        PlainTitle(title.line, facts.colorMarker, facts.encoding);
-    if (!plain.empty()) return plain;
-  }
+  std::string plain = PlainTitle(facts, names.contents);
+  if (!plain.empty()) return plain;
   return TextToUtf8(names.topics[static_cast<size_t>(names.contents)],
                     facts.encoding);
 }

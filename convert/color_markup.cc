@@ -46,9 +46,9 @@ __attribute__((noinline)) void ReadTrueColor(const MarkedLine& s, int q,
                      &color.foregroundDirect)) {
     return;
   }
-  if (count >= 2 && !ReadColorPart(s, parts[1], parts[2] - 1,
-                                   &color.trueBackground,
-                                   &color.backgroundDirect)) {
+  if (count >= 2 &&
+      !ReadColorPart(s, parts[1], parts[2] - 1, &color.trueBackground,
+                     &color.backgroundDirect)) {
     return;
   }
   markup.length = at + 1 - q;

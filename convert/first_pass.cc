@@ -1,5 +1,6 @@
 #include "convert/first_pass.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "convert/color_codes.h"
@@ -52,7 +53,7 @@ bool LearnLanguages(HelpFacts& facts, std::string_view lines) {
     if (end == std::string_view::npos) end = lines.size();
     std::string_view line = lines.substr(at, end - at);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (KindOfLine(line) == LineKind::kTopic && line.size() >= 2) return false;
+    if (KindOfLine(line) == LineKind::kTopic && EndsHeader(line)) return false;
     if (LearnLanguage(facts, line)) return true;
     at = end + 1;
   }
@@ -78,10 +79,12 @@ HelpFacts ScanHelp(LineReader& help) {
   bool markerAmongLastSubs = false;
   // The first option line of the whole file wins here, wherever it stands;
   // its marker already counts for the pairs of its own line.
+  // The lines are counted here: the reader numbers none of a stretch.
+  long number = 0;
   while (facts.colorMarker == '\0' && !AtEnd(help)) {
     const HelpLine line = ReadHelpLine(help);
     const std::int64_t next = help.bufferStart + help.position;
-    LearnTopicLine(facts.topics, &inHeader, line.text, next);
+    LearnTopicLine(facts.topics, &inHeader, line.text, next, ++number);
     if (inHeader && !languageSeen)
       languageSeen = LearnLanguage(facts, line.text);
     if (IsOptionLine(line.text)) {
@@ -104,12 +107,13 @@ HelpFacts ScanHelp(LineReader& help) {
     if (!lines.empty()) {
       if (inHeader && !languageSeen)
         languageSeen = LearnLanguages(facts, lines);
-      LearnTopicLines(facts.topics, &inHeader, lines, at);
+      LearnTopicLines(facts.topics, &inHeader, lines, at, number + 1);
+      number += static_cast<long>(std::count(lines.begin(), lines.end(), '\n'));
     } else {
       lines = ReadHelpLine(help).text;
       if (inHeader && !languageSeen) languageSeen = LearnLanguage(facts, lines);
       LearnTopicLine(facts.topics, &inHeader, lines,
-                     help.bufferStart + help.position);
+                     help.bufferStart + help.position, ++number);
     }
     FlagPairs(facts, lines);
   }

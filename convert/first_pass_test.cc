@@ -189,25 +189,55 @@ TEST(ScanHelpTest, LearnsTheLanguageOfTheHeader) {
   }
 }
 
-// The title of the Contents topic, for a list of help files.
-TEST(ScanHelpTest, LearnsTheTitleOfContents) {
+// Every topic of a new name with the number of its first line and its
+// first title line as written, in the first lines and in the stretches of
+// whole lines read past the first buffer alike.
+TEST(ScanHelpTest, LearnsEachTopicsLineAndTitle) {
   const std::string far = std::string(70000, 'x') + "\r\n";
-  struct Case {
-    std::string help;
+  struct Topic {
+    std::string name;
+    long line;
     std::string title;
   };
+  struct Case {
+    std::string help;
+    std::vector<Topic> topics;
+  };
   const std::vector<Case> cases = {
-      {"@Contents\r\n$ #Plugin# help\r\n$Second\r\n", "Plugin help"},
-      {"@Other\r\n$Not this\r\n@Contents\r\n@A=Contents\r\n$ This\r\n", "This"},
-      {"@Contents\r\nno title\r\n", ""},
+      {"@Contents\r\n$ #Plugin# help\r\n$Second\r\n",
+       {{"Contents", 1, "$ #Plugin# help"}}},
+      // Alias lines may stand between a topic line and its title; a later
+      // topic of the same name is the first one.
+      {"@Other\r\n$Not this\r\n@Contents\r\n@A=Contents\r\n$ This\r\n"
+       "@Other\r\n$Again\r\n",
+       {{"Other", 1, "$Not this"}, {"Contents", 3, "$ This"}}},
+      // Any other line between ends the chance; a short "@" line in the
+      // header ends nothing and counts as a line.
+      {"@\r\n@T\r\n@??mark\r\n$late\r\n@U\r\nno title\r\n",
+       {{"T", 2, ""}, {"U", 5, ""}}},
+      // A lone CR is dropped, ending no line, as the reader reads it.
+      {"a\rb\r\n@T\r\n$t\r\n", {{"T", 2, "$t"}}},
+      // Past the first buffer: lines counted in whole stretches.
       {".Options CtrlColorChar=\\\r\n" + far +
-           "@Contents\r\n$\\1FColoured\\-\r\n",
-       "\\1FColoured\\-"},
+           "h\r\n@Contents\r\n"
+           "$\\1FColoured\\-\r\ntext\r\ntext\r\n@Two\r\n@B=Two\r\n$2\r\n",
+       {{"Contents", 4, "$\\1FColoured\\-"}, {"Two", 8, "$2"}}},
+      // The text's final SUB ends the last title.
+      {"@T\r\n$Title\x1A\x1A\r\n", {{"T", 1, "$Title"}}},
+      {"@T\r\n$Title\x1A\x1A x\r\n", {{"T", 1, "$Title\x1A\x1A x"}}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.help.substr(0, 40));
+    SCOPED_TRACE(c.help.substr(0, 60));
     HelpText help(c.help);
-    EXPECT_EQ(ScanHelp(help.file()).topics.contentsTitle, c.title);
+    const TopicNames names = ScanHelp(help.file()).topics;
+    ASSERT_EQ(names.topics.size(), c.topics.size());
+    ASSERT_EQ(names.topicLines.size(), c.topics.size());
+    ASSERT_EQ(names.titleLines.size(), c.topics.size());
+    for (size_t i = 0; i < c.topics.size(); ++i) {
+      EXPECT_EQ(names.topics[i], c.topics[i].name);
+      EXPECT_EQ(names.topicLines[i], c.topics[i].line) << c.topics[i].name;
+      EXPECT_EQ(names.titleLines[i], c.topics[i].title) << c.topics[i].name;
+    }
   }
 }
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "convert/topic_names.h"
 #include "convert/color_codes.h"
+#include "convert/topic_names.h"
 #include "text/byte_stream.h"
 
 struct HelpFacts {

@@ -6,7 +6,9 @@
 #include "convert/marked_line.h"
 #include "text/byte_scan.h"
 
-bool IsDoubledSpecial(char c1, char c2) { return c1 == c2 && IsSpecial(c1); }
+bool IsDoubledSpecial(char c1, char c2) {
+  return c1 == c2 && IsSpecial(c1);
+}
 
 std::string_view ReferenceOf(char c) {
   switch (c) {
@@ -35,11 +37,11 @@ LineRules RulesWithMarker(char marker) {
 
 ParsedLine ParseLine(const LineRules& rules, LineState& state,
                      std::string_view line, LineParse& parse) {
-  return ParseLine(rules, state, line,
-                   FindControlByte(line.data(), static_cast<int>(line.size()),
-                                   rules.scanWidth) <
-                       static_cast<int>(line.size()),
-                   parse);
+  return ParseLine(
+      rules, state, line,
+      FindControlByte(line.data(), static_cast<int>(line.size()),
+                      rules.scanWidth) < static_cast<int>(line.size()),
+      parse);
 }
 
 ParsedLine ParseLine(const LineRules& rules, LineState& state,

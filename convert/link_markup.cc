@@ -56,8 +56,8 @@ void AddCollapsed(LineParse& parse, const MarkedLine& s, int from, int to) {
 // reference, then the characters from `from` to `to` with doubled specials
 // once and escaped), begins with an outside-address prefix. A target shorter
 // than a prefix never equals it.
-bool IsOutsideAddress(std::string_view remainder, const MarkedLine& s,
-                      int from, int to) {
+bool IsOutsideAddress(std::string_view remainder, const MarkedLine& s, int from,
+                      int to) {
   // Every prefix begins with one of five letters; most targets, topic
   // names, begin with none of them, and so are decided at once. A first
   // character that a reference or a doubled special stands in for is none
@@ -135,14 +135,14 @@ void AddResolvedTarget(const LineRules& rules, LineParse& parse,
         return;
       }
     }
-    AddFinding(rules, parse,
-               mainHelp ? FindingKind::kMainHelpLink
-                        : FindingKind::kOtherFileLink,
-               shown);
-    AddLinkStart(parse,
-                 mainHelp && rules.mainHelp ? LinkKind::kMainHelp
-                                            : LinkKind::kTitled,
-                 shown);
+    AddFinding(
+        rules, parse,
+        mainHelp ? FindingKind::kMainHelpLink : FindingKind::kOtherFileLink,
+        shown);
+    AddLinkStart(
+        parse,
+        mainHelp && rules.mainHelp ? LinkKind::kMainHelp : LinkKind::kTitled,
+        shown);
     return;
   }
   const TopicNames& names = *rules.names;

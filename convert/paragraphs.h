@@ -12,8 +12,7 @@ struct Paragraphs {
 };
 
 // A body line of text; lineEnd: another line follows it.
-void TakeBodyLine(Paragraphs& paragraphs, const ParsedLine& line,
-                  bool lineEnd);
+void TakeBodyLine(Paragraphs& paragraphs, const ParsedLine& line, bool lineEnd);
 // Anything else of the body (a rule, an anchor, a topic line, the end):
 // the paragraph open so far ends before it.
 void EndParagraph(Paragraphs& paragraphs);

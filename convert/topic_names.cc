@@ -56,17 +56,21 @@ namespace {
 
 // Learns a line of a kind that names something, as it stood in the header
 // section (inHeader) or not.
-void Learn(TopicNames& names, bool inHeader, std::string_view line) {
+void Learn(TopicNames& names, bool inHeader, std::string_view line,
+           long number) {
   switch (KindOfLine(line)) {
     case LineKind::kTopic: {
-      // A line shorter than two characters never ends the header.
-      if (inHeader && line.size() < 2) return;
+      if (inHeader && !EndsHeader(line)) return;
       const std::string_view name = TrimBlanks(line.substr(1));
       names.lastTopic = name;
+      names.lastLearntTopic = -1;
       TopicNames::Named& named = names.byName[names.lastTopic];
       if (named.topic >= 0) return;  // a name that came before
       named.topic = static_cast<int>(names.topics.size());
       names.topics.emplace_back(name);
+      names.topicLines.push_back(number);
+      names.titleLines.emplace_back();
+      names.lastLearntTopic = named.topic;
       return;
     }
     case LineKind::kAlias: {
@@ -91,34 +95,50 @@ void Learn(TopicNames& names, bool inHeader, std::string_view line) {
   }
 }
 
+// The title line of the topic learnt last, the first of its name.
+void LearnTitle(TopicNames& names, std::string_view line, std::int64_t end) {
+  if (names.lastLearntTopic < 0) return;
+  names.titleLines[static_cast<size_t>(names.lastLearntTopic)] =
+      line.substr(0, kTitleLineCapacity);
+  names.lastTitleTopic = names.lastLearntTopic;
+  names.lastTitleEnd = end;
+}
+
 // The line waiting is learnt: a later line that names something shows
 // that the text goes on behind it.
 void LearnWaiting(TopicNames& names) {
   if (!names.waiting) return;
   names.waiting = false;
-  Learn(names, names.waitingInHeader, names.waitingLine);
+  Learn(names, names.waitingInHeader, names.waitingLine, names.waitingNumber);
+  if (!names.waitingTitle.empty()) {
+    LearnTitle(names, names.waitingTitle, names.waitingTitleEnd);
+    names.waitingTitle.clear();
+  }
 }
 
 }  // namespace
 
 void LearnTopicLine(TopicNames& names, bool* inHeader, std::string_view line,
-                    std::int64_t next) {
+                    std::int64_t next, long number) {
   const LineKind kind = KindOfLine(line);
-  if (names.contentsTitleNext && kind != LineKind::kAlias) {
-    names.contentsTitleNext = false;
+  // The first title line of a topic: its topic line may still wait, or
+  // alias lines after it have been learnt already.
+  if (names.titleNext && kind != LineKind::kAlias) {
+    names.titleNext = false;
     if (!line.empty() && line[0] == '$') {
-      for (char c : line.substr(1)) {
-        if (c == '#' || (names.contentsTitle.empty() && c == ' ')) continue;
-        names.contentsTitle.push_back(c);
+      if (names.waiting && KindOfLine(names.waitingLine) == LineKind::kTopic) {
+        names.waitingTitle = line.substr(0, kTitleLineCapacity);
+        names.waitingTitleEnd = next;
+      } else {
+        LearnTitle(names, line, next);
       }
-      names.contentsTitleEnd = next;
     }
   }
   if (kind != LineKind::kTopic && kind != LineKind::kAlias &&
       kind != LineKind::kAnchor) {
     return;
   }
-  if (kind == LineKind::kTopic && *inHeader && line.size() < 2) return;
+  if (kind == LineKind::kTopic && *inHeader && !EndsHeader(line)) return;
   // The text of a help file ends at its final SUB, known only at its end:
   // the last line that names something waits, since a SUB there may end
   // the text inside it.
@@ -127,15 +147,15 @@ void LearnTopicLine(TopicNames& names, bool* inHeader, std::string_view line,
   names.waitingInHeader = *inHeader;
   names.waitingLine.assign(line);
   names.waitingNext = next;
+  names.waitingNumber = number;
   if (kind == LineKind::kTopic) {
     *inHeader = false;
-    names.contentsTitleNext =
-        TrimBlanks(line.substr(1)) == "Contents" && names.contentsTitle.empty();
+    names.titleNext = true;
   }
 }
 
 void LearnTopicLines(TopicNames& names, bool* inHeader, std::string_view lines,
-                     std::int64_t at) {
+                     std::int64_t at, long number) {
   // Only a line that begins with "@" can be learnt, and "@" is rare: each
   // one is looked at, rather than each line.
   const char* const start = lines.data();
@@ -145,15 +165,23 @@ void LearnTopicLines(TopicNames& names, bool* inHeader, std::string_view lines,
   auto next = [&](const char* lineEnd) {
     return at + (lineEnd - start) + (lineEnd < end ? 1 : 0);
   };
-  // The title line after the Contents topic's line is wanted too.
+  // The number of the line that begins at lineStart: the lines are
+  // counted from the last one numbered.
+  const char* counted = start;
+  auto numberOf = [&](const char* lineStart) {
+    number += static_cast<long>(std::count(counted, lineStart, '\n'));
+    counted = lineStart;
+    return number;
+  };
+  // The title line after a topic's line is wanted too.
   auto learnNext = [&](const char* from) {
-    if (!names.contentsTitleNext || from >= end || *from != '$') return;
+    if (!names.titleNext || from >= end || *from != '$') return;
     const char* lineEnd = static_cast<const char*>(
         std::memchr(from, '\n', static_cast<size_t>(end - from)));
     if (lineEnd == nullptr) lineEnd = end;
     std::string_view line(from, static_cast<size_t>(lineEnd - from));
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    LearnTopicLine(names, inHeader, line, next(lineEnd));
+    LearnTopicLine(names, inHeader, line, next(lineEnd), numberOf(from));
   };
   learnNext(start);
   for (const char* p = start; p < end;) {
@@ -170,7 +198,7 @@ void LearnTopicLines(TopicNames& names, bool* inHeader, std::string_view lines,
     std::string_view line(p, static_cast<size_t>(lineEnd - p));
     // The stretch holds no CR but those before an LF.
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    LearnTopicLine(names, inHeader, line, next(lineEnd));
+    LearnTopicLine(names, inHeader, line, next(lineEnd), numberOf(p));
     p = lineEnd;
     if (p < end) learnNext(p + 1);
   }
@@ -185,16 +213,17 @@ void FinishTopicNames(TopicNames& names, std::int64_t textLength) {
     }
   }
   LearnWaiting(names);
-  if (textLength < names.contentsTitleEnd) {
-    while (!names.contentsTitle.empty() &&
-           names.contentsTitle.back() == '\x1A') {
-      names.contentsTitle.pop_back();
-    }
+  if (names.lastTitleTopic >= 0 && textLength < names.lastTitleEnd) {
+    std::string& title =
+        names.titleLines[static_cast<size_t>(names.lastTitleTopic)];
+    while (!title.empty() && title.back() == '\x1A') title.pop_back();
   }
   names.lastTopic.clear();
   names.lastTopic.shrink_to_fit();
   names.waitingLine.clear();
   names.waitingLine.shrink_to_fit();
+  names.waitingTitle.clear();
+  names.waitingTitle.shrink_to_fit();
   // The first of each name in small letters counts.
   std::string small;
   for (size_t i = 0; i < names.topics.size(); ++i) {

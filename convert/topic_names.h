@@ -33,8 +33,13 @@ struct NameEqual {
 struct TopicNames {
   TextEncoding encoding = TextEncoding::kCp866;
   // The topics of distinct names, in the order their names first come;
-  // each stands for every topic line of its name.
+  // each stands for every topic line of its name. For each, the number of
+  // the first line of its name, and the first title line after that one
+  // (alias lines may stand between) as the file writes it, "$" included,
+  // cut at kTitleLineCapacity; empty when there is none.
   std::vector<std::string> topics;
+  std::vector<long> topicLines;
+  std::vector<std::string> titleLines;
   struct Alias {
     std::string name;
     std::string target;  // as the alias line writes it
@@ -53,35 +58,53 @@ struct TopicNames {
   std::unordered_set<std::string, NameHash, NameEqual> anchors;
   // The Contents topic, else the first, else -1.
   int contents = -1;
-  // The first title line of the Contents topic, as a page shows it: without
-  // its "$", its "#" characters and the spaces that lead it (markup else as
-  // written); empty when there is none.
-  std::string contentsTitle;
-  // While learning: the name of the topic line last read, and whether the
-  // next title line would be the Contents topic's.
+  // While learning: the name of the topic line last read.
   std::string lastTopic;
-  bool contentsTitleNext = false;
-  std::int64_t contentsTitleEnd = 0;  // where the line after it begins
   // The last line that names something, not yet learnt: where the line
-  // after it begins in the file, and whether it stood in the header.
+  // after it begins in the file, whether it stood in the header, its
+  // number.
   bool waiting = false;
   bool waitingInHeader = false;
   std::string waitingLine;
   std::int64_t waitingNext = 0;
+  long waitingNumber = 0;
+  // The title line of the topic line last read, while that line waits;
+  // whether the next line may be that title; the topic of the last title
+  // learnt and where the line after it begins (the text's final SUB may
+  // end the text inside it).
+  std::string waitingTitle;
+  std::int64_t waitingTitleEnd = 0;
+  bool titleNext = false;
+  int lastTitleTopic = -1;
+  std::int64_t lastTitleEnd = 0;
+  // The topic of the topic line last learnt, -1 for a name that came
+  // before.
+  int lastLearntTopic = -1;
   // The aliases that write an anchor, by the topic they name: those whose
   // name is no topic's and comes first, in file order within each topic.
   std::vector<int> anchoredAliases;
 };
 
+// A title line is kept to this many bytes: no reader needs more of one.
+constexpr size_t kTitleLineCapacity = 4096;
+
+// Whether a line that begins with "@" ends the header section: a line
+// shorter than two characters never does. Both passes ask this.
+inline bool EndsHeader(std::string_view topicLine) {
+  return topicLine.size() >= 2;
+}
+
 // What the first pass learns from each line, in file order: a topic line
-// (once the header section has ended, as the topic converter ends it), an
-// alias line, an anchor line inside a topic. inHeader starts true; next is
-// where the line after it begins in the file (or the data's end).
+// (once the header section has ended, as the topic converter ends it) and
+// its first title line, an alias line, an anchor line inside a topic.
+// inHeader starts true; next is where the line after it begins in the file
+// (or the data's end); number is the line's.
 void LearnTopicLine(TopicNames& names, bool* inHeader, std::string_view line,
-                    std::int64_t next);
-// The same for each line of a stretch of whole lines that begins at at.
+                    std::int64_t next, long number);
+// The same for each line of a stretch of whole lines, each ended by LF,
+// that begins at at with the line of that number.
 void LearnTopicLines(TopicNames& names, bool* inHeader, std::string_view lines,
-                     std::int64_t at);
+                     std::int64_t at, long number);
 // Once every line is learnt, with the length of the file's text (the bytes
 // before its final SUB), which a last line may pass.
 void FinishTopicNames(TopicNames& names, std::int64_t textLength);

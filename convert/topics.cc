@@ -11,8 +11,6 @@
 
 namespace {
 
-// The width of FAR's help window less its frame: a rule line's length.
-constexpr int kRuleLength = 78;
 // "─", the rule's character when the line names none.
 constexpr std::string_view kRuleCp866 = "\xC4";
 constexpr std::string_view kRuleUtf8 = "\xE2\x94\x80";
@@ -105,24 +103,9 @@ PreparedLine PrepareLine(TopicConverter& topics, const HelpLine& help) {
   return {std::string_view(out, at + rest), controls};
 }
 
-// The title line without its "$", every "#" (a doubled "##" too) and the
-// spaces at its start.
-std::string_view CleanTitleLine(std::string_view line, char* storage) {
-  size_t kept = 0;
-  bool leading = true;
-  for (size_t i = 1; i < line.size(); ++i) {
-    char c = line[i];
-    if (c == '#' || (leading && c == ' ')) continue;
-    leading = false;
-    storage[kept++] = c;
-  }
-  return std::string_view(storage, kept);
-}
-
 // The line parsed; its findings, at the line's number, and the topics its
 // links reach go to the check.
-ParsedLine Parse(TopicConverter& topics, std::string_view text,
-                 bool controls) {
+ParsedLine Parse(TopicConverter& topics, std::string_view text, bool controls) {
   const ParsedLine parsed =
       ParseLine(topics.rules, topics.lineState, text, controls, topics.parse);
   if (topics.check != nullptr) {
@@ -138,9 +121,9 @@ ParsedLine Parse(TopicConverter& topics, std::string_view text,
 }
 ParsedLine Parse(TopicConverter& topics, std::string_view text) {
   const int size = static_cast<int>(text.size());
-  return Parse(topics, text,
-               FindControlByte(text.data(), size, topics.rules.scanWidth) <
-                   size);
+  return Parse(
+      topics, text,
+      FindControlByte(text.data(), size, topics.rules.scanWidth) < size);
 }
 
 // The title ends, and the empty line after it takes the links to the same
@@ -225,6 +208,18 @@ void Close(TopicConverter& topics) {
 
 }  // namespace
 
+std::string_view CleanTitleLine(std::string_view line, char* storage) {
+  size_t kept = 0;
+  bool leading = true;
+  for (size_t i = 1; i < line.size(); ++i) {
+    char c = line[i];
+    if (c == '#' || (leading && c == ' ')) continue;
+    leading = false;
+    storage[kept++] = c;
+  }
+  return std::string_view(storage, kept);
+}
+
 TopicConverter::TopicConverter(PageRenderer& pageRenderer,
                                const HelpFacts& helpFacts,
                                const ConvertOptions& options)
@@ -260,7 +255,7 @@ void TakeLine(TopicConverter& topics, const HelpLine& help, bool last) {
     switch (topics.state) {
       case TopicState::kHeader:
         // A line shorter than two characters never ends the header.
-        if (kind == LineKind::kTopic && line.size() >= 2) {
+        if (kind == LineKind::kTopic && EndsHeader(line)) {
           topics.state = TopicState::kTopic;
           continue;
         }

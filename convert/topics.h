@@ -60,6 +60,11 @@ struct TopicConverter {
   char title[kHelpLineCapacity];
 };
 
+// The title line without its "$", every "#" (a doubled "##" too) and the
+// spaces at its start, as the page shows it; into storage, which holds the
+// line's length.
+std::string_view CleanTitleLine(std::string_view line, char* storage);
+
 // Takes the help file's next line (the page's head is written already);
 // last tells that no line follows it.
 void TakeLine(TopicConverter& topics, const HelpLine& line, bool last);

@@ -1,8 +1,8 @@
-// Arbitrary lines through ConvertLine, one after the other with the state
-// the line markup carries from one line to the next (the colour in force,
-// the centred flag). The first byte is the colour marker (NUL: none known);
-// the rest are the lines, separated by LF, each without its CR bytes and cut
-// at the line limit, like every line the passes read.
+// Arbitrary lines through the line parser and the page's renderer, one after
+// the other with the state the line markup carries from one line to the next
+// (the colour in force, the centred flag). The first byte is the colour marker
+// (NUL: none known); the rest are the lines, separated by LF, each without its
+// CR bytes and cut at the line limit, like every line the passes read.
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -13,33 +13,53 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/markup_check.h"
 #include "fuzz/model.h"
+#include "html/html_page.h"
 #include "text/byte_stream.h"
 #include "text/text_line.h"
 #include "text/text_writer.h"
 
 namespace {
 
-// ConvertLine into a page in memory with the markup's state as it stands;
-// returns what it wrote.
+// What goes on from line to line: the rules (the marker) and the state.
+struct LineMarkup {
+  LineRules rules;
+  LineState state;
+};
+
+// The line parsed and rendered into a page in memory with the markup's
+// state as it stands; returns what it wrote.
 std::string Convert(LineMarkup& markup, std::string_view text,
                     ScanWidth width = BestScanWidth()) {
+  static LineParse parse;
   static char pageBuffer[kOutputBufferSize];
   static TextWriter page;
   std::string written;
   StringSink sink(&written);
   BindWriting(page, sink, TextLine("page"));
   SetBuffer(page, pageBuffer, kOutputBufferSize);
-  markup.scanWidth = width;
+  markup.rules.scanWidth = width;
   WithoutFailure([&] {
-    ConvertLine(markup, text, page);
+    WriteLineHtml(page, ParseLine(markup.rules, markup.state, text, parse),
+                  LineHtml());
     Close(page);
   });
   return written;
 }
 
-std::string_view ColorOf(const LineMarkup& markup) {
-  return std::string_view(markup.color,
-                          static_cast<size_t>(markup.colorLength));
+// The opening tag of the colour in force, empty for none.
+std::string ColorOf(const LineMarkup& markup) {
+  if (!markup.state.colorInForce) return std::string();
+  static char pageBuffer[64];
+  static TextWriter page;
+  std::string written;
+  StringSink sink(&written);
+  BindWriting(page, sink, TextLine("colour"));
+  SetBuffer(page, pageBuffer, sizeof pageBuffer);
+  WithoutFailure([&] {
+    WriteColorStart(page, markup.state.color);
+    Close(page);
+  });
+  return written;
 }
 
 // A line in which no rule but the last one can match, and no byte is one
@@ -72,9 +92,9 @@ void CheckLine(LineMarkup& markup, std::string_view text, bool* modelCentered,
   // it as it was, whichever way it stood, and the colour in force too.
   if (text.empty()) {
     for (bool before : {false, true}) {
-      markup.centered = before;
+      markup.state.centered = before;
       FUZZ_CHECK(Convert(markup, text).empty(), "an empty line writes nothing");
-      FUZZ_CHECK(markup.centered == before,
+      FUZZ_CHECK(markup.state.centered == before,
                  "an empty line keeps the centred flag");
       FUZZ_CHECK(ColorOf(markup) == colorBefore,
                  "an empty line keeps the colour in force");
@@ -85,7 +105,8 @@ void CheckLine(LineMarkup& markup, std::string_view text, bool* modelCentered,
   // Every width of the search for rule starts gives the same bytes and
   // leaves the same state, from the same state.
   const LineMarkup before = markup;
-  markup.centered = text[0] != '^';  // the opposite of what the call must set
+  markup.state.centered =
+      text[0] != '^';  // the opposite of what the call must set
   const std::string html = Convert(markup, text);
   for (ScanWidth width : {ScanWidth::kPlain, ScanWidth::kSse2}) {
     if (!CanScan(width)) continue;
@@ -94,8 +115,8 @@ void CheckLine(LineMarkup& markup, std::string_view text, bool* modelCentered,
     FUZZ_CHECK(ColorOf(again) == ColorOf(markup), text);
   }
 
-  FUZZ_CHECK(markup.centered == (text[0] == '^'), text);
-  if (IsPlainText(text, markup.marker)) {
+  FUZZ_CHECK(markup.state.centered == (text[0] == '^'), text);
+  if (IsPlainText(text, markup.rules.marker)) {
     const std::string expected =
         colorBefore.empty() ? std::string(text)
                             : colorBefore + std::string(text) + "</span>";
@@ -115,10 +136,10 @@ void CheckLine(LineMarkup& markup, std::string_view text, bool* modelCentered,
   FUZZ_CHECK(html.compare(colorAt, colorBefore.size(), colorBefore) == 0, html);
 
   FUZZ_EXPECT_EQUAL(
-      model::ConvertLine(text, markup.marker, modelCentered, modelColor), html,
-      text);
-  FUZZ_CHECK(*modelCentered == markup.centered, text);
-  FUZZ_EXPECT_EQUAL(*modelColor, std::string(ColorOf(markup)), text);
+      model::ConvertLine(text, markup.rules.marker, modelCentered, modelColor),
+      html, text);
+  FUZZ_CHECK(*modelCentered == markup.state.centered, text);
+  FUZZ_EXPECT_EQUAL(*modelColor, ColorOf(markup), text);
 }
 
 }  // namespace
@@ -126,9 +147,9 @@ void CheckLine(LineMarkup& markup, std::string_view text, bool* modelCentered,
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   static LineMarkup markup;
-  SetMarker(markup, static_cast<char>(data[0]));
-  EndColor(markup);
-  markup.centered = false;
+  SetMarker(markup.rules, static_cast<char>(data[0]));
+  markup.state.colorInForce = false;
+  markup.state.centered = false;
   bool modelCentered = false;
   std::string modelColor;
 

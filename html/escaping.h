@@ -41,8 +41,8 @@ constexpr Escapes MakeEscapes(bool ampersand, bool glyphs, bool dropNul) {
       continue;
     }
     if (b == 0 && dropNul) continue;
-    unsigned glyph = glyphs ? ControlGlyphOf866(static_cast<unsigned char>(b))
-                            : 0;
+    unsigned glyph =
+        glyphs ? ControlGlyphOf866(static_cast<unsigned char>(b)) : 0;
     if (glyph == 0) {
       e.bytes[0] = static_cast<char>(b);
       e.length = 1;

@@ -101,8 +101,8 @@ TEST(EscapesTest, OnlyTheseBytesAreWrittenOtherwise) {
   for (int byte = 0; byte < 256; ++byte) {
     const char c = static_cast<char>(byte);
     const bool markup = c == '<' || c == '>' || c == '"';
-    const bool control = (byte < 32 && byte != 9 && byte != 10 && byte != 13) ||
-                         byte == 127;
+    const bool control =
+        (byte < 32 && byte != 9 && byte != 10 && byte != 13) || byte == 127;
     EXPECT_EQ(IsEscaped(kHelpEscapes, c), markup || control) << byte;
     EXPECT_EQ(IsEscaped(kHelpRawEscapes, c), markup || byte == 0) << byte;
     EXPECT_EQ(IsEscaped(kOutsideEscapes, c), markup || c == '&') << byte;

@@ -29,13 +29,26 @@ std::string MainHelpAddress(std::string_view address, bool utf8) {
   return escaped;
 }
 
-// <span class=cBF>, the digits as the help text writes them, or the style
-// of a true colour.
+}  // namespace
+
 void WriteColorStart(TextWriter& out, const RunColor& color) {
   if (color.code) {
-    const char tag[] = {'<', 's', 'p', 'a', 'n', ' ', 'c', 'l',
-                        'a', 's', 's', '=', 'c', color.background,
-                        color.foreground, '>'};
+    const char tag[] = {'<',
+                        's',
+                        'p',
+                        'a',
+                        'n',
+                        ' ',
+                        'c',
+                        'l',
+                        'a',
+                        's',
+                        's',
+                        '=',
+                        'c',
+                        color.background,
+                        color.foreground,
+                        '>'};
     Write(out, std::string_view(tag, sizeof tag));
     return;
   }
@@ -45,7 +58,8 @@ void WriteColorStart(TextWriter& out, const RunColor& color) {
       return;
     }
     char hex[7] = {'#'};
-    for (int k = 0; k < 6; ++k) hex[1 + k] = kHexDigits[(value >> (20 - 4 * k)) & 0xF];
+    for (int k = 0; k < 6; ++k)
+      hex[1 + k] = kHexDigits[(value >> (20 - 4 * k)) & 0xF];
     Write(out, std::string_view(hex, 7));
   };
   Write(out, "<span style=\"");
@@ -60,6 +74,8 @@ void WriteColorStart(TextWriter& out, const RunColor& color) {
   }
   Write(out, "\">");
 }
+
+namespace {
 
 void WriteLinkStart(TextWriter& out, const Run& run, const LineHtml& how) {
   switch (run.link) {
@@ -116,8 +132,10 @@ void WriteLineHtml(TextWriter& out, const ParsedLine& line,
         WriteEscapedDensely(out, run.text, *how.escapes);
         break;
       case RunKind::kClippedReference: {
-        const Expansion& e = kHelpEscapes[static_cast<unsigned char>(run.text[0])];
-        Write(out, std::string_view(e.bytes, static_cast<size_t>(e.length - 1)));
+        const Expansion& e =
+            kHelpEscapes[static_cast<unsigned char>(run.text[0])];
+        Write(out,
+              std::string_view(e.bytes, static_cast<size_t>(e.length - 1)));
         break;
       }
       case RunKind::kHighlight:
@@ -233,9 +251,13 @@ void HtmlPage::InnerAnchor(std::string_view topic, std::string_view name) {
   Write(*out_, "\"></a>");
 }
 
-void HtmlPage::LineEnd() { WriteLineEnd(*out_); }
+void HtmlPage::LineEnd() {
+  WriteLineEnd(*out_);
+}
 
-void HtmlPage::Foot() { WriteHtmlFooter(*out_); }
+void HtmlPage::Foot() {
+  WriteHtmlFooter(*out_);
+}
 
 void HtmlPage::Finish() {
   if (converted_ != nullptr) Close(*converted_);

@@ -34,6 +34,10 @@ struct LineHtml {
 void WriteLineHtml(TextWriter& out, const ParsedLine& line,
                    const LineHtml& how);
 
+// The opening tag of a colour's span: <span class=cBF>, the digits as the
+// help text writes them, or the style of a true colour.
+void WriteColorStart(TextWriter& out, const RunColor& color);
+
 // What a page holds besides its text: its links, and those of them that
 // have no address (their target shown as a title).
 struct PageCounts {

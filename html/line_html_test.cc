@@ -1,5 +1,3 @@
-#include "html/html_page.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "convert/line_markup.h"
+#include "html/html_page.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -1,13 +1,11 @@
-#include "convert/topics.h"
-
-#include "html/html_page.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "convert/topics.h"
+#include "html/html_page.h"
 #include "html/page_frame.h"
 #include "tests/test_support.h"
 

@@ -1,0 +1,71 @@
+#include "html/plain_text.h"
+
+#include <memory>
+#include <vector>
+
+#include "convert/line_kinds.h"
+#include "convert/line_markup.h"
+#include "convert/topics.h"
+#include "text/cp866.h"
+
+namespace {
+
+void AppendText(std::string& out, std::string_view text, bool utf8) {
+  if (utf8) {
+    out.append(text);
+    return;
+  }
+  char converted[3 * 64 + 1];
+  while (!text.empty()) {
+    const std::string_view piece = text.substr(0, 64);
+    const int length =
+        Cp866ToUtf8(piece.data(), static_cast<int>(piece.size()), converted);
+    out.append(converted, static_cast<size_t>(length));
+    text.remove_prefix(piece.size());
+  }
+}
+
+}  // namespace
+
+void AppendPlainText(std::string& out, const ParsedLine& line, bool utf8) {
+  // The runs between a link's start and its text are its target.
+  bool target = false;
+  for (const Run& run : line) {
+    switch (run.kind) {
+      case RunKind::kPlain:
+      case RunKind::kEscaped:
+        if (!target) AppendText(out, run.text, utf8);
+        break;
+      case RunKind::kClippedReference: out.append(run.text); break;
+      case RunKind::kLinkStart: target = true; break;
+      case RunKind::kLinkText: target = false; break;
+      case RunKind::kHighlight:
+      case RunKind::kColor:
+      case RunKind::kColorEnd:
+      case RunKind::kLinkEnd: break;
+    }
+  }
+}
+
+std::string PlainTitle(const HelpFacts& facts, int topic) {
+  const TopicNames& names = facts.topics;
+  if (topic < 0 || static_cast<size_t>(topic) >= names.titleLines.size()) {
+    return {};
+  }
+  std::string line = names.titleLines[static_cast<size_t>(topic)];
+  for (char& c : line) {
+    if (c == '\t') c = ' ';
+  }
+  std::vector<char> storage(line.size());
+  const std::string_view title = CleanTitleLine(line, storage.data());
+  LineRules rules = RulesWithMarker(facts.colorMarker);
+  LineState state;
+  auto parse = std::make_unique<LineParse>();
+  std::string plain;
+  AppendPlainText(plain, ParseLine(rules, state, title, *parse),
+                  facts.encoding == TextEncoding::kUtf8);
+  const std::string_view trimmed = TrimBlanks(plain);
+  size_t start = 0;
+  while (start < trimmed.size() && trimmed[start] == ' ') ++start;
+  return std::string(trimmed.substr(start));
+}
