@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/site_model.h"
+#include "app/site_watch.h"
 #include "convert/color_scan.h"
 #include "tests/test_support.h"
 
