@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/check.h"
+#include "app/conversion_run.h"
 #include "app/messages.h"
 #include "app/site.h"
 #include "app/usage.h"
@@ -42,10 +43,6 @@ constexpr const char* kDoneMiddle =
 constexpr const char* kNoAnswer =
     "\x8E\xE2\xA2\xA5\xE2 \xAD\xA5 \xAF\xAE\xAB\xE3\xE7\xA5\xAD, \xAD\xA8\xE7"
     "\xA5\xA3\xAE \xAD\xA5 \xA7\xA0\xAF\xA8\xE1\xA0\xAD\xAE.";
-
-// The reasons of the refusal of a console that is the help file.
-constexpr const char* kOutputIsHelpFile = "standard output is the help file";
-constexpr const char* kErrorIsHelpFile = "standard error is the help file";
 
 enum class Answer { kYes, kNo, kNone };
 
@@ -95,31 +92,11 @@ Answer AskOverwrite(Console& console, const TextLine& htmName, bool canAnswer) {
   }
 }
 
-// Nothing the run writes to a console may reach the help file: with
-// "vellomar h.hlf out.htm >> h.hlf" the question and the completion message
-// would be appended to it, and a page sent there would be read again
-// without end. Checked before anything is written; the failure line then
-// goes where it cannot reach the help file either.
-void RefuseConsolesOnHelpFile(Console& console, const FileIdentity& help,
-                              const TextLine& hlfName) {
-  const bool output = SameFile(console.output.Identity(), help);
-  const bool error = SameFile(console.error.Identity(), help);
-  if (!output && !error) return;
-  if (error) {
-    console.failureLine =
-        output ? FailureLineTo::kNowhere : FailureLineTo::kOutput;
-  }
-  FailRunBecause(kErrorBusy, "OpenRead", hlfName,
-                 output ? kOutputIsHelpFile : kErrorIsHelpFile);
-}
-
-// The files of a run, with their read buffers, too large for the stack
-// under a tight memory limit: on the heap, where a failure to get them is
-// the failure rule's 203.
+// The files of a run: on the heap, where a failure to get them is the
+// failure rule's 203.
 struct RunFiles {
-  explicit RunFiles(Platform& os) : helpStream(os), pageStream(os) {}
-  FileStream helpStream;
-  LineReader hlfFile;
+  explicit RunFiles(Platform& os) : help(os), pageStream(os) {}
+  HelpFileRun help;
   FileStream pageStream;
   TextWriter htmFile;
 };
@@ -205,15 +182,12 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
   }
   bool toStandardOutput = htmName == kStandardOutputName;
   auto files = std::make_unique<RunFiles>(os);
-  FileStream& helpStream = files->helpStream;
-  LineReader& hlfFile = files->hlfFile;
-  // The help file is opened once, and only this handle counts from now on:
-  // the second pass reads it again from its start, whatever happens to its
-  // name meanwhile. It is opened before the page's name is judged, so that
-  // no console that is the help file gets even that refusal.
-  const int openError = TryOpenRead(hlfFile, helpStream, hlfName);
+  HelpFileRun& help = files->help;
+  // The help file is opened before the page's name is judged, so that no
+  // console that is the help file gets even that refusal.
+  const int openError = help.Open(hlfName);
   if (openError == 0) {
-    RefuseConsolesOnHelpFile(console, helpStream.Identity(), hlfName);
+    RefuseConsolesOnHelpFile(console, help.Identity(), hlfName);
   }
   if (!toStandardOutput && NamesHelpFile(htmName)) {
     return RefuseHelpFileName(console.out, htmName);
@@ -223,18 +197,10 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
     // A script must be able to tell that nothing was converted.
     return openError;
   }
-  // A pipe, a FIFO or a terminal cannot be read twice: what the first pass
-  // reads is kept in a temporary file for the second.
-  if (int error = helpStream.KeepCopyForRewind()) {
-    if (error == kErrorNoMemory) {
-      FailRunOwnCode(error, "taking a temporary copy of", hlfName);
-    }
-    FailRun(error, "taking a temporary copy of", hlfName);
-  }
+  help.KeepCopyForRewind();
   // "vellomar /dev/stdin" reads the help file from standard input, which
   // then cannot answer: its bytes would be taken for the answers.
-  const bool canAnswer =
-      !SameFile(console.input.Identity(), helpStream.Identity());
+  const bool canAnswer = !SameFile(console.input.Identity(), help.Identity());
   while (!toStandardOutput && FileExists(os, htmName)) {
     Answer answer = AskOverwrite(console, htmName, canAnswer);
     if (answer == Answer::kNone) return NoAnswer(console.out);
@@ -255,23 +221,16 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
     // Replaced in place, never deleted first, and only from its first
     // write on; refused when it is the help file under another name, or
     // when another run is writing it.
-    Create(htmFile, files->pageStream, htmName, helpStream.Identity());
+    Create(htmFile, files->pageStream, htmName, help.Identity());
   }
-  char* buffer = nullptr;
-  if (int error = os.Allocate(kOutputBufferSize, &buffer)) {
-    if (error == kErrorNoMemory) {
-      FailRunOwnCode(error, "taking the page buffer for", htmName);
-    }
-    FailRun(error, "taking the page buffer for", htmName);
-  }
-  SetBuffer(htmFile, buffer, kOutputBufferSize);
+  const PageBuffer buffer(os);
+  SetPageBuffer(htmFile, buffer, htmName);
   ConvertOptions options;
   options.mainHelp = arguments.mainHelp;
   options.utf8Page = arguments.utf8Page;
-  ConvertHelpFile(hlfFile, htmFile, title, &console.error, options);
-  Close(hlfFile);
+  help.Convert(htmFile, title, &console.error, options);
+  help.Close();
   Close(htmFile);
-  os.Release(buffer);
   // With the page alone on standard output, the message goes to standard
   // error.
   TextWriter& report = toStandardOutput ? console.err : console.out;

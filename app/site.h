@@ -18,27 +18,11 @@
 #define VELLOMAR_APP_SITE_H_
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/console.h"
+#include "app/site_command.h"
 #include "platform/platform.h"
-
-constexpr std::string_view kSiteOption = "--site";
-constexpr std::string_view kJobsOption = "--jobs";
-// The status after the usage screen, when the command line lacks something
-// (OUTDIR, an INPUT, an option's value) or holds an option it does not
-// know.
-constexpr int kSiteExitUsage = 2;
-// The status of a refusal (OUTDIR inside an INPUT folder, a page that would
-// take a help file's place, two help files for one page), of a site of no
-// help file, and of a check that found something.
-constexpr int kSiteExitRefused = 1;
-// --jobs takes at most this many.
-constexpr int kMaxJobs = 1024;
-
-// A command line of a site: "--site" anywhere on it.
-bool IsSiteCommand(const std::vector<std::string>& arguments);
 
 // Runs the site's command line, every argument in order, and returns the
 // exit status: 0 when every page and the index are written (or, with

@@ -20,6 +20,13 @@
 #include "convert/help_facts.h"
 #include "platform/platform.h"
 
+// The name of the site's index page, in OUTDIR.
+constexpr std::string_view kIndexName = "index.html";
+
+// Whether the two are the same but for the case of Latin letters.
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b);
+// The name in the folder: "folder/name", or the name alone for "".
+std::string JoinPath(std::string_view folder, std::string_view name);
 // The path with "." parts dropped and each ".." taking back the part before
 // it (a ".." with nothing before it stays, in a relative path, and goes at
 // a root); parts joined by "/". A path that starts with "/" or "\" keeps a
@@ -79,44 +86,6 @@ bool AreTranslations(const std::vector<int>& files,
 bool SplitOtherFileTarget(std::string_view target, std::string_view* folder,
                           std::string_view* topic);
 
-// A title line as plain text for the index: without its "$", "#"
-// characters, centring, colour codes (marker) and links (their text
-// stays); doubled specials once; in UTF-8, blanks at both ends trimmed.
-std::string PlainTitle(std::string_view line, char marker,
-                       TextEncoding encoding);
-
-// What the first pass's bytes tell beyond the facts: the line of every
-// topic (the first line of each name, as the first pass keeps one topic a
-// name), and the first title line of the topics that may be the Contents
-// topic (the first one, and those named "contents" in any letter case:
-// the facts know the title of "Contents" alone). Fed every byte of the help
-// file in order.
-struct TopicLineWatch {
-  std::vector<long> topicLines;
-  std::unordered_set<std::string> names;
-  struct Title {
-    int topic = -1;
-    std::string line;  // as the file writes it, "$" included
-  };
-  std::vector<Title> titles;
-
-  // Internal: where the bytes stand.
-  long line = 1;
-  bool lineStart = true;
-  bool fileStart = true;
-  int marks = 0;         // bytes of a byte order mark at the file's start
-  bool keeping = false;  // this line is kept, being a topic's or a title's
-  std::string kept;
-  bool inHeader = true;
-  int awaiting = -1;  // the topic whose title line may follow
-};
-void WatchBytes(TopicLineWatch& watch, const char* bytes, int size);
-// At the end of the bytes: a last line without a line end counts too.
-void FinishWatch(TopicLineWatch& watch);
-// The title of the file's Contents topic as PlainTitle gives it, or the
-// topic's name when its title is not known; empty for a file of no topic.
-std::string ContentsTitle(const TopicLineWatch& watch, const HelpFacts& facts);
-
 // The help files of a site, as found and after their first pass.
 struct SiteFile {
   std::string name;    // as it is opened: its INPUT's path and its own
@@ -136,7 +105,6 @@ struct SiteFile {
   std::string language;  // LanguageKey
   std::string label;     // the language's own name, UTF-8
   std::string title;     // of its Contents topic, UTF-8
-  std::vector<long> topicLines;
   // Made by BuildSite: the file of FAR's main help for its ":Topic" links
   // (-1 for none), and the other files of its folder that translate it, in
   // the order found.
@@ -154,6 +122,10 @@ struct Site {
   std::unordered_map<std::string, std::vector<int>> bySmallFolder;
   std::vector<std::string> languages;  // each file's LanguageKey
 };
+
+// The title of the file's Contents topic as plain UTF-8, or the topic's
+// name when it has no title; empty for a file of no topic.
+std::string ContentsTitle(const HelpFacts& facts);
 
 // After the first pass: the folders, the main help and the translations.
 void BuildSite(Site& site);

@@ -189,51 +189,13 @@ TEST(SiteLinkTest, SplitOtherFileTarget) {
   }
 }
 
-TEST(SiteIndexTest, PlainTitle) {
-  struct Case {
-    std::string line;
-    char marker;
-    std::string expected;
-  };
-  const Case cases[] = {
-      {"$ #Alpha plugin#", '\0', "Alpha plugin"},
-      {"$^#Centred#  ", '\0', "Centred"},
-      {"$\tTabbed", '\0', "Tabbed"},
-      {"$ See ~Options~@Options@ here", '\0', "See Options here"},
-      {"$ a~~b @@ c \\\\ d", '\0', "a~b @ c \\ d"},
-      {"$ \\1FBlue\\- text", '\\', "Blue text"},
-      {"$ \\(T00FF00:)Green", '\\', "Green"},
-      // Without a marker a colour code is text.
-      {"$ \\1FBlue", '\0', "\\1FBlue"},
-      {"$ " + kTema866, '\0', kTemaUtf8},
-      {"$", '\0', ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    EXPECT_EQ(PlainTitle(c.line, c.marker, TextEncoding::kCp866), c.expected);
-  }
-  EXPECT_EQ(PlainTitle("$ " + kTemaUtf8, '\0', TextEncoding::kUtf8), kTemaUtf8);
-}
-
-// Feeds the help text to a watch in pieces of the given size, as reads
-// would hand it over.
-TopicLineWatch Watch(const std::string& help, size_t piece) {
-  TopicLineWatch watch;
-  for (size_t at = 0; at < help.size(); at += piece) {
-    const std::string part = help.substr(at, piece);
-    WatchBytes(watch, part.data(), static_cast<int>(part.size()));
-  }
-  FinishWatch(watch);
-  return watch;
-}
-
 HelpFacts FactsOf(const std::string& help) {
   HelpText text(help);
   return ScanHelp(text.file());
 }
 
 // The lines of the topics as the first pass counts the topics, and the
-// title of the one that is Contents, whatever the pieces the bytes come in.
+// title of the one that is Contents.
 TEST(SiteIndexTest, TopicLinesAndTheContentsTitle) {
   struct Case {
     std::string help;
@@ -268,13 +230,9 @@ TEST(SiteIndexTest, TopicLinesAndTheContentsTitle) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.help);
     const HelpFacts facts = FactsOf(c.help);
-    for (size_t piece : {size_t{1}, size_t{3}, size_t{4096}}) {
-      SCOPED_TRACE(piece);
-      const TopicLineWatch watch = Watch(c.help, piece);
-      EXPECT_EQ(watch.topicLines, c.lines);
-      EXPECT_EQ(watch.topicLines.size(), facts.topics.topics.size());
-      EXPECT_EQ(ContentsTitle(watch, facts), c.title);
-    }
+    EXPECT_EQ(facts.topics.topicLines, c.lines);
+    EXPECT_EQ(facts.topics.topicLines.size(), facts.topics.topics.size());
+    EXPECT_EQ(ContentsTitle(facts), c.title);
   }
 }
 

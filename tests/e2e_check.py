@@ -6,6 +6,9 @@ A check never writes a file."""
 
 import os
 import shutil
+import subprocess
+
+import e2e_support
 
 from e2e_driver import looks_like_page, usage_screen
 from e2e_support import (FolderTest, done, main, not_found, read, run,
@@ -248,6 +251,29 @@ class CheckTest(FolderTest):
         # No ".hlf" is added: the names are taken as given.
         write(self.path("Named.hlf"), help_file(["@Contents"]))
         self.check(["--check", "Named"], 2, not_found(b"Named"))
+
+    def test_a_console_that_is_the_help_file(self):
+        """Refused before the findings could reach the help file; the
+        failure line goes to the console that is not it."""
+        content = help_file(["@Contents", "~a~@b@", "@B"])
+        write(self.path("faulty.hlf"), content)
+        for stream, other in (("stdout", "stderr"), ("stderr", "stdout")):
+            with self.subTest(stream=stream):
+                with open(self.path("faulty.hlf"), "ab") as appended:
+                    streams = {stream: appended, other: subprocess.PIPE}
+                    completed = subprocess.run(
+                        [e2e_support.OPTIONS.vellomar, "--check",
+                         "faulty.hlf"],
+                        cwd=self.folder, stdin=subprocess.DEVNULL,
+                        timeout=300, **streams)
+                self.assertEqual(completed.returncode, 16)
+                self.assertEqual(read(self.path("faulty.hlf")), content)
+                self.assertEqual(
+                    getattr(completed, other),
+                    b'Runtime error 16 at OpenRead "faulty.hlf": %s is the '
+                    b'help file\r\n' % ("standard output" if stream ==
+                                         "stdout" else "standard error")
+                    .encode())
 
     def test_main_help_anywhere(self):
         write(self.path("notes.hlf"), help_file(["@Contents", "~a~@:Masks@"]))

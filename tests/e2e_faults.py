@@ -3,6 +3,9 @@ seam): each run ends by the failure rule, the page holds only whole
 buffers, and the help file keeps every byte."""
 
 import os
+import shutil
+import sys
+import unittest
 
 from e2e_support import (FolderTest, PAGE_BUFFER, big_help_file, done, main,
                          read, run, run_faulty, write)
@@ -76,6 +79,49 @@ class FaultTest(FolderTest):
         self.assertEqual(result.status, 0, result)
         self.assertEqual(result.stdout, done(b"big.hlf", b"other.htm"))
         self.assertEqual(read(self.path("other.htm")), self.page)
+
+
+class TemporaryCopyTest(FolderTest):
+    """A help file from a pipe is kept in a temporary copy for the second
+    pass; when memory for that copy cannot be had, every command ends with
+    the program's own out of memory, as for any buffer."""
+
+    HELP = b"@Contents\r\n$ #Contents#\r\nText ~link~@Contents@\r\n"
+    FAILURE = (b'Runtime error 203 at taking a temporary copy of '
+               b'"/dev/stdin": out of memory\r\n')
+
+    @unittest.skipUnless(sys.platform.startswith("linux"), "needs /dev/stdin")
+    def test_no_memory_for_the_temporary_copy(self):
+        # The site names a failed file before its failure line.
+        site_failure = ("Файл помощи не конвертирован: /dev/stdin\r\n"
+                        .encode("cp866")) + self.FAILURE
+        # A site goes on to its index, of no page.
+        summary = ("Файлов помощи: 1, страниц: 0, ссылок: 0, из них без "
+                   "адреса: 0. Оглавление: out/index.html\r\n").encode("cp866")
+        for arguments, stdout, stderr in (
+                (["/dev/stdin", "page.htm"], b"", self.FAILURE),
+                (["--check", "/dev/stdin"], b"", self.FAILURE),
+                (["--site", "out", "/dev/stdin"], summary, site_failure),
+                (["--site", "--check", "/dev/stdin"], b"", site_failure)):
+            with self.subTest(arguments=arguments):
+                traced = run_faulty(arguments, self.folder, trace=True,
+                                    stdin=self.HELP)
+                self.assertEqual(traced.status, 0, traced)
+                calls = [line.split(b" ", 1)[1] for line in
+                         traced.stderr.splitlines()
+                         if line[:1].isdigit()]
+                k = calls.index(b"open temporary") + 1
+                # The failing run finds what the first found.
+                shutil.rmtree(self.path("out"), ignore_errors=True)
+                if os.path.exists(self.path("page.htm")):
+                    os.remove(self.path("page.htm"))
+                result = run_faulty(arguments, self.folder,
+                                    fail=(k, 203), stdin=self.HELP)
+                self.assertEqual(result.status, 203, result)
+                self.assertEqual(result.stderr, stderr)
+                self.assertEqual(result.stdout, stdout)
+                self.assertFalse(os.path.exists(self.path("page.htm")))
+                self.assertFalse(os.path.exists(self.path("out", "stdin.htm")))
 
 
 if __name__ == "__main__":

@@ -556,10 +556,14 @@ class RefusalTest(FolderTest):
                 self.assertEqual(completed.returncode, 16)
                 # Not even the not-found line of the missing input.
                 self.assertEqual(self.snapshot(), before)
-                if stream == "stdout":
-                    self.assertEqual(completed.stderr, (
-                        b'Runtime error 16 at OpenRead "tree/Far/FarEng.hlf": '
-                        b'standard output is the help file\r\n'))
+                # The failure line on the console that is not the help file.
+                self.assertEqual(
+                    completed.stderr if stream == "stdout" else
+                    completed.stdout,
+                    b'Runtime error 16 at OpenRead "tree/Far/FarEng.hlf": '
+                    b'%s is the help file\r\n' % (
+                        b"standard output" if stream == "stdout" else
+                        b"standard error"))
 
     def test_command_lines_the_usage_screen_answers(self):
         make_tree(self.path("tree"))

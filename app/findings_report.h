@@ -1,7 +1,7 @@
-// What "--site --check" prints for one help file: the findings of its own
-// conversion, as "vellomar --check" prints them, and those of the site.
-#ifndef VELLOMAR_APP_SITE_CHECK_H_
-#define VELLOMAR_APP_SITE_CHECK_H_
+// What "vellomar --check" and "--site --check" print for one help file: the
+// findings of its own conversion, and in a site those of the site.
+#ifndef VELLOMAR_APP_FINDINGS_REPORT_H_
+#define VELLOMAR_APP_FINDINGS_REPORT_H_
 
 #include <string>
 #include <string_view>
@@ -12,7 +12,7 @@
 #include "text/byte_stream.h"
 
 enum class SiteFindingKind {
-  kOfFile,        // the conversion's own finding
+  kOfFile,        // the conversion's own finding (all that --check has)
   kNoFile,        // a link into a folder with no help file
   kNoTopic,       // a link into a help file that has no such topic
   kUntranslated,  // a topic that a translation of the file lacks
@@ -39,7 +39,7 @@ struct SiteFinding {
 // Writes the findings of the help file, in the order of their lines, one
 // line each ("Help.hlf:LINE: text"), then its summary line; names is the
 // encoding of the help file's names. Returns how many count, notes apart.
-long WriteSiteFindings(Console& console, std::string_view helpName,
-                       TextEncoding names, std::vector<SiteFinding>& findings);
+long WriteFindings(Console& console, std::string_view helpName,
+                   TextEncoding names, std::vector<SiteFinding>& findings);
 
-#endif  // VELLOMAR_APP_SITE_CHECK_H_
+#endif  // VELLOMAR_APP_FINDINGS_REPORT_H_

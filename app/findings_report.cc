@@ -1,4 +1,4 @@
-#include "app/site_check.h"
+#include "app/findings_report.h"
 
 #include <algorithm>
 
@@ -87,8 +87,8 @@ bool IsSiteNote(const SiteFinding& finding) {
 
 }  // namespace
 
-long WriteSiteFindings(Console& console, std::string_view helpName,
-                       TextEncoding names, std::vector<SiteFinding>& findings) {
+long WriteFindings(Console& console, std::string_view helpName,
+                   TextEncoding names, std::vector<SiteFinding>& findings) {
   std::stable_sort(findings.begin(), findings.end(),
                    [](const SiteFinding& a, const SiteFinding& b) {
                      return a.line < b.line;

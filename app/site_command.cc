@@ -1,0 +1,59 @@
+#include "app/site_command.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::string_view kCheckOption = "--check";
+constexpr std::string_view kMainHelpOption = "--main-help";
+constexpr std::string_view kUtf8PageOption = "--utf-8";
+
+bool TakesValue(const std::vector<std::string>& arguments, size_t at) {
+  return at + 1 < arguments.size() && !arguments[at + 1].empty() &&
+         arguments[at + 1][0] != '-';
+}
+
+}  // namespace
+
+bool IsSiteCommand(const std::vector<std::string>& arguments) {
+  return std::find(arguments.begin(), arguments.end(),
+                   std::string(kSiteOption)) != arguments.end();
+}
+
+bool ReadSiteCommand(const std::vector<std::string>& arguments,
+                     SiteCommand* command) {
+  command->check = std::find(arguments.begin(), arguments.end(),
+                             std::string(kCheckOption)) != arguments.end();
+  bool outdirGiven = false;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == kSiteOption) {
+      if (command->check || outdirGiven) continue;
+      if (!TakesValue(arguments, i)) return false;
+      command->outdir = arguments[++i];
+      outdirGiven = true;
+    } else if (argument == kJobsOption) {
+      if (!TakesValue(arguments, i)) return false;
+      const std::string& value = arguments[++i];
+      long jobs = 0;
+      for (char c : value) {
+        if (c < '0' || c > '9' || jobs > kMaxJobs) return false;
+        jobs = jobs * 10 + (c - '0');
+      }
+      if (jobs < 1 || jobs > kMaxJobs) return false;
+      command->jobs = static_cast<int>(jobs);
+    } else if (argument == kMainHelpOption) {
+      if (!TakesValue(arguments, i)) return false;
+      command->mainHelp = arguments[++i];
+      command->mainHelpGiven = true;
+    } else if (argument == kCheckOption || argument == kUtf8PageOption) {
+      // A site's pages are UTF-8 anyway.
+    } else if (argument.size() > 2 && argument[0] == '-' &&
+               argument[1] == '-') {
+      return false;
+    } else {
+      command->inputs.push_back(argument);
+    }
+  }
+  return (command->check || outdirGiven) && !command->inputs.empty();
+}

@@ -1,0 +1,88 @@
+#include "app/site_index_file.h"
+
+#include <algorithm>
+#include <map>
+#include <string_view>
+
+#include "app/messages.h"
+#include "html/site_index.h"
+#include "platform/file_stream.h"
+#include "text/failure.h"
+#include "text/text_writer.h"
+
+namespace {
+
+std::vector<IndexFolder> IndexOf(
+    const Site& site, const std::vector<FileResult>& results,
+    const std::vector<std::unordered_set<std::string>>& reached) {
+  // Folders in the order of their paths, the files of each by language.
+  std::map<std::string, std::vector<size_t>> folders;
+  for (size_t i = 0; i < site.files.size(); ++i) {
+    if (!results[i].written) continue;
+    std::string path;
+    for (const std::string& part : PageFolder(site.files[i])) {
+      path = path.empty() ? part : path + "/" + part;
+    }
+    folders[path].push_back(i);
+  }
+  std::vector<IndexFolder> index;
+  for (auto& [path, files] : folders) {
+    std::stable_sort(files.begin(), files.end(), [&](size_t a, size_t b) {
+      return site.languages[a] < site.languages[b];
+    });
+    IndexFolder folder;
+    folder.path = TextToUtf8(path, TextEncoding::kCp866);
+    for (size_t i : files) {
+      const SiteFile& file = site.files[i];
+      const TopicNames& names = file.facts.topics;
+      std::unordered_set<std::string_view> unreached;
+      for (const Finding& finding : results[i].log.findings) {
+        if (finding.kind == FindingKind::kUnreachedTopic &&
+            reached[i].count(finding.first) == 0) {
+          unreached.insert(finding.first);
+        }
+      }
+      IndexFile entry;
+      entry.language = file.label;
+      entry.fileName = TextToUtf8(NameOfPath(file.name), TextEncoding::kCp866);
+      entry.address = RelativeAddress({}, file.page);
+      entry.title = file.title;
+      for (const std::string& topic : names.topics) {
+        const std::string_view name = topic;
+        IndexTopic line;
+        line.name = TextToUtf8(name, file.facts.encoding);
+        line.address =
+            entry.address + "#" + AnchorText(name, file.facts.encoding);
+        line.reached = unreached.count(name) == 0;
+        entry.topics.push_back(std::move(line));
+      }
+      folder.files.push_back(std::move(entry));
+    }
+    index.push_back(std::move(folder));
+  }
+  return index;
+}
+
+}  // namespace
+
+int WriteIndex(Platform& os, const std::string& path, const Site& site,
+               const std::vector<FileResult>& results,
+               const std::vector<std::unordered_set<std::string>>& reached) {
+  const std::string page = SiteIndexPage(IndexOf(site, results, reached));
+  FileStream stream(os);
+  const TextLine name(path);
+  int status = 0;
+  try {
+    TextWriter index;
+    Create(index, stream, name);
+    std::vector<char> buffer(kOutputBufferSize);
+    SetBuffer(index, buffer.data(), kOutputBufferSize);
+    Write(index, page);
+    Close(index);
+  } catch (const RunFailure& failure) {
+    WriteFailureLine(failure);
+    status = failure.code;
+  }
+  if (stream.IsOpen()) stream.Close();
+  return status;
+}

@@ -1,0 +1,19 @@
+// The index of a site, OUTDIR/index.html: every page written, by folder,
+// with its topics, those no link reaches told apart.
+#ifndef VELLOMAR_APP_SITE_INDEX_FILE_H_
+#define VELLOMAR_APP_SITE_INDEX_FILE_H_
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "app/site_model.h"
+#include "app/site_passes.h"
+#include "platform/platform.h"
+
+// Writes the index to path; 0, or the failure's code after its line.
+int WriteIndex(Platform& os, const std::string& path, const Site& site,
+               const std::vector<FileResult>& results,
+               const std::vector<std::unordered_set<std::string>>& reached);
+
+#endif  // VELLOMAR_APP_SITE_INDEX_FILE_H_

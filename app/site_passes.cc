@@ -1,0 +1,271 @@
+#include "app/site_passes.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "html/html_page.h"
+#include "platform/file_stream.h"
+#include "text/text_writer.h"
+
+namespace {
+
+// "Чтение файлов помощи: "
+constexpr std::string_view kReading =
+    "\x97\xE2\xA5\xAD\xA8\xA5 \xE4\xA0\xA9\xAB\xAE\xA2 \xAF\xAE\xAC\xAE"
+    "\xE9\xA8: ";
+// "Запись страниц: "
+constexpr std::string_view kWriting =
+    "\x87\xA0\xAF\xA8\xE1\xEC \xE1\xE2\xE0\xA0\xAD\xA8\xE6: ";
+// "Проверка файлов помощи: "
+constexpr std::string_view kChecking =
+    "\x8F\xE0\xAE\xA2\xA5\xE0\xAA\xA0 \xE4\xA0\xA9\xAB\xAE\xA2 \xAF\xAE"
+    "\xAC\xAE\xE9\xA8: ";
+// " из "
+constexpr std::string_view kOf = " \xA8\xA7 ";
+
+// The links out of one help file, answered from the site. A check answers
+// none, so that the conversion tells each one's line; what each reaches is
+// kept all the same.
+class SiteLinks final : public OtherFiles, public Translations {
+ public:
+  SiteLinks(const Site& site, int file, bool check, FileResult& result)
+      : site_(site), file_(file), check_(check), result_(result) {}
+  bool Address(std::string_view target, std::string* address) override {
+    auto found = result_.crossLinks.find(std::string(target));
+    if (found == result_.crossLinks.end()) {
+      found = result_.crossLinks
+                  .emplace(std::string(target),
+                           ResolveCrossLink(site_, file_, target))
+                  .first;
+    }
+    const CrossLink& link = found->second;
+    if (link.outcome == CrossOutcome::kResolved && link.topic >= 0) {
+      result_.reached.emplace(link.file, link.topic);
+    }
+    if (check_) return false;
+    if (link.outcome != CrossOutcome::kResolved &&
+        link.outcome != CrossOutcome::kNoTopic) {
+      return false;
+    }
+    *address = link.address;
+    return true;
+  }
+  void LinksFor(std::string_view topic,
+                std::vector<LanguageLink>* links) override {
+    TranslationLinks(site_, file_, topic, links);
+  }
+
+ private:
+  const Site& site_;
+  int file_;
+  bool check_;
+  FileResult& result_;
+};
+
+void ScanFile(Passes& passes, size_t index) {
+  SiteFile& file = passes.site.files[index];
+  FileResult& result = passes.results[index];
+  const TextLine name(file.name);
+  auto help = std::make_unique<HelpFileRun>(passes.os);
+  try {
+    if (int error = help->Open(name)) {
+      result.openError = error;
+      return;
+    }
+    help->KeepCopyForRewind();
+    file.facts = help->FirstPass();
+    // A file kept open is read again from its copy.
+    if (file.keptOpen) {
+      result.kept = std::move(help);
+    } else {
+      help->Close();
+    }
+    file.title = ContentsTitle(file.facts);
+    file.scanned = true;
+  } catch (const RunFailure& failure) {
+    result.failure = failure;
+  }
+  if (help) help->CloseQuietly();
+}
+
+std::string PagePath(const Passes& passes, const SiteFile& file) {
+  std::string page = passes.outdir;
+  for (const std::string& part : file.page) page = JoinPath(page, part);
+  return page;
+}
+
+void WriteFile(Passes& passes, size_t index, const PageBuffer& buffer) {
+  const SiteFile& file = passes.site.files[index];
+  FileResult& result = passes.results[index];
+  std::unique_ptr<HelpFileRun> help = std::move(result.kept);
+  if (!file.scanned || result.failure) {
+    if (help) help->CloseQuietly();
+    return;
+  }
+  const TextLine name(file.name);
+  const TextLine pageName(PagePath(passes, file));
+  FileStream pageStream(passes.os);
+  try {
+    if (help) {
+      help->Rewind();
+    } else {
+      help = std::make_unique<HelpFileRun>(passes.os);
+      if (int error = help->Open(name)) {
+        result.openError = error;
+        return;
+      }
+    }
+    DiscardSink nowhere;
+    ByteSink* sink = &nowhere;
+    if (!passes.check) {
+      // Create opens, locks and binds the page; it is written through its
+      // stream, the writer bound to it here being another.
+      TextWriter opened;
+      Create(opened, pageStream, pageName, help->Identity());
+      sink = &pageStream;
+    }
+    TextWriter page;
+    BindWriting(page, *sink, pageName);
+    SetPageBuffer(page, buffer, pageName);
+    SiteLinks links(passes.site, static_cast<int>(index), passes.check, result);
+    ConvertOptions options;
+    options.mainHelp = passes.mainHelpUrl;
+    options.check = &result.log;
+    options.utf8Page = true;
+    options.otherFiles = &links;
+    options.translations = &links;
+    StringSink warnings(&result.warnings);
+    const PageCounts counts =
+        help->SecondPass(page, name, file.facts, &warnings, options);
+    help->Close();
+    Close(page);
+    result.links = counts.links;
+    result.withoutAddress = counts.withoutAddress;
+    result.written = !passes.check;
+  } catch (const RunFailure& failure) {
+    result.failure = failure;
+  }
+  help->CloseQuietly();
+  if (pageStream.IsOpen()) pageStream.Close();
+}
+
+void ShowProgress(Progress& progress, size_t done) {
+  if (!progress.shown) return;
+  std::string line = "\r";
+  line += progress.label;
+  line += std::to_string(done);
+  line += kOf;
+  line += std::to_string(progress.total);
+  // A shorter line covers what is left of a longer one.
+  if (line.size() < progress.width)
+    line.append(progress.width - line.size(), ' ');
+  progress.width = line.size();
+  Write(progress.console.err, line);
+}
+
+// Runs work for every file, jobs threads at once, each taking the next file
+// in the order given as it is free; the files' results never depend on
+// which thread took them. Every thread starts with start(), whose result
+// it keeps.
+template <typename Start, typename Work>
+void ForEachFile(const std::vector<size_t>& order, int jobs, Progress& progress,
+                 Start start, Work work) {
+  const size_t count = order.size();
+  std::atomic<size_t> next{0};
+  std::mutex mutex;
+  std::condition_variable finished;
+  size_t done = 0;
+  auto worker = [&] {
+    auto own = start();
+    for (;;) {
+      const size_t at = next++;
+      if (at >= count) break;
+      work(own, order[at]);
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++done;
+      }
+      finished.notify_one();
+    }
+  };
+  const size_t threads =
+      std::max<size_t>(1, std::min<size_t>(count, static_cast<size_t>(jobs)));
+  std::vector<std::thread> running;
+  for (size_t i = 0; i < threads; ++i) running.emplace_back(worker);
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    size_t shown = static_cast<size_t>(-1);
+    while (done < count) {
+      if (done != shown) {
+        shown = done;
+        lock.unlock();
+        ShowProgress(progress, shown);
+        lock.lock();
+      }
+      finished.wait_for(lock, std::chrono::milliseconds(100));
+    }
+  }
+  for (std::thread& thread : running) thread.join();
+  ShowProgress(progress, count);
+}
+
+// The largest first, so that no thread is left with a large one at the
+// end while the others wait.
+std::vector<size_t> LargestFirst(const Site& site) {
+  std::vector<size_t> order(site.files.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&site](size_t a, size_t b) {
+    return site.files[a].size > site.files[b].size;
+  });
+  return order;
+}
+
+}  // namespace
+
+Progress StartProgress(Console& console, size_t files) {
+  return Progress{console, PlatformIsTerminal(StandardStream::kError), kReading,
+                  files};
+}
+
+void ClearProgress(Progress& progress) {
+  if (!progress.shown || progress.width == 0) return;
+  Write(progress.console.err,
+        "\r" + std::string(progress.width - 1, ' ') + "\r");
+  progress.width = 0;
+}
+
+void ScanFiles(Passes& passes, int jobs, Progress& progress) {
+  ForEachFile(
+      LargestFirst(passes.site), jobs, progress, [] { return 0; },
+      [&](int, size_t index) { ScanFile(passes, index); });
+}
+
+void WriteFiles(Passes& passes, int jobs, Progress& progress) {
+  progress.label = passes.check ? kChecking : kWriting;
+  Platform& os = passes.os;
+  ForEachFile(
+      LargestFirst(passes.site), jobs, progress,
+      [&os] { return PageBuffer(os); },
+      [&](PageBuffer& buffer, size_t index) {
+        WriteFile(passes, index, buffer);
+      });
+}
+
+// The names of the topics a link from another help file reaches.
+std::vector<std::unordered_set<std::string>> ReachedFromOtherFiles(
+    const Site& site, const std::vector<FileResult>& results) {
+  std::vector<std::unordered_set<std::string>> reached(site.files.size());
+  for (const FileResult& result : results) {
+    for (const auto& [file, topic] : result.reached) {
+      const TopicNames& names =
+          site.files[static_cast<size_t>(file)].facts.topics;
+      reached[static_cast<size_t>(file)].emplace(
+          names.topics[static_cast<size_t>(topic)]);
+    }
+  }
+  return reached;
+}

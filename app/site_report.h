@@ -1,0 +1,35 @@
+// What a site's run reports after its passes: each help file's failure and
+// warnings, the summary, and for a check the findings of every file with
+// those of the site.
+#ifndef VELLOMAR_APP_SITE_REPORT_H_
+#define VELLOMAR_APP_SITE_REPORT_H_
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "app/console.h"
+#include "app/site_model.h"
+#include "app/site_passes.h"
+
+// Each help file's failure, by its name, in their order; returns the code
+// of the first.
+int ReportFailures(Console& console, const Site& site,
+                   const std::vector<FileResult>& results);
+// The warnings of each help file, each line after the file's name.
+void ReportWarnings(Console& console, const Site& site,
+                    const std::vector<FileResult>& results);
+// The summary line: files, pages, links, those without an address, and the
+// index.
+void WriteSummary(Console& console, const Site& site,
+                  const std::vector<FileResult>& results,
+                  const std::string& indexPath);
+// For a check: each help file's failure or its findings, in their order.
+// Returns the code of the first failure; *found tells whether a file has
+// something to mend.
+int ReportFindings(Console& console, const Site& site,
+                   const std::vector<FileResult>& results,
+                   const std::vector<std::unordered_set<std::string>>& reached,
+                   bool* found);
+
+#endif  // VELLOMAR_APP_SITE_REPORT_H_

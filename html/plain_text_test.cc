@@ -1,0 +1,60 @@
+#include "html/plain_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "convert/first_pass.h"
+#include "tests/test_support.h"
+
+namespace {
+
+const std::string kTema866 = "\x92\xA5\xAC\xA0";
+const std::string kTemaUtf8 = "\xD0\xA2\xD0\xB5\xD0\xBC\xD0\xB0";
+
+// The title of the file's first topic, as the index shows it.
+std::string TitleOf(const std::string& header, const std::string& title) {
+  HelpText help(header + "@T\r\n" + title + "\r\ntext\r\n");
+  return PlainTitle(ScanHelp(help.file()), 0);
+}
+
+TEST(PlainTitleTest, TheTitleAsThePageShowsItWithoutMarkup) {
+  struct Case {
+    std::string header;
+    std::string title;
+    std::string expected;
+  };
+  const std::string marker = ".Options CtrlColorChar=\\\r\n";
+  const Case cases[] = {
+      {"", "$ #Alpha plugin#", "Alpha plugin"},
+      {"", "$^#Centred#  ", "Centred"},
+      {"", "$\tTabbed", "Tabbed"},
+      {"", "$ See ~Options~@Options@ here", "See Options here"},
+      {"", "$ Go ~http://x.org/~@http://x.org/@", "Go http://x.org/"},
+      {"", "$ a~~b @@ c \\\\ d", "a~b @ c \\ d"},
+      {"", "$ a < b & \"c\"", "a < b & \"c\""},
+      {marker, "$ \\1FBlue\\- text", "Blue text"},
+      {marker, "$ \\(T00FF00:)Green", "Green"},
+      // Without a marker a colour code is text.
+      {"", "$ \\1FBlue", "\\1FBlue"},
+      {"", "$ " + kTema866, kTemaUtf8},
+      {"\xEF\xBB\xBF", "$ " + kTemaUtf8, kTemaUtf8},
+      {"", "$", ""},
+      // Not a title line: the topic has no title.
+      {"", "text", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    EXPECT_EQ(TitleOf(c.header, c.title), c.expected);
+  }
+}
+
+TEST(PlainTitleTest, ATopicOutsideTheFactsHasNone) {
+  HelpText help("@T\r\n$Title\r\n");
+  const HelpFacts facts = ScanHelp(help.file());
+  EXPECT_EQ(PlainTitle(facts, 0), "Title");
+  EXPECT_EQ(PlainTitle(facts, 1), "");
+  EXPECT_EQ(PlainTitle(facts, -1), "");
+}
+
+}  // namespace
