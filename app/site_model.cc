@@ -4,6 +4,7 @@
 
 #include "convert/color_codes.h"
 #include "convert/line_kinds.h"
+#include "html/escaping.h"
 #include "html/plain_text.h"
 #include "text/console_text.h"
 #include "text/cp866.h"
@@ -213,15 +214,9 @@ bool NameInEncoding(std::string_view name, TextEncoding from, TextEncoding to,
 }
 
 std::string AnchorText(std::string_view name, TextEncoding encoding) {
+  // As a site's page writes its anchors.
   std::string text;
-  for (char c : TextToUtf8(name, encoding)) {
-    switch (c) {
-      case '<': text += "&lt;"; break;
-      case '>': text += "&gt;"; break;
-      case '"': text += "&quot;"; break;
-      default: text += c;
-    }
-  }
+  AppendEscaped(text, TextToUtf8(name, encoding), kHelpRawEscapes);
   return text;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "html/escaping.h"
 #include "text/letter_case.h"
 #include "text/version.h"
 
@@ -84,15 +85,7 @@ void AddLine(std::string& page, std::string_view text) {
 
 // Text as an element's content or an attribute's value.
 void AddEscaped(std::string& page, std::string_view text) {
-  for (char c : text) {
-    switch (c) {
-      case '<': page += "&lt;"; break;
-      case '>': page += "&gt;"; break;
-      case '&': page += "&amp;"; break;
-      case '"': page += "&quot;"; break;
-      default: page += c;
-    }
-  }
+  AppendEscaped(page, text, kOutsideEscapes);
 }
 
 void AddMark(std::string& page) {

@@ -96,12 +96,6 @@ int TryOpenRead(LineReader& file, FileStream& stream, const TextLine& name) {
   return 0;
 }
 
-void OpenRead(LineReader& file, FileStream& stream, const TextLine& name) {
-  if (int error = TryOpenRead(file, stream, name)) {
-    FailRun(error, "OpenRead", name);
-  }
-}
-
 void Create(TextWriter& file, FileStream& stream, const TextLine& name,
             const FileIdentity& kept) {
   if (file.open) Close(file);

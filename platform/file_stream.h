@@ -64,8 +64,6 @@ class FileStream final : public ByteSource, public ByteSink {
 // open is closed first. The failure is an answer here: 0 or the error
 // number, with the file left closed.
 int TryOpenRead(LineReader& file, FileStream& stream, const TextLine& name);
-// The same, where a failure ends the run.
-void OpenRead(LineReader& file, FileStream& stream, const TextLine& name);
 // Opens the named file for writing only, created when missing, and binds
 // it. Nothing of an existing file changes at the open: when it is the kept
 // file (the help file the run reads, under whatever name) it is closed

@@ -130,3 +130,9 @@ std::string GoldenHead(const std::string& title, const std::string& rules) {
 std::string GoldenFoot() {
   return GoldenFrame().foot;
 }
+
+void OpenRead(LineReader& file, FileStream& stream, const TextLine& name) {
+  if (int error = TryOpenRead(file, stream, name)) {
+    FailRun(error, "OpenRead", name);
+  }
+}

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_stream.h"
 #include "text/byte_stream.h"
 #include "text/line_reader.h"
 #include "text/text_writer.h"
@@ -67,6 +68,9 @@ class HelpText {
   MemorySource source_;
   LineReader file_;
 };
+
+// Binds file to the named file for reading, where a failure ends the run.
+void OpenRead(LineReader& file, FileStream& stream, const TextLine& name);
 
 // The error code with which action ends the run, or 0 when it returns.
 int FailureCode(const std::function<void()>& action);
