@@ -12,7 +12,7 @@ struct Utf8Bytes {
   int length;
 };
 
-Utf8Bytes Encode(unsigned c) {
+constexpr Utf8Bytes Encode(unsigned c) {
   Utf8Bytes out{};
   if (c < 0x80) {
     out.bytes[0] = static_cast<char>(c);
@@ -30,7 +30,7 @@ Utf8Bytes Encode(unsigned c) {
   return out;
 }
 
-std::array<Utf8Bytes, 256> MakeTable(bool fromCp866) {
+constexpr std::array<Utf8Bytes, 256> MakeTable(bool fromCp866) {
   std::array<Utf8Bytes, 256> table{};
   for (int b = 0; b < 256; ++b) {
     const auto byte = static_cast<unsigned char>(b);
@@ -46,8 +46,9 @@ std::array<Utf8Bytes, 256> MakeTable(bool fromCp866) {
   return table;
 }
 
-const std::array<Utf8Bytes, 256> kFromCp866 = MakeTable(true);
-const std::array<Utf8Bytes, 256> kFromUtf8 = MakeTable(false);
+// Made by the compiler: nothing runs for them at the process's start.
+constexpr std::array<Utf8Bytes, 256> kFromCp866 = MakeTable(true);
+constexpr std::array<Utf8Bytes, 256> kFromUtf8 = MakeTable(false);
 
 }  // namespace
 
