@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "convert/topics.h"
+#include "text/failure.h"
 
 namespace {
 
@@ -38,6 +39,13 @@ void SecondPass(LineReader& help, const HelpFacts& facts,
     TakeLine(*topics, line, !more);
   }
   FinishTopics(*topics);
+  // What the facts say of the file holds only for the bytes they were
+  // learnt from: a file changed between the passes, or during this one,
+  // has given a page of other bytes, and the run says so.
+  ReadToEnd(help);
+  if (help.bytesRead != facts.size || HashValue(help.hash) != facts.hash) {
+    FailRunOwnCode(kErrorChanged, "ReadLine", help.name);
+  }
 }
 
 void WriteOverlongWarning(ByteSink* warnings, long lineNumber) {

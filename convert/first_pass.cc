@@ -119,6 +119,8 @@ HelpFacts ScanHelp(LineReader& help) {
   }
   WatchUtf8(help, nullptr);
   facts.textLength = TextLength(help);
+  facts.size = help.bytesRead;
+  facts.hash = HashValue(help.hash);
   if (markerAmongLastSubs && facts.textLength < markerLineNext) {
     facts.colorMarker = '\0';
     facts.colorPairs = {};

@@ -23,6 +23,10 @@ struct HelpFacts {
   // The bytes of the file's text: those before its final SUB, the first
   // one that nothing but SUB, CR and LF follow.
   std::int64_t textLength = 0;
+  // Every byte of the file, and their hash: the second pass reads the same
+  // bytes, or the file changed under it.
+  std::int64_t size = 0;
+  std::uint64_t hash = 0;
   // Every topic, alias and far2l anchor, by name.
   TopicNames topics;
   // The header's ".Language=" line, as the file writes it: its first field

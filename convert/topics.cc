@@ -183,7 +183,11 @@ void StartTopic(TopicConverter& topics, long line) {
       finding.kind = FindingKind::kCaseTwins;
       finding.first = topics.topic;
       finding.second = topics.topic;
-      finding.number = topics.topicLines[static_cast<size_t>(index)];
+      // The first pass's tables are looked up with their bounds checked:
+      // a file changed between the passes may bring a topic of a known
+      // name before the one this pass expects.
+      const size_t at = static_cast<size_t>(index);
+      finding.number = at < topics.topicLines.size() ? topics.topicLines[at] : 0;
       check->findings.push_back(finding);
     }
     return;

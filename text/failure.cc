@@ -37,6 +37,7 @@ const char* OwnErrorText(int code) {
     case kErrorNotOpenForReading: return "file not open for reading";
     case kErrorNotOpenForWriting: return "file not open for writing";
     case kErrorNoMemory: return "out of memory";
+    case kErrorChanged: return "the help file changed while it was read";
     case kErrorBusy: return "the page is the help file itself";
     default: return "";
   }

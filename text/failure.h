@@ -10,6 +10,9 @@ constexpr int kErrorNotOpenForReading = 104;
 constexpr int kErrorNotOpenForWriting = 105;
 // Memory for a buffer could not be had.
 constexpr int kErrorNoMemory = 203;
+// The help file's bytes in the second pass are not those of the first: it
+// was changed, or replaced under its name, while it was read.
+constexpr int kErrorChanged = 206;
 // "Device or resource busy", 16 on every platform: the page would take the
 // place of the help file that the run holds open.
 constexpr int kErrorBusy = 16;

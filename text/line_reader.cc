@@ -9,6 +9,7 @@ namespace {
 void ResetReading(LineReader& reader) {
   reader.bufferStart = 0;
   reader.bytesRead = 0;
+  reader.hash = ByteHash();
   reader.finalSub = -1;
   reader.position = 0;
   reader.end = 0;
@@ -90,6 +91,7 @@ void Fill(LineReader& reader) {
   if (count == 0) reader.endOfData = true;
   reader.end = kept + count;
   reader.bytesRead += count;
+  FeedHash(reader.hash, reader.buffer + kept, count);
   if (!reader.subEndsText) {
     FollowFinalSub(reader, reader.buffer + kept, count,
                    reader.bufferStart + kept);
@@ -225,6 +227,23 @@ bool AtEnd(LineReader& reader) {
   RequireOpen(reader, "AtEnd");
   int c = Peek(reader);
   return c < 0 || (reader.subEndsText && c == kEndOfFile);
+}
+
+void ReadToEnd(LineReader& reader) {
+  RequireOpen(reader, "ReadLine");
+  reader.position = reader.end = reader.firstEndOfFile = 0;
+  reader.fedUpTo = 0;
+  for (;;) {
+    int count = 0;
+    if (int error = reader.source->Read(reader.buffer, kReadBufferSize,
+                                        &count)) {
+      FailRun(error, "ReadLine", reader.name);
+    }
+    if (count == 0) break;
+    reader.bytesRead += count;
+    FeedHash(reader.hash, reader.buffer, count);
+  }
+  reader.endOfData = true;
 }
 
 void ReadAsHelpFile(LineReader& reader, std::int64_t textEnd) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "text/byte_hash.h"
 #include "text/byte_scan.h"
 #include "text/byte_stream.h"
 #include "text/text_line.h"
@@ -61,9 +62,11 @@ struct LineReader {
   // textEnd, when that is known (0 or more), and every SUB is a character.
   bool subEndsText = true;
   std::int64_t textEnd = -1;
-  // Where buffer[0] stands in the file, and every byte read so far.
+  // Where buffer[0] stands in the file, and every byte read so far, with
+  // their hash.
   std::int64_t bufferStart = 0;
   std::int64_t bytesRead = 0;
+  ByteHash hash;
   // The final SUB of the bytes read so far: the first SUB after the last
   // byte that is neither SUB, CR nor LF; -1 while there is none.
   std::int64_t finalSub = -1;
@@ -105,6 +108,10 @@ inline std::int64_t TextLength(const LineReader& reader) {
 void Reopen(LineReader& reader);
 // No line is left: the bytes are at the text's end.
 bool AtEnd(LineReader& reader);
+// Reads what the source still holds, past the text's end, so that
+// bytesRead and hash are those of every byte the source has; nothing more
+// can be read as lines.
+void ReadToEnd(LineReader& reader);
 // From now on every byte of the file up to its first SUB, those already in
 // the buffer included, goes through check, the skipped rests of long lines
 // too. A null check ends the watching.
