@@ -32,7 +32,8 @@ share some topics and lack others.
 
   page   "vellomar FILE page.htm", and for one file in ten "vellomar FILE -"
          (the page to standard output); now and then also with --utf-8 or
-         --main-help VALUE at some place on the command line.
+         --main-help VALUE at some place on the command line, and
+         "vellomar FILE" (the page's name made from the help file's).
   check  "vellomar --check FILE" for every file, and "vellomar --check" over
          each group of files below (now and then with a missing one, or with
          --main-help).
@@ -48,9 +49,9 @@ Each command runs for each program in an empty folder of its own, with the
 help files in a folder beside it named by relative paths, standard input
 from /dev/null and the same environment (LC_ALL set to --locale, so that the
 user's locale does not make the two differ). Standard output, standard error,
-exit status and every file the run leaves in its folder (the set of files
-and folders, and each file's bytes: the page, a site's pages and index.html)
-must be the same. A run that takes longer than --timeout seconds is killed
+exit status and every file the run leaves in its folder or beside the help
+files (the set of files and folders, and each file's bytes: the page, a
+site's pages and index.html) must be the same. A run that takes longer than --timeout seconds is killed
 and is a difference. Each difference is printed with the first differing
 byte, and the help files that gave one are kept with the command lines that
 differed (in --save, or a folder the report names). Exit status: 0 no
@@ -66,6 +67,7 @@ import os
 import random
 import shlex
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -350,26 +352,28 @@ LANGUAGE_TAGS = ["Eng", "Rus", "Ger", "Eng", "Rus"]
 
 def site_layout(rng, count):
     """Paths in a tree for count help files: translations side by side,
-    now and then a name the site must refuse or cannot take."""
+    now and then names the site must refuse or cannot take."""
     # Two or three folders, so that most hold translations.
     folders = [f for f in rng.sample(SITE_FOLDERS, rng.randint(2, 3))
                for _ in range(f[2])]
     paths = []
-    taken = set()
     for _ in range(count):
         folder, stem, _ = rng.choice(folders)
-        extension = ".hlf" if rng.random() < 0.9 else rng.choice(
-            [".HLF", ".Hlf"])
-        tags = [t for t in LANGUAGE_TAGS if (folder, stem + t) not in taken]
-        tag = rng.choice(tags or ["Eng"])
-        if rng.random() < 0.03:
-            # A page's name for two help files: Help.hlf and Help.HLF.
-            tag = "Eng"
-            extension = rng.choice([".hlf", ".HLF"])
+        prefix = folder + "/" if folder else ""
+        if paths and rng.random() < 0.01:
+            # Two help files for one page: Help.hlf and Help.HLF.
+            path = rng.choice(paths)
+            paths.append(path[:-4] + path[-4:].swapcase())
+            continue
         if rng.random() < 0.03:
             stem = rng.choice(["Справка", "Sp ace", "<&>", "Far"])
-        taken.add((folder, stem + tag))
-        paths.append((folder + "/" if folder else "") + stem + tag + extension)
+        extension = ".hlf" if rng.random() < 0.9 else rng.choice(
+            [".HLF", ".Hlf"])
+        names = [prefix + stem + tag for tag in LANGUAGE_TAGS]
+        free = [n for n in names if not any(
+            p.lower().startswith(n.lower() + ".") for p in paths)]
+        name = rng.choice(free) if free else "%s%d" % (names[0], len(paths))
+        paths.append(name + extension)
     return paths
 
 
@@ -404,7 +408,10 @@ def site_job(number, members, rng, modes):
         inputs.insert(rng.randint(0, len(inputs)), help_path("missing.hlf"))
     if rng.random() < 0.03:
         inputs.append(rng.choice(inputs))
-    options = ["--jobs", str(rng.choice((1, 2, 3, 4)))]
+    # The pages are the same bytes whatever the number of threads; without
+    # the option, as many as the processors.
+    jobs = rng.choice((1, 2, 3, 4, None))
+    options = ["--jobs", str(jobs)] if jobs else []
     choice = rng.random()
     if choice < 0.25 and helps:
         options += ["--main-help", rng.choice(helps)]
@@ -529,17 +536,22 @@ def run(program, folder, arguments, environment, timeout, help_folder,
     argv = [program] + list(arguments)
     timed_out = False
     try:
-        completed = subprocess.run(
+        # A session of its own, so that a hung run is killed with anything
+        # it started.
+        process = subprocess.Popen(
             argv, cwd=folder, stdin=subprocess.DEVNULL,
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=environment,
-            timeout=timeout)
-        status, stdout, stderr = (completed.returncode, completed.stdout,
-                                  completed.stderr)
-    except subprocess.TimeoutExpired as expired:
-        status, stdout, stderr = None, expired.stdout, expired.stderr
-        timed_out = True
+            start_new_session=True)
     except OSError as error:
         raise CouldNotRun("%s: %s" % (program, error))
+    try:
+        stdout, stderr = process.communicate(timeout=timeout)
+        status = process.returncode
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        stdout, stderr = process.communicate()
+        status = None
+        timed_out = True
     files = snapshot(folder)
     # "vellomar FILE" writes its page beside the help file.
     for path, content in snapshot(help_folder).items():
@@ -718,17 +730,24 @@ def main():
                 if len(pending) >= 8 * arguments.jobs:
                     differing += collect(pending, statuses, wait_all=False)
             differing += collect(pending, statuses, wait_all=True)
+        # Before the work folder goes: the benchmark's files are there.
+        return report(arguments, programs, time.monotonic() - started,
+                      counts, statuses, differing)
     except CouldNotRun as error:
         print("compare_programs: could not run %s" % error, file=sys.stderr)
         return 2
     finally:
         shutil.rmtree(work, ignore_errors=True)
+
+
+def report(arguments, programs, seconds, counts, statuses, differing):
+    """Prints what was compared and every difference, keeps the jobs that
+    gave one; returns the exit status."""
     print("compared %s and %s on %d jobs, %d command lines each (%d random "
           "help files, seed %d, modes %s) in %.1f s" % (
               programs[0], programs[1], counts["jobs"], counts["commands"],
               arguments.count, arguments.seed,
-              ",".join(m for m in MODES if m in arguments.modes),
-              time.monotonic() - started))
+              ",".join(m for m in MODES if m in arguments.modes), seconds))
     # What the commands did, to tell a harness that runs nothing useful.
     for label in sorted({label for label, _ in statuses}):
         print("  %s: exit status %s" % (label, ", ".join(
