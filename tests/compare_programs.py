@@ -51,11 +51,16 @@ from /dev/null and the same environment (LC_ALL set to --locale, so that the
 user's locale does not make the two differ). Standard output, standard error,
 exit status and every file the run leaves in its folder or beside the help
 files (the set of files and folders, and each file's bytes: the page, a
-site's pages and index.html) must be the same. A run that takes longer than --timeout seconds is killed
-and is a difference. Each difference is printed with the first differing
-byte, and the help files that gave one are kept with the command lines that
-differed (in --save, or a folder the report names). Exit status: 0 no
-difference, 1 a difference, 2 a program could not be run.
+site's pages and index.html) must be the same. A run that takes longer than
+--timeout seconds is killed with anything it started, and is a difference.
+--jobs jobs (a help file's commands, or a group's) run at once.
+
+The report gives the old program's exit statuses for each kind of command,
+to show that the commands did what they were meant to, then each
+difference with its command line and the first differing byte; the help
+files of the jobs that gave one are kept with those command lines, in
+commands.txt beside help/ (in --save, or a folder the report names). Exit
+status: 0 no difference, 1 a difference, 2 a program could not be run.
 """
 
 import argparse
