@@ -99,8 +99,10 @@ struct SiteFile {
   // opened again for the second pass, so it stays open from the first,
   // with a copy of what it gave.
   bool keptOpen = false;
-  // From the first pass, when it succeeded.
+  // From the first pass, when it succeeded, and the identity of the file
+  // it read, which the second pass reopens by name.
   bool scanned = false;
+  FileIdentity firstPassIdentity;
   HelpFacts facts;
   std::string language;  // LanguageKey
   std::string label;     // the language's own name, UTF-8

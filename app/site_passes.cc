@@ -9,6 +9,7 @@
 
 #include "html/html_page.h"
 #include "platform/file_stream.h"
+#include "text/failure.h"
 #include "text/text_writer.h"
 
 namespace {
@@ -66,6 +67,12 @@ class SiteLinks final : public OtherFiles, public Translations {
   FileResult& result_;
 };
 
+// Two identities that are both known and differ: where one is unknown,
+// the bytes' hash tells after the second pass.
+bool OtherFile(const FileIdentity& a, const FileIdentity& b) {
+  return a.known && b.known && !SameFile(a, b);
+}
+
 void ScanFile(Passes& passes, size_t index) {
   SiteFile& file = passes.site.files[index];
   FileResult& result = passes.results[index];
@@ -77,6 +84,7 @@ void ScanFile(Passes& passes, size_t index) {
       return;
     }
     help->KeepCopyForRewind();
+    file.firstPassIdentity = help->Identity();
     file.facts = help->FirstPass();
     // A file kept open is read again from its copy.
     if (file.keptOpen) {
@@ -113,10 +121,23 @@ void WriteFile(Passes& passes, size_t index, const PageBuffer& buffer) {
     if (help) {
       help->Rewind();
     } else {
+      // The name may lead elsewhere by now: to another file, a device or
+      // a FIFO, which would never end or never begin. It is looked at
+      // before it is opened, and the file opened is the one the first pass
+      // read, or the run of this file ends.
+      PathInfo info;
+      if (passes.os.Inspect(name, &info) == 0 &&
+          (info.kind != PathKind::kFile ||
+           OtherFile(info.identity, file.firstPassIdentity))) {
+        FailRunOwnCode(kErrorChanged, "Open", name);
+      }
       help = std::make_unique<HelpFileRun>(passes.os);
       if (int error = help->Open(name)) {
         result.openError = error;
         return;
+      }
+      if (OtherFile(help->Identity(), file.firstPassIdentity)) {
+        FailRunOwnCode(kErrorChanged, "Open", name);
       }
     }
     DiscardSink nowhere;
@@ -149,7 +170,7 @@ void WriteFile(Passes& passes, size_t index, const PageBuffer& buffer) {
   } catch (const RunFailure& failure) {
     result.failure = failure;
   }
-  help->CloseQuietly();
+  if (help) help->CloseQuietly();
   if (pageStream.IsOpen()) pageStream.Close();
 }
 

@@ -42,7 +42,7 @@ void SecondPass(LineReader& help, const HelpFacts& facts,
   // What the facts say of the file holds only for the bytes they were
   // learnt from: a file changed between the passes, or during this one,
   // has given a page of other bytes, and the run says so.
-  ReadToEnd(help);
+  ReadToEnd(help, facts.size);
   if (help.bytesRead != facts.size || HashValue(help.hash) != facts.hash) {
     FailRunOwnCode(kErrorChanged, "ReadLine", help.name);
   }

@@ -229,7 +229,7 @@ bool AtEnd(LineReader& reader) {
   return c < 0 || (reader.subEndsText && c == kEndOfFile);
 }
 
-void ReadToEnd(LineReader& reader) {
+void ReadToEnd(LineReader& reader, std::int64_t limit) {
   RequireOpen(reader, "ReadLine");
   reader.position = reader.end = reader.firstEndOfFile = 0;
   reader.fedUpTo = 0;
@@ -242,6 +242,7 @@ void ReadToEnd(LineReader& reader) {
     if (count == 0) break;
     reader.bytesRead += count;
     FeedHash(reader.hash, reader.buffer, count);
+    if (reader.bytesRead > limit) break;
   }
   reader.endOfData = true;
 }

@@ -109,9 +109,10 @@ void Reopen(LineReader& reader);
 // No line is left: the bytes are at the text's end.
 bool AtEnd(LineReader& reader);
 // Reads what the source still holds, past the text's end, so that
-// bytesRead and hash are those of every byte the source has; nothing more
-// can be read as lines.
-void ReadToEnd(LineReader& reader);
+// bytesRead and hash are those of every byte the source has, or stops once
+// more than limit bytes have been read (a source without end); nothing
+// more can be read as lines.
+void ReadToEnd(LineReader& reader, std::int64_t limit);
 // From now on every byte of the file up to its first SUB, those already in
 // the buffer included, goes through check, the skipped rests of long lines
 // too. A null check ends the watching.
