@@ -45,19 +45,93 @@ bool LearnLanguage(HelpFacts& facts, std::string_view line) {
   return true;
 }
 
-// The same for each line of a stretch, up to the header's end.
-bool LearnLanguages(HelpFacts& facts, std::string_view lines) {
-  size_t at = 0;
-  while (at < lines.size()) {
-    size_t end = lines.find('\n', at);
-    if (end == std::string_view::npos) end = lines.size();
-    std::string_view line = lines.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (KindOfLine(line) == LineKind::kTopic && EndsHeader(line)) return false;
-    if (LearnLanguage(facts, line)) return true;
-    at = end + 1;
+// The value of a header line that names the tab size: a decimal number of
+// at most 16 right after its first "=", then blanks at most; any other
+// text gives the default.
+int TabSizeOf(std::string_view line) {
+  const size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return kDefaultTabSize;
+  size_t at = equals + 1;
+  int value = 0;
+  const size_t digits = at;
+  for (; at < line.size() && line[at] >= '0' && line[at] <= '9'; ++at) {
+    value = value * 10 + (line[at] - '0');
+    if (value > 16) return kDefaultTabSize;
   }
-  return false;
+  if (at == digits || TrimBlanks(line.substr(at)).size() != 0) {
+    return kDefaultTabSize;
+  }
+  return value;
+}
+
+// What the header learns as it is read: the line that named the marker
+// last, and where the line after it begins (the text's final SUB may end
+// the text inside it).
+struct HeaderLines {
+  bool languageSeen = false;
+  bool pluginContentsSeen = false;
+  std::string markerLine;
+  std::int64_t markerLineNext = 0;
+};
+
+// A line of the header section, or the topic line that ends it; next is
+// where the line after it begins.
+void LearnHeaderLine(HelpFacts& facts, HeaderLines& lines,
+                     std::string_view line, std::int64_t next) {
+  if (!lines.languageSeen) lines.languageSeen = LearnLanguage(facts, line);
+  constexpr std::string_view kPluginContents = ".PluginContents=";
+  if (!lines.pluginContentsSeen &&
+      line.substr(0, kPluginContents.size()) == kPluginContents) {
+    lines.pluginContentsSeen = true;
+    facts.header.pluginContents =
+        TrimBlanks(line.substr(kPluginContents.size()));
+  }
+  HeaderOptions& options = facts.header;
+  if (IsOptionLine(line)) {
+    options.markerSet = true;
+    options.marker = MarkerOfOptionLine(line);
+    lines.markerLine.assign(line);
+    lines.markerLineNext = next;
+  }
+  if (line.find("TabSize") != std::string_view::npos) {
+    options.tabSize = TabSizeOf(line);
+  }
+  if (line.find("CtrlStartPosChar") != std::string_view::npos) {
+    const size_t equals = line.find('=');
+    options.startPosition =
+        equals == std::string_view::npos
+            ? std::string()
+            : std::string(TrimBlanks(line.substr(equals + 1)));
+  }
+}
+
+// The same for each line of a stretch of whole lines that begins at at, up
+// to and with the line that ends the header.
+void LearnHeaderLines(HelpFacts& facts, HeaderLines& header,
+                      std::string_view lines, std::int64_t at) {
+  size_t from = 0;
+  while (from < lines.size()) {
+    size_t end = lines.find('\n', from);
+    if (end == std::string_view::npos) end = lines.size();
+    std::string_view line = lines.substr(from, end - from);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::int64_t next =
+        at + static_cast<std::int64_t>(end < lines.size() ? end + 1 : end);
+    LearnHeaderLine(facts, header, line, next);
+    if (KindOfLine(line) == LineKind::kTopic && EndsHeader(line)) return;
+    from = end + 1;
+  }
+}
+
+// The marker's line, when the text's final SUB ends the text inside it,
+// names what the second pass reads of it.
+void FinishHeader(HelpFacts& facts, HeaderLines& header) {
+  if (!facts.header.markerSet || facts.textLength >= header.markerLineNext) {
+    return;
+  }
+  std::string& line = header.markerLine;
+  while (!line.empty() && line.back() == kEndOfFile) line.pop_back();
+  facts.header.marker = MarkerOfOptionLine(line);
 }
 
 }  // namespace
@@ -71,7 +145,7 @@ HelpFacts ScanHelp(LineReader& help) {
   // A line of a file known to be UTF-8 is cut after a whole character.
   help.wholeCharacters = startsMarked;
   bool inHeader = true;
-  bool languageSeen = false;
+  HeaderLines header;
   // Where the line after the marker's option line begins, and whether the
   // marker stood in that line's last run of SUBs: a final SUB there ends
   // the text before the marker, and the line names none.
@@ -84,9 +158,8 @@ HelpFacts ScanHelp(LineReader& help) {
   while (facts.colorMarker == '\0' && !AtEnd(help)) {
     const HelpLine line = ReadHelpLine(help);
     const std::int64_t next = help.bufferStart + help.position;
+    if (inHeader) LearnHeaderLine(facts, header, line.text, next);
     LearnTopicLine(facts.topics, &inHeader, line.text, next, ++number);
-    if (inHeader && !languageSeen)
-      languageSeen = LearnLanguage(facts, line.text);
     if (IsOptionLine(line.text)) {
       facts.colorMarker = MarkerOfOptionLine(line.text);
       if (facts.colorMarker != '\0') {
@@ -105,15 +178,14 @@ HelpFacts ScanHelp(LineReader& help) {
     const std::int64_t at = help.bufferStart + help.position;
     std::string_view lines = ReadWholeLines(help);
     if (!lines.empty()) {
-      if (inHeader && !languageSeen)
-        languageSeen = LearnLanguages(facts, lines);
+      if (inHeader) LearnHeaderLines(facts, header, lines, at);
       LearnTopicLines(facts.topics, &inHeader, lines, at, number + 1);
       number += static_cast<long>(std::count(lines.begin(), lines.end(), '\n'));
     } else {
       lines = ReadHelpLine(help).text;
-      if (inHeader && !languageSeen) languageSeen = LearnLanguage(facts, lines);
-      LearnTopicLine(facts.topics, &inHeader, lines,
-                     help.bufferStart + help.position, ++number);
+      const std::int64_t next = help.bufferStart + help.position;
+      if (inHeader) LearnHeaderLine(facts, header, lines, next);
+      LearnTopicLine(facts.topics, &inHeader, lines, next, ++number);
     }
     FlagPairs(facts, lines);
   }
@@ -131,6 +203,7 @@ HelpFacts ScanHelp(LineReader& help) {
     facts.encoding = TextEncoding::kUtf8;
   }
   facts.topics.encoding = facts.encoding;
+  FinishHeader(facts, header);
   FinishTopicNames(facts.topics, facts.textLength);
   return facts;
 }

@@ -242,3 +242,53 @@ TEST(ScanHelpTest, LearnsEachTopicsLineAndTitle) {
 }
 
 }  // namespace
+
+namespace {
+
+// The header's option lines, up to and with the topic line that ends the
+// header, the last of each kind winning; none of the text after it.
+TEST(ScanHelpTest, LearnsTheHeadersOptions) {
+  const std::string far = std::string(70000, 'x') + "\r\n";
+  struct Case {
+    std::string help;
+    bool markerSet;
+    char marker;
+    int tabSize;
+    std::string startPosition;
+    std::string pluginContents;
+  };
+  const std::vector<Case> cases = {
+      {"@T\r\n", false, '\0', 8, "", ""},
+      {".Options CtrlColorChar=\\\r\n.Options CtrlColorChar=%\r\n@T\r\n"
+       ".Options CtrlColorChar=!\r\n",
+       true, '%', 8, "", ""},
+      // The line that ends the header counts; an option line that names no
+      // marker sets none.
+      {".Options CtrlColorChar=\\\r\n@T CtrlColorChar=#\r\n", true, '#', 8, "",
+       ""},
+      {".Options CtrlColorChar=\r\n@T\r\n", true, '\0', 8, "", ""},
+      {".Options TabSize=4\r\n.Options CtrlStartPosChar=^<wrap> \r\n"
+       ".PluginContents=My plugin \r\n.PluginContents=Second\r\n@T\r\n",
+       false, '\0', 4, "^<wrap>", "My plugin"},
+      {".Options TabSize=17\r\n@T\r\n", false, '\0', 8, "", ""},
+      // Past the first buffer, in whole stretches of lines.
+      {far + ".Options TabSize=2\r\n.Options CtrlColorChar=~\r\n@T\r\n"
+             ".Options TabSize=3\r\n",
+       true, '~', 2, "", ""},
+      // The text's final SUB ends the marker's line before its marker.
+      {".Options CtrlColorChar=\x1A\x1A", true, '\0', 8, "", ""},
+      {".Options CtrlColorChar=\x1A\x1A x", true, '\x1A', 8, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.help.substr(c.help.size() > 200 ? 70002 : 0, 80));
+    HelpText help(c.help);
+    const HeaderOptions header = ScanHelp(help.file()).header;
+    EXPECT_EQ(header.markerSet, c.markerSet);
+    EXPECT_EQ(header.marker, c.marker);
+    EXPECT_EQ(header.tabSize, c.tabSize);
+    EXPECT_EQ(header.startPosition, c.startPosition);
+    EXPECT_EQ(header.pluginContents, c.pluginContents);
+  }
+}
+
+}  // namespace

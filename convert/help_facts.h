@@ -9,6 +9,25 @@
 #include "convert/topic_names.h"
 #include "text/byte_stream.h"
 
+// The tab stops when the header names none.
+constexpr int kDefaultTabSize = 8;
+
+// What the option lines of the header section (up to and with the line
+// that ends it) set for the text after it; the last line of each kind wins.
+struct HeaderOptions {
+  // "CtrlColorChar": the marker; markerSet when such a line was there
+  // (its marker may be NUL: the line names none).
+  bool markerSet = false;
+  char marker = '\0';
+  // "TabSize": the tab stops; a value other than a number up to 16 gives
+  // the default.
+  int tabSize = kDefaultTabSize;
+  // "CtrlStartPosChar": the block-alignment marker, empty for none.
+  std::string startPosition;
+  // ".PluginContents=": the title FAR lists the plugin's help under.
+  std::string pluginContents;
+};
+
 struct HelpFacts {
   // The marker that the first option line of the whole file names; NUL
   // when there is none.
@@ -34,6 +53,7 @@ struct HelpFacts {
   // is the language's own name; both empty when there is none.
   std::string language;
   std::string languageName;
+  HeaderOptions header;
 };
 
 #endif  // VELLOMAR_CONVERT_HELP_FACTS_H_

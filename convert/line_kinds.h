@@ -15,6 +15,11 @@ enum class LineKind {
   kMacro,    // "<!Macro:Area!>": FAR lists the session's macros there
 };
 LineKind KindOfLine(std::string_view line);
+// A text line that begins with "$": among the lines right after a topic
+// line (aliases aside), one of the topic's title lines.
+inline bool IsTitleLine(std::string_view line) {
+  return !line.empty() && line[0] == '$';
+}
 // The line without the spaces and TABs at its end, as FAR reads names.
 std::string_view TrimBlanks(std::string_view line);
 

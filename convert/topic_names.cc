@@ -125,7 +125,7 @@ void LearnTopicLine(TopicNames& names, bool* inHeader, std::string_view line,
   // alias lines after it have been learnt already.
   if (names.titleNext && kind != LineKind::kAlias) {
     names.titleNext = false;
-    if (!line.empty() && line[0] == '$') {
+    if (IsTitleLine(line)) {
       if (names.waiting && KindOfLine(names.waitingLine) == LineKind::kTopic) {
         names.waitingTitle = line.substr(0, kTitleLineCapacity);
         names.waitingTitleEnd = next;

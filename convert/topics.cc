@@ -15,41 +15,6 @@ namespace {
 constexpr std::string_view kRuleCp866 = "\xC4";
 constexpr std::string_view kRuleUtf8 = "\xE2\x94\x80";
 
-// The value of a header line that names the tab size: a decimal number of
-// at most 16 right after its first "=", then blanks at most; any other
-// text gives the default.
-int TabSizeOf(std::string_view line) {
-  const size_t equals = line.find('=');
-  if (equals == std::string_view::npos) return kDefaultTabSize;
-  size_t at = equals + 1;
-  int value = 0;
-  const size_t digits = at;
-  for (; at < line.size() && line[at] >= '0' && line[at] <= '9'; ++at) {
-    value = value * 10 + (line[at] - '0');
-    if (value > 16) return kDefaultTabSize;
-  }
-  if (at == digits || TrimBlanks(line.substr(at)).size() != 0) {
-    return kDefaultTabSize;
-  }
-  return value;
-}
-
-void ReadHeaderOptions(TopicConverter& topics, std::string_view line) {
-  // Every option line of the header section counts, the last one winning
-  // over the marker of the first pass.
-  if (IsOptionLine(line)) SetMarker(topics.rules, MarkerOfOptionLine(line));
-  if (line.find("TabSize") != std::string_view::npos) {
-    topics.tabSize = TabSizeOf(line);
-  }
-  if (line.find("CtrlStartPosChar") != std::string_view::npos) {
-    const size_t equals = line.find('=');
-    topics.startPosition =
-        equals == std::string_view::npos
-            ? std::string()
-            : std::string(TrimBlanks(line.substr(equals + 1)));
-  }
-}
-
 // Each TAB as the spaces up to the next tab stop, columns counted on the
 // line as it stands (markup counts); a UTF-8 character is one column. The
 // line is cut at kHelpLineCapacity.
@@ -90,7 +55,7 @@ PreparedLine PrepareLine(TopicConverter& topics, const HelpLine& help) {
   if (controls && std::memchr(line.data(), '\t', line.size()) != nullptr) {
     line = ExpandTabs(topics, line, topics.prepared);
   }
-  const std::string& marker = topics.startPosition;
+  const std::string_view marker = topics.startPosition;
   if (marker.empty()) return {line, controls};
   const size_t at = line.find(marker);
   if (at == std::string_view::npos) return {line, controls};
@@ -187,7 +152,8 @@ void StartTopic(TopicConverter& topics, long line) {
       // a file changed between the passes may bring a topic of a known
       // name before the one this pass expects.
       const size_t at = static_cast<size_t>(index);
-      finding.number = at < topics.topicLines.size() ? topics.topicLines[at] : 0;
+      finding.number =
+          at < topics.topicLines.size() ? topics.topicLines[at] : 0;
       check->findings.push_back(finding);
     }
     return;
@@ -231,8 +197,14 @@ TopicConverter::TopicConverter(PageRenderer& pageRenderer,
       paragraphs{pageRenderer},
       facts(helpFacts),
       translations(options.translations),
-      rules(RulesWithMarker(helpFacts.colorMarker)),
+      // The header's option lines name the marker of the text after it,
+      // the last one winning over the first pass's marker.
+      rules(RulesWithMarker(helpFacts.header.markerSet
+                                ? helpFacts.header.marker
+                                : helpFacts.colorMarker)),
       utf8(helpFacts.encoding == TextEncoding::kUtf8),
+      tabSize(helpFacts.header.tabSize),
+      startPosition(helpFacts.header.startPosition),
       check(options.check) {
   rules.names = &facts.topics;
   rules.mainHelp = !options.mainHelp.empty();
@@ -254,7 +226,6 @@ void TakeLine(TopicConverter& topics, const HelpLine& help, bool last) {
   const LineKind kind = KindOfLine(line);
   topics.line = help.number;
   if (topics.check != nullptr) CheckLine(*topics.check, help, topics.utf8);
-  if (topics.state == TopicState::kHeader) ReadHeaderOptions(topics, line);
   for (;;) {
     switch (topics.state) {
       case TopicState::kHeader:
@@ -286,7 +257,7 @@ void TakeLine(TopicConverter& topics, const HelpLine& help, bool last) {
         return;
       case TopicState::kTitle:
         if (kind == LineKind::kAlias && !last) return;
-        if (kind == LineKind::kText && !line.empty() && line[0] == '$') {
+        if (kind == LineKind::kText && IsTitleLine(line)) {
           WriteTitleLine(topics, help);
           if (last) {
             EndTitle(topics, true);

@@ -20,9 +20,6 @@
 // after them, in its body; or done.
 enum class TopicState { kHeader, kTopic, kTitle, kBlankSkip, kBody, kClosed };
 
-// The tab stops when the header names none.
-constexpr int kDefaultTabSize = 8;
-
 struct TopicConverter {
   TopicConverter(PageRenderer& renderer, const HelpFacts& helpFacts,
                  const ConvertOptions& options = {});
@@ -39,9 +36,10 @@ struct TopicConverter {
   const bool utf8;  // a character is one column, whatever its bytes
   TopicState state = TopicState::kHeader;
   bool firstTitle = false;
-  // From the header's option lines.
-  int tabSize = kDefaultTabSize;
-  std::string startPosition;  // removed once from each title and body line
+  // From the header's option lines, as the first pass learnt them.
+  const int tabSize;
+  const std::string_view startPosition;  // removed once from each title
+                                         // and body line
   // The current topic's name, for the anchors inside it; the first pass's
   // next topic of a new name, and the next alias to write an anchor.
   std::string topic;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/first_pass.h"
 #include "convert/topics.h"
 #include "html/html_page.h"
 #include "html/page_frame.h"
@@ -14,8 +15,10 @@ namespace {
 const std::string kEmptyTitle = "<span class=\"top1\"></span>\r\n\r\n";
 
 // Runs the topic pass over the help file bytes, starting from the marker the
-// colour scan would have left, and returns what stands between head and
-// foot; the marker the pass leaves goes to *marker.
+// colour scan would have left and the header's options as the first pass
+// learns them (no names: links are resolved against none), and returns
+// what stands between head and foot; the marker the pass uses goes to
+// *marker.
 std::string Body(const std::string& help, char scannedMarker = '\0',
                  char* marker = nullptr) {
   const std::string head = GoldenHead("t");
@@ -24,6 +27,10 @@ std::string Body(const std::string& help, char scannedMarker = '\0',
   PageCapture page;
   HelpFacts facts;
   facts.colorMarker = scannedMarker;
+  {
+    HelpText scanned(help);
+    facts.header = ScanHelp(scanned.file()).header;
+  }
   HtmlPage html(page.file(), TextLine("t"), facts, ConvertOptions());
   html.Head();
   auto topics = std::make_unique<TopicConverter>(html, facts);

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-#include <set>
 #include <algorithm>
 #include <iterator>
+#include <random>
+#include <set>
 #include <string>
 
 namespace {

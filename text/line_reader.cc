@@ -235,8 +235,8 @@ void ReadToEnd(LineReader& reader, std::int64_t limit) {
   reader.fedUpTo = 0;
   for (;;) {
     int count = 0;
-    if (int error = reader.source->Read(reader.buffer, kReadBufferSize,
-                                        &count)) {
+    if (int error =
+            reader.source->Read(reader.buffer, kReadBufferSize, &count)) {
       FailRun(error, "ReadLine", reader.name);
     }
     if (count == 0) break;
