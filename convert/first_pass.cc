@@ -179,8 +179,7 @@ HelpFacts ScanHelp(LineReader& help) {
     std::string_view lines = ReadWholeLines(help);
     if (!lines.empty()) {
       if (inHeader) LearnHeaderLines(facts, header, lines, at);
-      LearnTopicLines(facts.topics, &inHeader, lines, at, number + 1);
-      number += static_cast<long>(std::count(lines.begin(), lines.end(), '\n'));
+      number += LearnTopicLines(facts.topics, &inHeader, lines, at, number + 1);
     } else {
       lines = ReadHelpLine(help).text;
       const std::int64_t next = help.bufferStart + help.position;

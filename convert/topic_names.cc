@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "convert/line_kinds.h"
+#include "text/byte_scan.h"
 #include "text/letter_case.h"
 
 namespace {
@@ -154,8 +155,9 @@ void LearnTopicLine(TopicNames& names, bool* inHeader, std::string_view line,
   }
 }
 
-void LearnTopicLines(TopicNames& names, bool* inHeader, std::string_view lines,
+long LearnTopicLines(TopicNames& names, bool* inHeader, std::string_view lines,
                      std::int64_t at, long number) {
+  const long first = number;
   // Only a line that begins with "@" can be learnt, and "@" is rare: each
   // one is looked at, rather than each line.
   const char* const start = lines.data();
@@ -169,7 +171,7 @@ void LearnTopicLines(TopicNames& names, bool* inHeader, std::string_view lines,
   // counted from the last one numbered.
   const char* counted = start;
   auto numberOf = [&](const char* lineStart) {
-    number += static_cast<long>(std::count(counted, lineStart, '\n'));
+    number += CountByte(counted, lineStart - counted, '\n', BestScanWidth());
     counted = lineStart;
     return number;
   };
@@ -187,7 +189,7 @@ void LearnTopicLines(TopicNames& names, bool* inHeader, std::string_view lines,
   for (const char* p = start; p < end;) {
     p = static_cast<const char*>(
         std::memchr(p, '@', static_cast<size_t>(end - p)));
-    if (p == nullptr) return;
+    if (p == nullptr) return numberOf(end) - first;
     if (p != start && p[-1] != '\n') {
       ++p;
       continue;
@@ -202,6 +204,7 @@ void LearnTopicLines(TopicNames& names, bool* inHeader, std::string_view lines,
     p = lineEnd;
     if (p < end) learnNext(p + 1);
   }
+  return numberOf(end) - first;
 }
 
 void FinishTopicNames(TopicNames& names, std::int64_t textLength) {

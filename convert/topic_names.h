@@ -102,8 +102,9 @@ inline bool EndsHeader(std::string_view topicLine) {
 void LearnTopicLine(TopicNames& names, bool* inHeader, std::string_view line,
                     std::int64_t next, long number);
 // The same for each line of a stretch of whole lines, each ended by LF,
-// that begins at at with the line of that number.
-void LearnTopicLines(TopicNames& names, bool* inHeader, std::string_view lines,
+// that begins at at with the line of that number; returns how many lines
+// the stretch holds.
+long LearnTopicLines(TopicNames& names, bool* inHeader, std::string_view lines,
                      std::int64_t at, long number);
 // Once every line is learnt, with the length of the file's text (the bytes
 // before its final SUB), which a last line may pass.

@@ -9,14 +9,13 @@ inline std::uint64_t RotateLeft(std::uint64_t value, int bits) {
 }
 
 inline std::uint64_t Mix(std::uint64_t lane, std::uint64_t word) {
-  return RotateLeft(lane ^ (word * 0xC2B2AE3D27D4EB4Fu), 31) *
-         0x9E3779B185EBCA87u;
+  return RotateLeft((lane ^ word) * 0x9E3779B185EBCA87u, 29);
 }
 
 // A whole block, each lane taking its word. The words are read in the
 // machine's byte order: the values are compared within one run only.
 inline void MixBlock(ByteHash& hash, const char* block) {
-  for (int lane = 0; lane < 4; ++lane) {
+  for (int lane = 0; lane < kHashLanes; ++lane) {
     std::uint64_t word;
     std::memcpy(&word, block + 8 * lane, 8);
     hash.lanes[lane] = Mix(hash.lanes[lane], word);

@@ -7,13 +7,17 @@
 
 #include <cstdint>
 
-// Four lanes of eight bytes each take a block of 32, so that the mixing of
-// one lane waits on no other: the hash keeps pace with the reading.
-constexpr int kHashBlock = 32;
+// Eight lanes of eight bytes each take a block of 64, one multiplication a
+// word, so that the mixing of one lane waits on no other: the hash keeps
+// pace with the reading.
+constexpr int kHashLanes = 8;
+constexpr int kHashBlock = 8 * kHashLanes;
 
 struct ByteHash {
-  std::uint64_t lanes[4] = {0x9E3779B97F4A7C15u, 0xBF58476D1CE4E5B9u,
-                            0x94D049BB133111EBu, 0xC2B2AE3D27D4EB4Fu};
+  std::uint64_t lanes[kHashLanes] = {0x9E3779B97F4A7C15u, 0xBF58476D1CE4E5B9u,
+                                     0x94D049BB133111EBu, 0xC2B2AE3D27D4EB4Fu,
+                                     0x165667B19E3779F9u, 0x27D4EB2F165667C5u,
+                                     0x85EBCA77C2B2AE63u, 0xFF51AFD7ED558CCDu};
   // The bytes of a block not yet whole.
   char pending[kHashBlock] = {};
   int pendingBytes = 0;

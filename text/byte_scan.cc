@@ -278,6 +278,30 @@ __attribute__((target("sse2"))) int FindLoneCarriageReturnSse2(
   return i + FindLoneCarriageReturnPlain(bytes + i, length - i);
 }
 
+// Sixteen bytes at a time: each lane counts its matches (a match is -1,
+// subtracted), and the lanes are summed before any can pass 255.
+__attribute__((target("sse2"))) long CountByteSse2(const char* bytes,
+                                                   long length, char c) {
+  const __m128i wanted = _mm_set1_epi8(c);
+  const __m128i zero = _mm_setzero_si128();
+  long count = 0;
+  long i = 0;
+  while (i + 16 <= length) {
+    __m128i lanes = zero;
+    const long blocks = (length - i) / 16 < 255 ? (length - i) / 16 : 255;
+    for (long k = 0; k < blocks; ++k, i += 16) {
+      const __m128i chunk =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(chunk, wanted));
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, zero);
+    count += _mm_cvtsi128_si32(sums) +
+             _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
+  }
+  for (; i < length; ++i) count += bytes[i] == c;
+  return count;
+}
+
 #endif  // VELLOMAR_X86
 
 ScanWidth DetectScanWidth() {
@@ -326,6 +350,16 @@ int FindLoneCarriageReturn(const char* bytes, int length, ScanWidth width) {
 #endif
   (void)width;
   return FindLoneCarriageReturnPlain(bytes, length);
+}
+
+long CountByte(const char* bytes, long length, char c, ScanWidth width) {
+#ifdef VELLOMAR_X86
+  if (width != ScanWidth::kPlain) return CountByteSse2(bytes, length, c);
+#endif
+  (void)width;
+  long count = 0;
+  for (long i = 0; i < length; ++i) count += bytes[i] == c;
+  return count;
 }
 
 void AddToSet(ByteSet& set, char c) {

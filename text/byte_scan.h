@@ -30,6 +30,10 @@ int FindControlByte(const char* bytes, int length, ScanWidth width);
 // or length. bytes[length] is read too: it follows the last CR.
 int FindLoneCarriageReturn(const char* bytes, int length, ScanWidth width);
 
+// How many of bytes[0 .. length) equal c: the lines of a stretch, counted
+// by their LFs.
+long CountByte(const char* bytes, long length, char c, ScanWidth width);
+
 // Up to eight bytes to look for; a set of fewer repeats its first byte.
 constexpr int kByteSetCapacity = 8;
 struct ByteSet {

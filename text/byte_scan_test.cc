@@ -195,3 +195,31 @@ TEST(FindControlByteTest, EveryWidthAgreesWithAPlainSearch) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every width counts alike, over lengths around the block sizes and runs
+// of matches long enough to fill a lane's count.
+TEST(CountByteTest, EveryWidthCountsAlike) {
+  std::mt19937 random(10);
+  for (long length : {0L, 1L, 15L, 16L, 17L, 4079L, 4080L, 4081L, 70000L}) {
+    for (int density : {0, 1, 50, 100}) {
+      std::string bytes(static_cast<size_t>(length), 'x');
+      long expected = 0;
+      for (char& c : bytes) {
+        if (static_cast<int>(random() % 100) < density) {
+          c = '\n';
+          ++expected;
+        }
+      }
+      for (ScanWidth width :
+           {ScanWidth::kPlain, ScanWidth::kSse2, ScanWidth::kAvx2}) {
+        if (!CanScan(width)) continue;
+        EXPECT_EQ(CountByte(bytes.data(), length, '\n', width), expected)
+            << length << " " << density;
+      }
+    }
+  }
+}
+
+}  // namespace
