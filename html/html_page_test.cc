@@ -340,7 +340,8 @@ TEST(ConvertHelpTextTest, TheCheckFindsWhatGoesWrong) {
   for (const Finding& f : check.findings) {
     found.push_back(std::to_string(f.line) + " " +
                     std::to_string(static_cast<int>(f.kind)) + " " + f.first +
-                    "|" + f.second + "|" + std::to_string(f.number));
+                    "|" + std::string(f.second) + "|" +
+                    std::to_string(f.number));
   }
   const auto kind = [](FindingKind k) {
     return " " + std::to_string(static_cast<int>(k)) + " ";
@@ -407,8 +408,8 @@ class FakeSite final : public OtherFiles, public Translations {
   void LinksFor(std::string_view topic,
                 std::vector<LanguageLink>* links) override {
     if (topic == "Contents") {
-      links->push_back({"English", "HelpEng.htm"});
-      links->push_back({"\xD0\xA0\xD1\x83\xD1\x81", "HelpR<us.htm"});
+      links->push_back({"English", "HelpEng.htm", ""});
+      links->push_back({"\xD0\xA0\xD1\x83\xD1\x81", "HelpR<us.htm", ""});
     }
   }
   std::vector<std::string> asked;
