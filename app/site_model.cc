@@ -223,9 +223,26 @@ bool NameInEncoding(std::string_view name, TextEncoding from, TextEncoding to,
 }
 
 std::string AnchorText(std::string_view name, TextEncoding encoding) {
-  // As a site's page writes its anchors.
+  // As a site's page writes its anchors: its sink makes each control byte
+  // but TAB, LF and CR the UTF-8 of its glyph.
+  std::string escaped;
+  AppendEscaped(escaped, TextToUtf8(name, encoding), kHelpRawEscapes);
   std::string text;
-  AppendEscaped(text, TextToUtf8(name, encoding), kHelpRawEscapes);
+  for (char c : escaped) {
+    const unsigned glyph = ControlGlyphOf866(static_cast<unsigned char>(c));
+    if (glyph == 0) {
+      text += c;
+      continue;
+    }
+    // Every glyph is beyond ASCII and below U+0800 or U+10000.
+    if (glyph < 0x800) {
+      text += static_cast<char>(0xC0 | (glyph >> 6));
+    } else {
+      text += static_cast<char>(0xE0 | (glyph >> 12));
+      text += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
+    }
+    text += static_cast<char>(0x80 | (glyph & 0x3F));
+  }
   return text;
 }
 
