@@ -1,6 +1,7 @@
 #include "app/finding_text.h"
 
 #include "text/console_text.h"
+#include "text/cp866.h"
 
 namespace {
 
@@ -73,6 +74,70 @@ bool IsAscii(std::string_view text) {
   return true;
 }
 
+// A code point below U+10000 as UTF-8; returns its length.
+int EncodeUtf8(unsigned code, char* out) {
+  if (code < 0x80) {
+    out[0] = static_cast<char>(code);
+    return 1;
+  }
+  if (code < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (code >> 6));
+    out[1] = static_cast<char>(0x80 | (code & 0x3F));
+    return 2;
+  }
+  out[0] = static_cast<char>(0xE0 | (code >> 12));
+  out[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+  out[2] = static_cast<char>(0x80 | (code & 0x3F));
+  return 3;
+}
+
+bool IsControl(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b < 0x20 || b == 0x7F;
+}
+
+// The glyph a console shows for a control byte: code page 866's, as FAR
+// shows it, and for TAB, LF and CR, which have none on a page (they stay
+// what they are there), those of the same table: "○", "◙", "♪". 0 for NUL.
+unsigned ConsoleGlyphOf(unsigned char byte) {
+  switch (byte) {
+    case '\t': return 0x25CB;
+    case '\n': return 0x25D9;
+    case '\r': return 0x266A;
+    default: return ControlGlyphOf866(byte);
+  }
+}
+
+// Text in the line's encoding (code page 866, or UTF-8 written as it is)
+// with each control byte shown rather than sent, so that a help file's
+// escape sequence never reaches a terminal: where the console shows
+// characters, as its glyph's character in a write of its own; elsewhere,
+// and for NUL, as "^A" ... "^_", "^?" for 7F, "^@" for NUL.
+void AddShown(OutputLine& line, std::string_view text) {
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!IsControl(text[i])) continue;
+    line.text.append(text.substr(start, i - start));
+    start = i + 1;
+    const auto b = static_cast<unsigned char>(text[i]);
+    const unsigned glyph = ConsoleGlyphOf(b);
+    if (line.showsCharacters && glyph != 0) {
+      char utf8[4];
+      const size_t size = static_cast<size_t>(EncodeUtf8(glyph, utf8));
+      Write(line.out, line.text);
+      line.text.clear();
+      const TextEncoding was = line.encoding;
+      SetTextEncoding(line.out, TextEncoding::kUtf8);
+      Write(line.out, std::string_view(utf8, size));
+      SetTextEncoding(line.out, was);
+      continue;
+    }
+    line.text += '^';
+    line.text += static_cast<char>(b == 0x7F ? '?' : b + 0x40);
+  }
+  line.text.append(text.substr(start));
+}
+
 }  // namespace
 
 void Add(OutputLine& line, std::string_view text) {
@@ -91,14 +156,18 @@ void AddName(OutputLine& line, std::string_view name, TextEncoding encoding) {
   line.text += '"';
   std::string cp866;
   if (encoding == TextEncoding::kCp866 || IsAscii(name)) {
-    line.text += name;
+    AddShown(line, name);
   } else if (ConvertsExactlyToCp866(name, &cp866)) {
-    line.text += cp866;
+    AddShown(line, cp866);
   } else if (line.showsCharacters) {
     Write(line.out, line.text);
     line.text.clear();
     SetTextEncoding(line.out, TextEncoding::kUtf8);
-    Write(line.out, name);
+    line.encoding = TextEncoding::kUtf8;
+    AddShown(line, name);
+    Write(line.out, line.text);
+    line.text.clear();
+    line.encoding = TextEncoding::kCp866;
     SetTextEncoding(line.out, TextEncoding::kCp866);
   } else {
     cp866.resize(name.size() + 1);
@@ -106,9 +175,13 @@ void AddName(OutputLine& line, std::string_view name, TextEncoding encoding) {
     int length = Utf8ToCp866(decoder, name.data(),
                              static_cast<int>(name.size()), cp866.data());
     length += FinishUtf8ToCp866(decoder, cp866.data() + length);
-    line.text.append(cp866.data(), static_cast<size_t>(length));
+    AddShown(line, std::string_view(cp866.data(), static_cast<size_t>(length)));
   }
   line.text += '"';
+}
+
+void AddShownText(OutputLine& line, std::string_view text) {
+  AddShown(line, text);
 }
 
 void End(OutputLine& line) {
@@ -185,7 +258,7 @@ void AddFindingText(OutputLine& line, const Finding& finding,
 
 void WriteSummary(OutputLine& line, std::string_view helpName, long problems,
                   long notes) {
-  Add(line, helpName);
+  AddShownText(line, helpName);
   Add(line, ": ");
   Add(line, kProblems);
   AddNumber(line, problems);

@@ -28,12 +28,20 @@ struct OutputLine {
   TextWriter& out;
   bool showsCharacters;  // a UTF-8 terminal or stream, or the Windows console
   std::string text;
+  // Of text: code page 866 but while a UTF-8 name goes out as it is.
+  TextEncoding encoding = TextEncoding::kCp866;
 };
 
 void Add(OutputLine& line, std::string_view text);
 void AddNumber(OutputLine& line, long number);
-// A name in double quotes, from text in the given encoding.
+// A name in double quotes, from text in the given encoding. A control
+// byte in it is shown, never sent: as its code page 866 glyph where the
+// console shows characters, elsewhere as "^X" ("^[" for ESC, "^?" for
+// 7F); NUL as "^@" everywhere.
 void AddName(OutputLine& line, std::string_view name, TextEncoding encoding);
+// Text in code page 866 (a help file's name, a language's), its control
+// bytes shown as a name's.
+void AddShownText(OutputLine& line, std::string_view name);
 // Ends the line with CR LF and writes it.
 void End(OutputLine& line);
 

@@ -28,6 +28,13 @@ constexpr std::string_view kNoSuchTopic =
 constexpr std::string_view kUntranslatedEnd =
     " \xAD\xA5 \xAF\xA5\xE0\xA5\xA2\xA5\xA4\xA5\xAD\xA0: \xA5\xF1 \xAD"
     "\xA5\xE2 \xA2 \xE4\xA0\xA9\xAB\xA5 ";
+// A topic that several translations lack: "тема "X" не переведена на
+// языки: Русский, English", each language by its own name, or by its help
+// file's name when it has none.
+// " не переведена на языки: "
+constexpr std::string_view kUntranslatedInto =
+    " \xAD\xA5 \xAF\xA5\xE0\xA5\xA2\xA5\xA4\xA5\xAD\xA0 \xAD\xA0 "
+    "\xEF\xA7\xEB\xAA\xA8: ";
 
 // UTF-8 text of the program's own as code page 866, "?" for what the code
 // page lacks: a language's name.
@@ -37,7 +44,8 @@ void AddUtf8Text(OutputLine& line, std::string_view text) {
   int length = Utf8ToCp866(decoder, text.data(), static_cast<int>(text.size()),
                            cp866.data());
   length += FinishUtf8ToCp866(decoder, cp866.data() + length);
-  line.text.append(cp866.data(), static_cast<size_t>(length));
+  AddShownText(line,
+               std::string_view(cp866.data(), static_cast<size_t>(length)));
 }
 
 void AddSiteFindingText(OutputLine& line, const SiteFinding& finding,
@@ -71,11 +79,24 @@ void AddSiteFindingText(OutputLine& line, const SiteFinding& finding,
     case SiteFindingKind::kUntranslated:
       Add(line, kTopic);
       AddName(line, finding.name, names);
-      Add(line, kUntranslatedEnd);
-      AddName(line, finding.file, TextEncoding::kCp866);
-      Add(line, " (");
-      AddUtf8Text(line, finding.label);
-      Add(line, ")");
+      if (finding.lacking.size() == 1) {
+        Add(line, kUntranslatedEnd);
+        AddName(line, finding.lacking[0].file, TextEncoding::kCp866);
+        Add(line, " (");
+        AddUtf8Text(line, finding.lacking[0].label);
+        Add(line, ")");
+        break;
+      }
+      Add(line, kUntranslatedInto);
+      for (size_t i = 0; i < finding.lacking.size(); ++i) {
+        if (i > 0) Add(line, ", ");
+        const Untranslated& lacking = finding.lacking[i];
+        if (lacking.label.empty()) {
+          AddName(line, lacking.file, TextEncoding::kCp866);
+        } else {
+          AddUtf8Text(line, lacking.label);
+        }
+      }
       break;
   }
 }
@@ -103,7 +124,7 @@ long WriteFindings(Console& console, std::string_view helpName,
     } else {
       ++problems;
     }
-    Add(line, helpName);
+    AddShownText(line, helpName);
     Add(line, ":");
     AddNumber(line, finding.line);
     Add(line, ": ");

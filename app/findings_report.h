@@ -18,22 +18,32 @@ enum class SiteFindingKind {
   kUntranslated,  // a topic that a translation of the file lacks
 };
 
+// A translation that lacks a topic: the help file and its language's own
+// name (UTF-8), both held by the site.
+struct Untranslated {
+  std::string_view file;
+  std::string_view label;
+};
+
+// Every name is held by reference: by the help file's facts, the site's
+// files or the file's table of links, all of which outlive the report.
 struct SiteFinding {
   long line = 0;
   SiteFindingKind kind = SiteFindingKind::kOfFile;
   Finding finding;  // kOfFile
   // kNoFile, kNoTopic: the link's target as the file writes it, ":Topic"
   // or "<path\>Topic"; kUntranslated: the topic.
-  std::string name;
-  // kNoFile: the folder looked in; kNoTopic: the help file reached;
-  // kUntranslated: the help file without the topic. Code page 866.
-  std::string file;
+  std::string_view name;
+  // kNoFile: the folder looked in; kNoTopic: the help file reached. Code
+  // page 866.
+  std::string_view file;
   // kNoTopic: the topic the page sends the link to instead, in the reached
   // file's encoding (empty when that file has no topic at all).
-  std::string sentTo;
+  std::string_view sentTo;
   TextEncoding sentToEncoding = TextEncoding::kCp866;
-  // kUntranslated: the language's own name, UTF-8.
-  std::string label;
+  // kUntranslated: every translation that lacks the topic, in the order
+  // found: one finding for the topic, however many languages lack it.
+  std::vector<Untranslated> lacking;
 };
 
 // Writes the findings of the help file, in the order of their lines, one

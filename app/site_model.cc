@@ -4,6 +4,7 @@
 
 #include "convert/color_codes.h"
 #include "convert/line_kinds.h"
+#include "html/anchor_name.h"
 #include "html/escaping.h"
 #include "html/plain_text.h"
 #include "text/console_text.h"
@@ -70,14 +71,22 @@ std::string SmallLetters(std::string_view text, TextEncoding encoding) {
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
-// The topic's name, and a far2l anchor's when given, as a link's anchor.
+// The topic's anchor on the file's page, as the page writes it.
+std::string TopicAnchorOf(const SiteFile& file, int topic) {
+  std::string storage;
+  return AnchorText(
+      TopicAnchorName(file.facts.topics.topics[static_cast<size_t>(topic)],
+                      topic, &storage),
+      file.facts.encoding);
+}
+
+// The topic's anchor, and a far2l anchor's when given, as a link's anchor.
 std::string AnchorOf(const SiteFile& file, int topic, std::string_view anchor) {
-  const TopicNames& names = file.facts.topics;
-  std::string text = "#" + AnchorText(names.topics[static_cast<size_t>(topic)],
-                                      file.facts.encoding);
+  std::string text = "#" + TopicAnchorOf(file, topic);
   if (!anchor.empty()) {
+    std::string storage;
     text += "??";
-    text += AnchorText(anchor, file.facts.encoding);
+    text += AnchorText(InnerAnchorName(anchor, &storage), file.facts.encoding);
   }
   return text;
 }
@@ -214,9 +223,26 @@ bool NameInEncoding(std::string_view name, TextEncoding from, TextEncoding to,
 }
 
 std::string AnchorText(std::string_view name, TextEncoding encoding) {
-  // As a site's page writes its anchors.
+  // As a site's page writes its anchors: its sink makes each control byte
+  // but TAB, LF and CR the UTF-8 of its glyph.
+  std::string escaped;
+  AppendEscaped(escaped, TextToUtf8(name, encoding), kHelpRawEscapes);
   std::string text;
-  AppendEscaped(text, TextToUtf8(name, encoding), kHelpRawEscapes);
+  for (char c : escaped) {
+    const unsigned glyph = ControlGlyphOf866(static_cast<unsigned char>(c));
+    if (glyph == 0) {
+      text += c;
+      continue;
+    }
+    // Every glyph is beyond ASCII and below U+0800 or U+10000.
+    if (glyph < 0x800) {
+      text += static_cast<char>(0xC0 | (glyph >> 6));
+    } else {
+      text += static_cast<char>(0xE0 | (glyph >> 12));
+      text += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
+    }
+    text += static_cast<char>(0x80 | (glyph & 0x3F));
+  }
   return text;
 }
 
@@ -393,12 +419,23 @@ CrossLink ResolveCrossLink(const Site& site, int from,
   return link;
 }
 
+namespace {
+
+// The file's topic of exactly that name, as a file of the given encoding
+// writes it; -1 for none.
+int TopicNamedIn(const SiteFile& file, std::string_view name,
+                 TextEncoding encoding) {
+  std::string own;
+  if (!NameInEncoding(name, encoding, file.facts.encoding, &own)) return -1;
+  const auto found = file.facts.topics.byName.find(own);
+  return found != file.facts.topics.byName.end() ? found->second.topic : -1;
+}
+
+}  // namespace
+
 bool HasTopicNamed(const SiteFile& file, std::string_view name,
                    TextEncoding encoding) {
-  std::string own;
-  if (!NameInEncoding(name, encoding, file.facts.encoding, &own)) return false;
-  const auto found = file.facts.topics.byName.find(own);
-  return found != file.facts.topics.byName.end() && found->second.topic >= 0;
+  return TopicNamedIn(file, name, encoding) >= 0;
 }
 
 void TranslationLinks(const Site& site, int from, std::string_view topic,
@@ -406,10 +443,18 @@ void TranslationLinks(const Site& site, int from, std::string_view topic,
   const SiteFile& source = site.files[static_cast<size_t>(from)];
   for (int other : source.translations) {
     const SiteFile& file = site.files[static_cast<size_t>(other)];
-    if (!HasTopicNamed(file, topic, source.facts.encoding)) continue;
+    const int found = TopicNamedIn(file, topic, source.facts.encoding);
+    if (found < 0) continue;
     LanguageLink link;
     link.label = file.label;
     link.address = RelativeAddress(PageFolder(source), file.page);
+    // The other page's anchor, where the name is too long for one there or
+    // here (the two encodings may tell the name's length apart).
+    const std::string_view name =
+        file.facts.topics.topics[static_cast<size_t>(found)];
+    if (name.size() > kLongestAnchor || topic.size() > kLongestAnchor) {
+      link.anchor = TopicAnchorOf(file, found);
+    }
     links->push_back(std::move(link));
   }
 }

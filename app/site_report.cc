@@ -44,6 +44,7 @@ std::vector<SiteFinding> FindingsOf(
     const std::unordered_set<std::string>& reached) {
   const SiteFile& file = site.files[index];
   std::vector<SiteFinding> findings;
+  std::string target;
   for (const Finding& finding : result.log.findings) {
     SiteFinding line;
     line.line = finding.line;
@@ -53,16 +54,17 @@ std::vector<SiteFinding> FindingsOf(
     }
     if (finding.kind == FindingKind::kMainHelpLink ||
         finding.kind == FindingKind::kOtherFileLink) {
-      const std::string target = finding.kind == FindingKind::kMainHelpLink
-                                     ? ":" + finding.first
-                                     : finding.first;
+      target.clear();
+      if (finding.kind == FindingKind::kMainHelpLink) target.push_back(':');
+      target.append(finding.first);
       const auto found = result.crossLinks.find(target);
       if (found != result.crossLinks.end()) {
+        // The names are the table's and the site's, not copies.
         const CrossLink& link = found->second;
         if (link.outcome == CrossOutcome::kResolved) continue;
         if (link.outcome == CrossOutcome::kNoFile) {
           line.kind = SiteFindingKind::kNoFile;
-          line.name = target;
+          line.name = found->first;
           line.file = link.folder;
           findings.push_back(std::move(line));
           continue;
@@ -70,7 +72,7 @@ std::vector<SiteFinding> FindingsOf(
         if (link.outcome == CrossOutcome::kNoTopic) {
           const SiteFile& to = site.files[static_cast<size_t>(link.file)];
           line.kind = SiteFindingKind::kNoTopic;
-          line.name = target;
+          line.name = found->first;
           line.file = to.name;
           if (link.topic >= 0) {
             line.sentTo =
@@ -86,20 +88,21 @@ std::vector<SiteFinding> FindingsOf(
     findings.push_back(std::move(line));
   }
   const TopicNames& names = file.facts.topics;
+  // A topic that translations lack: once, naming them all.
   for (size_t k = 0; k < names.topics.size(); ++k) {
     const std::string_view topic = names.topics[k];
+    SiteFinding line;
     for (int other : file.translations) {
       const SiteFile& translation = site.files[static_cast<size_t>(other)];
       if (HasTopicNamed(translation, topic, file.facts.encoding)) continue;
-      SiteFinding line;
-      const std::vector<long>& lines = file.facts.topics.topicLines;
-      line.line = k < lines.size() ? lines[k] : 0;
-      line.kind = SiteFindingKind::kUntranslated;
-      line.name = topic;
-      line.file = translation.name;
-      line.label = translation.label;
-      findings.push_back(std::move(line));
+      line.lacking.push_back({translation.name, translation.label});
     }
+    if (line.lacking.empty()) continue;
+    const std::vector<long>& lines = file.facts.topics.topicLines;
+    line.line = k < lines.size() ? lines[k] : 0;
+    line.kind = SiteFindingKind::kUntranslated;
+    line.name = topic;
+    findings.push_back(std::move(line));
   }
   return findings;
 }

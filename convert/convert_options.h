@@ -29,6 +29,9 @@ class OtherFiles {
 struct LanguageLink {
   std::string label;    // the language's own name, UTF-8 text
   std::string address;  // of the other page, escaped, UTF-8, no anchor
+  // The topic's anchor on the other page when it is not the topic's name
+  // (a name too long for one: "topic-N", N its number there); else empty.
+  std::string anchor;
 };
 class Translations {
  public:

@@ -3,7 +3,9 @@
 #ifndef VELLOMAR_CONVERT_LINK_CHECK_H_
 #define VELLOMAR_CONVERT_LINK_CHECK_H_
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "text/byte_stream.h"
@@ -28,20 +30,30 @@ inline bool IsNote(FindingKind kind) {
          kind == FindingKind::kOtherFileLink;
 }
 
+// Names as the help file writes them, in its encoding. first is text of
+// the finding's line (a target as written) or a topic's name, kept once for
+// the line; second is always a name of the first pass's topics, so it is a
+// view into the facts the conversion was given, which outlive the log: a
+// finding never copies a topic's name, however long, for each link that
+// falls back to it.
 struct Finding {
   long line = 0;
   FindingKind kind = FindingKind::kIncompleteLink;
-  // Names as the help file writes them, in its encoding.
   std::string first;
-  std::string second;
+  std::string_view second;
   long number = 0;
 };
 
 // Filled by a conversion that is given it: every finding, in the order of
 // the lines.
+struct HelpFacts;
 struct CheckLog {
   TextEncoding encoding = TextEncoding::kCp866;  // of the names
   std::vector<Finding> findings;
+  // The facts the findings' names are views into, when the conversion
+  // learnt them itself (ConvertHelpFile); a caller that gave the facts
+  // keeps them.
+  std::shared_ptr<const HelpFacts> facts;
 };
 
 #endif  // VELLOMAR_CONVERT_LINK_CHECK_H_

@@ -154,6 +154,7 @@ void AddResolvedTarget(const LineRules& rules, LineParse& parse,
   }
   const std::string_view topic = names.topics[static_cast<size_t>(link.topic)];
   Run& run = AddLinkStart(parse, LinkKind::kTopic, topic);
+  run.topic = link.topic;
   run.toAnchor = link.toAnchor;
   run.anchor = link.anchor;
   if (link.match == LinkMatch::kMissing) {

@@ -15,10 +15,12 @@ class PageRenderer {
   // Before the first line.
   virtual void Head() = 0;
   // An alias's anchor, before its topic's own: a link from outside
-  // arrives by either name.
-  virtual void AliasAnchor(std::string_view name) = 0;
-  // A topic begins: its anchor, and its title follows.
-  virtual void TopicStart(std::string_view name) = 0;
+  // arrives by either name. alias: its number among the first pass's
+  // aliases.
+  virtual void AliasAnchor(std::string_view name, int alias) = 0;
+  // A topic begins: its anchor, and its title follows. topic: the number
+  // of the first pass's topic of that name (-1 for none).
+  virtual void TopicStart(std::string_view name, int topic) = 0;
   // One of the topic's title lines ("$" and "#" gone); first for the line
   // right after the topic line.
   virtual void TitleLine(const ParsedLine& line, bool first) = 0;
@@ -31,8 +33,9 @@ class PageRenderer {
   virtual void BodyLine(const ParsedLine& line) = 0;
   // A horizontal line of the character given (its bytes).
   virtual void Rule(std::string_view character) = 0;
-  // far2l's anchor inside the topic.
-  virtual void InnerAnchor(std::string_view topic, std::string_view name) = 0;
+  // far2l's anchor inside the topic of that name and number.
+  virtual void InnerAnchor(std::string_view topicName, int topic,
+                           std::string_view name) = 0;
   // The end of a line of text or of a rule, where another line follows.
   virtual void LineEnd() = 0;
   // After the last line.

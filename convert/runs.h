@@ -58,6 +58,9 @@ struct Run {
   RunKind kind = RunKind::kPlain;
   LinkKind link = LinkKind::kOutside;
   bool toAnchor = false;
+  // A link to a topic of the file: the first pass's number of the topic it
+  // reaches; -1 for none.
+  int topic = -1;
   std::string_view text;
   std::string_view anchor;
   RunColor color;

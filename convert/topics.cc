@@ -93,9 +93,10 @@ ParsedLine Parse(TopicConverter& topics, std::string_view text) {
 
 // The title ends, and the empty line after it takes the links to the same
 // topic in the other languages, where there are any.
+// A later topic of the same name gets none: the links stand once per topic.
 void EndTitle(TopicConverter& topics, bool last) {
   topics.languageLinks.clear();
-  if (topics.translations != nullptr && !last) {
+  if (topics.translations != nullptr && !last && topics.firstOfName) {
     topics.translations->LinksFor(topics.topic, &topics.languageLinks);
   }
   topics.renderer.TitleEnd(topics.topic, topics.languageLinks, last);
@@ -140,6 +141,7 @@ void StartTopic(TopicConverter& topics, long line) {
   const int index = TopicNamed(names, topics.topic);
   topics.rules.currentTopic = index;
   const bool first = index >= 0 && index == topics.nextTopic;
+  topics.firstOfName = first;
   CheckLog* check = topics.check;
   if (!first) {
     if (check != nullptr && index >= 0) {
@@ -147,7 +149,7 @@ void StartTopic(TopicConverter& topics, long line) {
       finding.line = line;
       finding.kind = FindingKind::kCaseTwins;
       finding.first = topics.topic;
-      finding.second = topics.topic;
+      finding.second = names.topics[static_cast<size_t>(index)];
       // The first pass's tables are looked up with their bounds checked:
       // a file changed between the passes may bring a topic of a known
       // name before the one this pass expects.
@@ -165,7 +167,9 @@ void StartTopic(TopicConverter& topics, long line) {
     const TopicNames::Alias& alias =
         names.aliases[static_cast<size_t>(aliases[topics.nextAlias])];
     if (alias.topic > index) break;
-    if (alias.topic == index) topics.renderer.AliasAnchor(alias.name);
+    if (alias.topic == index) {
+      topics.renderer.AliasAnchor(alias.name, aliases[topics.nextAlias]);
+    }
     ++topics.nextAlias;
   }
 }
@@ -247,7 +251,7 @@ void TakeLine(TopicConverter& topics, const HelpLine& help, bool last) {
         topics.lineState.colorInForce = false;
         topics.topic = TrimBlanks(line.substr(1));
         StartTopic(topics, help.number);
-        renderer.TopicStart(topics.topic);
+        renderer.TopicStart(topics.topic, topics.rules.currentTopic);
         topics.firstTitle = true;
         topics.state = TopicState::kTitle;
         if (last) {
@@ -292,7 +296,8 @@ void TakeLine(TopicConverter& topics, const HelpLine& help, bool last) {
             break;
           case LineKind::kAnchor:
             EndParagraph(topics.paragraphs);
-            renderer.InnerAnchor(topics.topic, TrimBlanks(line.substr(3)));
+            renderer.InnerAnchor(topics.topic, topics.rules.currentTopic,
+                                 TrimBlanks(line.substr(3)));
             break;
           case LineKind::kDropped:
           case LineKind::kAlias:

@@ -45,6 +45,7 @@ struct TopicConverter {
   std::string topic;
   int nextTopic = 0;
   size_t nextAlias = 0;
+  bool firstOfName = false;  // the current topic is the first of its name
   // The link check, when one is made: the line being read, the topics that
   // a link reaches, and the line of each topic of a new name.
   CheckLog* check = nullptr;

@@ -65,8 +65,10 @@ constexpr Escapes MakeEscapes(bool ampersand, bool glyphs, bool dropNul) {
 // sink shows them as their glyphs' characters (a page made UTF-8).
 inline constexpr Escapes kHelpEscapes = MakeEscapes(false, true, true);
 inline constexpr Escapes kHelpRawEscapes = MakeEscapes(false, false, true);
-// Text from outside the help file: a title, a name in the index.
-inline constexpr Escapes kOutsideEscapes = MakeEscapes(true, false, false);
+// Text from outside the help file: a title, a name in the index. Its
+// control bytes are glyph references and NUL is dropped, as on the pages,
+// so none reaches a page or the index as it is.
+inline constexpr Escapes kOutsideEscapes = MakeEscapes(true, true, true);
 // An address from the command line, written into a help file's page.
 inline constexpr Escapes kAddressEscapes = MakeEscapes(true, true, true);
 

@@ -33,12 +33,12 @@ TEST(WriteEscapedTest, Table) {
       // Control bytes stand for their code page 866 glyphs, NUL for
       // nothing, TAB for itself.
       {std::string("\0<\x80\xFF", 4), "&lt;\x80\xFF", "&lt;\x80\xFF",
-       std::string("\0&lt;\x80\xFF", 7), "&lt;\x80\xFF"},
+       "&lt;\x80\xFF", "&lt;\x80\xFF"},
       {"\x01\t\x1A\x7F\x1F", "&#9786;\t&#8594;&#8962;&#9660;",
-       "\x01\t\x1A\x7F\x1F", "\x01\t\x1A\x7F\x1F",
+       "\x01\t\x1A\x7F\x1F", "&#9786;\t&#8594;&#8962;&#9660;",
        "&#9786;\t&#8594;&#8962;&#9660;"},
       {"\x18\x19\x1A\x1B", "&#8593;&#8595;&#8594;&#8592;", "\x18\x19\x1A\x1B",
-       "\x18\x19\x1A\x1B", "&#8593;&#8595;&#8594;&#8592;"},
+       "&#8593;&#8595;&#8594;&#8592;", "&#8593;&#8595;&#8594;&#8592;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -105,7 +105,8 @@ TEST(EscapesTest, OnlyTheseBytesAreWrittenOtherwise) {
         (byte < 32 && byte != 9 && byte != 10 && byte != 13) || byte == 127;
     EXPECT_EQ(IsEscaped(kHelpEscapes, c), markup || control) << byte;
     EXPECT_EQ(IsEscaped(kHelpRawEscapes, c), markup || byte == 0) << byte;
-    EXPECT_EQ(IsEscaped(kOutsideEscapes, c), markup || c == '&') << byte;
+    EXPECT_EQ(IsEscaped(kOutsideEscapes, c), markup || control || c == '&')
+        << byte;
     EXPECT_EQ(IsEscaped(kAddressEscapes, c), markup || control || c == '&')
         << byte;
   }

@@ -3,6 +3,7 @@
 #include "convert/color_codes.h"
 #include "convert/convert.h"
 #include "convert/first_pass.h"
+#include "html/anchor_name.h"
 #include "html/page_frame.h"
 #include "text/cp866.h"
 
@@ -77,6 +78,19 @@ void WriteColorStart(TextWriter& out, const RunColor& color) {
 
 namespace {
 
+// The anchor of a topic and of a far2l anchor inside it, "Topic??name",
+// each part short when its name is too long for an anchor.
+void WriteTopicAnchor(TextWriter& out, std::string_view name, int topic,
+                      const Escapes& escapes) {
+  std::string storage;
+  WriteEscaped(out, TopicAnchorName(name, topic, &storage), escapes);
+}
+void WriteInnerAnchor(TextWriter& out, std::string_view name,
+                      const Escapes& escapes) {
+  std::string storage;
+  WriteEscaped(out, InnerAnchorName(name, &storage), escapes);
+}
+
 void WriteLinkStart(TextWriter& out, const Run& run, const LineHtml& how) {
   switch (run.link) {
     case LinkKind::kOutside: Write(out, kLinkStart); return;
@@ -87,10 +101,15 @@ void WriteLinkStart(TextWriter& out, const Run& run, const LineHtml& how) {
     case LinkKind::kTopic:
       Write(out, kLinkStart);
       Write(out, '#');
-      WriteEscaped(out, run.text, *how.escapes);
+      // A file of no topic: the target as written, which the line holds.
+      if (run.topic < 0) {
+        WriteEscaped(out, run.text, *how.escapes);
+      } else {
+        WriteTopicAnchor(out, run.text, run.topic, *how.escapes);
+      }
       if (run.toAnchor) {
         Write(out, "??");
-        WriteEscaped(out, run.anchor, *how.escapes);
+        WriteInnerAnchor(out, run.anchor, *how.escapes);
       }
       return;
     case LinkKind::kAddress:
@@ -192,16 +211,18 @@ void HtmlPage::Head() {
   out_ = converted_.get();
 }
 
-void HtmlPage::AliasAnchor(std::string_view name) {
+void HtmlPage::AliasAnchor(std::string_view name, int alias) {
   Write(*out_, "<a name=\"");
-  WriteEscaped(*out_, name, *how_.escapes);
+  std::string storage;
+  WriteEscaped(*out_, AliasAnchorName(name, alias, &storage), *how_.escapes);
   Write(*out_, "\"></a>");
 }
 
-void HtmlPage::TopicStart(std::string_view name) {
+void HtmlPage::TopicStart(std::string_view name, int topic) {
+  topic_ = topic;
   // The anchor is never closed: the title's span follows it.
   Write(*out_, "<a name=\"");
-  WriteEscaped(*out_, name, *how_.escapes);
+  WriteTopicAnchor(*out_, name, topic, *how_.escapes);
   Write(*out_, "\"><span class=\"top1\">");
 }
 
@@ -222,7 +243,11 @@ void HtmlPage::TitleEnd(std::string_view topic,
     Write(*out_, kLinkStart);
     WriteUtf8Address(*out_, translations[i].address, how_.viaCp866);
     Write(*out_, '#');
-    WriteEscaped(*out_, topic, *how_.escapes);
+    if (translations[i].anchor.empty()) {
+      WriteTopicAnchor(*out_, topic, topic_, *how_.escapes);
+    } else {
+      WriteUtf8Address(*out_, translations[i].anchor, how_.viaCp866);
+    }
     Write(*out_, "\">");
     WriteUtf8Text(*out_, translations[i].label, how_.viaCp866);
     Write(*out_, "</a>");
@@ -243,11 +268,12 @@ void HtmlPage::Rule(std::string_view character) {
   }
 }
 
-void HtmlPage::InnerAnchor(std::string_view topic, std::string_view name) {
+void HtmlPage::InnerAnchor(std::string_view topicName, int topic,
+                           std::string_view name) {
   Write(*out_, "<a name=\"");
-  WriteEscaped(*out_, topic, *how_.escapes);
+  WriteTopicAnchor(*out_, topicName, topic, *how_.escapes);
   Write(*out_, "??");
-  WriteEscaped(*out_, name, *how_.escapes);
+  WriteInnerAnchor(*out_, name, *how_.escapes);
   Write(*out_, "\"></a>");
 }
 
@@ -274,9 +300,13 @@ void HtmlPage::Line(const ParsedLine& line) {
 PageCounts ConvertHelpFile(LineReader& help, TextWriter& page,
                            const TextLine& title, ByteSink* warnings,
                            const ConvertOptions& options) {
-  const HelpFacts facts = ScanHelp(help);
+  auto facts = std::make_shared<const HelpFacts>(ScanHelp(help));
   Reopen(help);
-  return WritePage(help, page, title, facts, warnings, options);
+  const PageCounts counts =
+      WritePage(help, page, title, *facts, warnings, options);
+  // The findings name topics by views into the facts.
+  if (options.check != nullptr) options.check->facts = std::move(facts);
+  return counts;
 }
 
 PageCounts WritePage(LineReader& help, TextWriter& page, const TextLine& title,

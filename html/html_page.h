@@ -55,15 +55,16 @@ class HtmlPage final : public PageRenderer {
   HtmlPage& operator=(const HtmlPage&) = delete;
 
   void Head() override;
-  void AliasAnchor(std::string_view name) override;
-  void TopicStart(std::string_view name) override;
+  void AliasAnchor(std::string_view name, int alias) override;
+  void TopicStart(std::string_view name, int topic) override;
   void TitleLine(const ParsedLine& line, bool first) override;
   void TitleEnd(std::string_view topic,
                 const std::vector<LanguageLink>& translations,
                 bool last) override;
   void BodyLine(const ParsedLine& line) override;
   void Rule(std::string_view character) override;
-  void InnerAnchor(std::string_view topic, std::string_view name) override;
+  void InnerAnchor(std::string_view topicName, int topic,
+                   std::string_view name) override;
   void LineEnd() override;
   void Foot() override;
 
@@ -88,6 +89,8 @@ class HtmlPage final : public PageRenderer {
   TextWriter* out_;
   LineHtml how_;
   PageCounts counts_;
+  // The current topic's name and number, for its language links.
+  int topic_ = -1;
 };
 
 // Both passes: help is open before its first byte and page for writing;

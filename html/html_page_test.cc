@@ -320,6 +320,45 @@ TEST(ConvertHelpTextTest, AliasesHaveAnchors) {
             "<span class=\"top1\"></span>\r\n\r\n");
 }
 
+// A name over 255 bytes is too long for an anchor: the topic, an alias, a
+// far2l anchor and every link to them go by a short name of their own; one
+// of 255 bytes keeps its own.
+TEST(ConvertHelpTextTest, NamesTooLongForAnAnchorGoByShortOnes) {
+  const std::string longest(255, 'L');
+  const std::string over(256, 'O');
+  const std::string inner(300, 'i');
+  const std::string alias(256, 'A');
+  const std::string page = ConvertHelpText(
+      "@Contents\r\n~a~@" + longest + "@ ~b~@" + over + "@ ~c~@missing@ ~d~@" +
+          over + "??" + inner + "@\r\n@" + longest + "\r\nx\r\n@" + alias +
+          "=" + over + "\r\n@" + over + "\r\n@??" + inner + "\r\ny\r\n@" +
+          over + "\r\nz",
+      TextLine("t"));
+  for (const std::string& piece : {
+           "<a class=\"link1\" href=\"#" + longest + "\">a</a>",
+           std::string("<a class=\"link1\" href=\"#topic-3\">b</a>"),
+           std::string("<a class=\"link1\" href=\"#Contents\">c</a>"),
+           std::string("<a name=\"Contents\">"),
+           "<a name=\"" + longest + "\">",
+           std::string("<a name=\"alias-1\"></a><a name=\"topic-3\">"),
+           // The later topic of the same name: the same anchor.
+           std::string("\r\n<a name=\"topic-3\"><span class=\"top1\"></span>"
+                       "\r\n\r\nz"),
+       }) {
+    EXPECT_NE(page.find(piece), std::string::npos) << piece;
+  }
+  // The link to the far2l anchor and the anchor meet.
+  const size_t link = page.find("href=\"#topic-3??anchor-");
+  ASSERT_NE(link, std::string::npos);
+  const std::string target =
+      page.substr(link + 7, page.find('"', link + 6) - link - 7);
+  EXPECT_EQ(target.size(), std::string("topic-3??anchor-").size() + 16);
+  EXPECT_NE(page.find("<a name=\"" + target + "\"></a>"), std::string::npos);
+  EXPECT_EQ(page.find(over), std::string::npos);
+  EXPECT_EQ(page.find(inner), std::string::npos);
+  EXPECT_EQ(page.find(alias), std::string::npos);
+}
+
 // What the link check finds, line by line.
 TEST(ConvertHelpTextTest, TheCheckFindsWhatGoesWrong) {
   CheckLog check;
@@ -340,7 +379,8 @@ TEST(ConvertHelpTextTest, TheCheckFindsWhatGoesWrong) {
   for (const Finding& f : check.findings) {
     found.push_back(std::to_string(f.line) + " " +
                     std::to_string(static_cast<int>(f.kind)) + " " + f.first +
-                    "|" + f.second + "|" + std::to_string(f.number));
+                    "|" + std::string(f.second) + "|" +
+                    std::to_string(f.number));
   }
   const auto kind = [](FindingKind k) {
     return " " + std::to_string(static_cast<int>(k)) + " ";
@@ -407,8 +447,8 @@ class FakeSite final : public OtherFiles, public Translations {
   void LinksFor(std::string_view topic,
                 std::vector<LanguageLink>* links) override {
     if (topic == "Contents") {
-      links->push_back({"English", "HelpEng.htm"});
-      links->push_back({"\xD0\xA0\xD1\x83\xD1\x81", "HelpR<us.htm"});
+      links->push_back({"English", "HelpEng.htm", ""});
+      links->push_back({"\xD0\xA0\xD1\x83\xD1\x81", "HelpR<us.htm", ""});
     }
   }
   std::vector<std::string> asked;

@@ -54,10 +54,17 @@ CASES = [
     ("250 characters holding ten <",
      b"@T\r\n" + a(240) + b"<" * 10 + b"\r\nEnd", CP866_META,
      [a(240) + b"&lt;" * 10 + b"\r\n"], [b"&l\r\n"], b""),
+    # A name over 255 bytes is too long for an anchor: it and the link to it
+    # go by the topic's number.
     ("a topic name of 300 characters and a link to it",
      b"@" + LONG_NAME + b"\r\n~go~@" + LONG_NAME + b"@\r\n", CP866_META,
-     [b'<a name="' + LONG_NAME + b'">', link(b"#" + LONG_NAME, b"go")], [],
+     [b'<a name="topic-1">', link(b"#topic-1", b"go")], [LONG_NAME],
      b""),
+    ("a topic name of 255 characters keeps its anchor",
+     b"@" + LONG_NAME[:255] + b"\r\n~go~@" + LONG_NAME[:255] + b"@\r\n",
+     CP866_META,
+     [b'<a name="' + LONG_NAME[:255] + b'">',
+      link(b"#" + LONG_NAME[:255], b"go")], [b"topic-1"], b""),
     ("a line of 70,000 bytes",
      b"@T\r\nfirst\r\n" + a(70000) + b"\r\nlast", CP866_META,
      [TOPIC + b"first\r\n" + a(65536) + b"\r\nlast"], [a(65537)],

@@ -1,0 +1,148 @@
+"""Output bounded by the input and no control byte sent, through the real
+binary: a topic name of 65,000 characters that 32,700 links fall back to, a
+folder of many languages, a help file whose names hold escape sequences."""
+
+import os
+import re
+
+from e2e_support import FolderTest, main, peak_kilobytes, read, run
+import e2e_support
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    e2e_support.write(path, data)
+
+LONG_NAME_FILE = (b"@" + b"N" * 65000 + b"\n$t\n"
+                  + (b"~a~@b@" * 10900 + b"\n") * 3)
+ESCAPES = b"@Contents\n~x~@M\x1b]0;PWNED\x07@\n"
+# Every control byte but TAB, LF and CR, which are whitespace in a page.
+CONTROL = re.compile(rb"[\x00-\x08\x0b\x0c\x0e-\x1f\x7f]")
+
+
+class LongNameTest(FolderTest):
+    def test_the_long_name_file_gives_small_pages_in_little_memory(self):
+        write(self.path("in", "amp.hlf"), LONG_NAME_FILE)
+        result = run(["in/amp.hlf", "amp.htm"], self.folder)
+        self.assertEqual(result.status, 0, result)
+        page = read(self.path("amp.htm"))
+        self.assertLess(len(page), 2 * 1024 * 1024)
+        self.assertEqual(page.count(b'href="#topic-1"'), 32700)
+        self.assertNotIn(b"N" * 256, page)
+        os.chdir(self.folder)
+        for arguments, status in [(["--check", "in/amp.hlf"], 1),
+                                  (["--site", "out", "in"], 0),
+                                  (["--site", "out", "in", "--check"], 1)]:
+            with self.subTest(arguments=arguments):
+                code, peak = peak_kilobytes(arguments)
+                self.assertEqual(code, status)
+                self.assertLess(peak, 64 * 1024)
+        site_page = read(self.path("out", "amp.htm"))
+        self.assertLess(len(site_page), 2 * 1024 * 1024)
+
+    def test_a_link_from_another_file_meets_the_short_anchor(self):
+        long_name = b"L" * 300
+        write(self.path("in", "A", "A.hlf"),
+              b"@Contents\n$A\n\n@" + long_name + b"\n$Long\nx\n")
+        write(self.path("in", "B.hlf"),
+              b"@Contents\n~go~@<A\\>" + long_name + b"@\n")
+        result = run(["--site", "out", "in"], self.folder)
+        self.assertEqual(result.status, 0, result)
+        self.assertIn(b'<a name="topic-2">', read(self.path("out", "A", "A.htm")))
+        self.assertIn(b'href="A/A.htm#topic-2"',
+                      read(self.path("out", "B.htm")))
+
+
+def languages(folder, count, topics, shared):
+    """count help files of one folder, each its own language; each has the
+    same topics when shared, else topics of its own."""
+    size = 0
+    for f in range(count):
+        text = b".Language=L%d,Lang%d\n" % (f, f)
+        for t in range(topics):
+            name = b"T%d" % t if shared else b"F%dT%d" % (f, t)
+            text += b"@" + name + b"\n$ " + name + b"\ntext\n"
+        write(os.path.join(folder, "H%03d.hlf" % f), text)
+        size += len(text)
+    return size
+
+
+class LanguagesTest(FolderTest):
+    def test_language_links_stand_once_per_topic_and_other_language(self):
+        count, topics = 40, 40
+        languages(self.path("in"), count, topics, shared=True)
+        # A topic that comes twice gets its language links once.
+        with open(self.path("in", "H000.hlf"), "ab") as f:
+            f.write(b"@T0\n$ again\ntext\n")
+        result = run(["--site", "out", "in"], self.folder)
+        self.assertEqual(result.status, 0, result)
+        for f in range(count):
+            help_size = os.path.getsize(self.path("in", "H%03d.hlf" % f))
+            page = read(self.path("out", "H%03d.htm" % f))
+            links = re.findall(rb'<a class="link1" href="H\d+\.htm#T\d+">',
+                               page)
+            self.assertEqual(len(links), topics * (count - 1))
+            # Apart from them, a small multiple of its help file.
+            rest = len(page) - sum(len(link) + 12 for link in links)
+            self.assertLess(rest, 2 * help_size + 4096)
+
+    def test_a_missing_translation_is_told_once_per_topic(self):
+        languages(self.path("in"), 3, 2, shared=False)
+        os.mkdir(self.path("out"))
+        result = run(["--site", "out", "in", "--check"], self.folder)
+        self.assertEqual(result.status, 1, result)
+        lines = [l for l in result.stdout.split(b"\r\n")
+                 if "не переведена".encode("cp866") in l]
+        self.assertEqual(len(lines), 6, result.stdout)
+        self.assertIn(b"in/H000.hlf:2: " + "тема ".encode("cp866")
+                      + b'"F0T0"' + " не переведена на языки: ".encode(
+                          "cp866") + b"Lang1, Lang2", lines)
+
+    def test_one_missing_translation_keeps_its_text(self):
+        languages(self.path("in"), 2, 1, shared=False)
+        os.mkdir(self.path("out"))
+        result = run(["--site", "out", "in", "--check"], self.folder)
+        self.assertIn(b"in/H000.hlf:2: " + "тема ".encode("cp866")
+                      + b'"F0T0"' + " не переведена: её нет в файле ".encode(
+                          "cp866") + b'"in/H001.hlf" (Lang1)\r\n',
+                      result.stdout)
+
+
+class ControlBytesTest(FolderTest):
+    def test_the_check_prints_no_control_byte(self):
+        write(self.path("e.hlf"), ESCAPES)
+        write(self.path("in", "e.hlf"), ESCAPES)
+        os.mkdir(self.path("out"))
+        utf8 = {"LC_ALL": "C.UTF-8"}
+        cases = [
+            (["--check", "e.hlf"], None, b"M^[]0;PWNED^G"),
+            (["--check", "e.hlf"], utf8,
+             "M\u2190]0;PWNED\u2022".encode("utf-8")),
+            (["--site", "out", "in", "--check"], None, b"M^[]0;PWNED^G"),
+        ]
+        for arguments, locale, shown in cases:
+            with self.subTest(arguments=arguments, locale=locale):
+                result = run(arguments, self.folder, locale=locale)
+                self.assertEqual(result.status, 1, result)
+                self.assertIn(shown, result.stdout)
+                self.assertIsNone(CONTROL.search(result.stdout), result)
+
+    def test_index_and_title_hold_no_control_byte(self):
+        write(self.path("in", "c\x01.hlf"),
+              b"@Cont\x01ents\x1b\n$Ti\x7ftle\x00\x1b\n\nx\n@T\x1bwo\n$x\n")
+        result = run(["--site", "out", "in"], self.folder)
+        self.assertEqual(result.status, 0, result)
+        index = read(self.path("out", "index.html"))
+        self.assertIsNone(CONTROL.search(index))
+        self.assertIn("Ti&#8962;tle&#8592;".encode(), index)
+        # The index's links and the page's anchors meet.
+        anchor = "Cont\u263aents\u2190".encode()
+        self.assertIn(b'href="c%01.htm#' + anchor + b'"', index)
+        page = read(self.path("out", "c\x01.htm"))
+        self.assertIn(b'<a name="' + anchor + b'">', page)
+        title = re.search(rb"<TITLE>(.*?)</TITLE>", page).group(1)
+        self.assertEqual(title, b"in/c&#9786;.hlf")
+
+
+if __name__ == "__main__":
+    main()
