@@ -30,6 +30,17 @@ struct MarkedLine {
 };
 
 inline void AddRun(LineParse& parse, RunKind kind, std::string_view text) {
+  // Plain text that goes on where the last plain run ends (a single "@"
+  // between words, say) joins it: one run fewer for the renderer.
+  if (kind == RunKind::kPlain && !parse.runs.empty()) {
+    Run& last = parse.runs.back();
+    if (last.kind == RunKind::kPlain &&
+        last.text.data() + last.text.size() == text.data()) {
+      last.text = std::string_view(last.text.data(),
+                                   last.text.size() + text.size());
+      return;
+    }
+  }
   Run& run = parse.runs.emplace_back();
   run.kind = kind;
   run.text = text;
