@@ -6,35 +6,6 @@
 #include "convert/marked_line.h"
 #include "text/byte_scan.h"
 
-bool IsDoubledSpecial(char c1, char c2) {
-  return c1 == c2 && IsSpecial(c1);
-}
-
-std::string_view ReferenceOf(char c) {
-  switch (c) {
-    case '<': return "&lt;";
-    case '>': return "&gt;";
-    case '"': return "&quot;";
-    default: return {};
-  }
-}
-
-void SetMarker(LineRules& rules, char marker) {
-  ByteSet starts;
-  for (char c : {'~', '#', '@', '\\', '<', '>', '"'}) AddToSet(starts, c);
-  // In the escaped line a "<", ">" or double quote is never met: such a
-  // marker marks nothing.
-  if (marker != '\0' && !IsEscapedOnThePage(marker)) AddToSet(starts, marker);
-  rules.marker = marker;
-  rules.ruleStarts = starts;
-}
-
-LineRules RulesWithMarker(char marker) {
-  LineRules rules;
-  SetMarker(rules, marker);
-  return rules;
-}
-
 ParsedLine ParseLine(const LineRules& rules, LineState& state,
                      std::string_view line, LineParse& parse) {
   return ParseLine(

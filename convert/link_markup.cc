@@ -169,13 +169,6 @@ void AddResolvedTarget(const LineRules& rules, LineParse& parse,
 
 }  // namespace
 
-std::string& NewText(LineParse& parse) {
-  if (parse.textsUsed == parse.texts.size()) parse.texts.emplace_back();
-  std::string& text = parse.texts[parse.textsUsed++];
-  text.clear();
-  return text;
-}
-
 void AddFinding(const LineRules& rules, LineParse& parse, FindingKind kind,
                 std::string_view first, std::string_view second) {
   if (!rules.check) return;

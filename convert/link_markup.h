@@ -6,7 +6,7 @@
 #include <climits>
 #include <string_view>
 
-#include "convert/line_markup.h"
+#include "convert/line_rules.h"
 #include "convert/marked_line.h"
 
 // Where a search for a closing character is known to fail. A search walks

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "convert/line_markup.h"
+#include "convert/line_rules.h"
 #include "convert/runs.h"
 #include "text/byte_scan.h"
 
@@ -36,8 +36,8 @@ inline void AddRun(LineParse& parse, RunKind kind, std::string_view text) {
     Run& last = parse.runs.back();
     if (last.kind == RunKind::kPlain &&
         last.text.data() + last.text.size() == text.data()) {
-      last.text = std::string_view(last.text.data(),
-                                   last.text.size() + text.size());
+      last.text =
+          std::string_view(last.text.data(), last.text.size() + text.size());
       return;
     }
   }
@@ -70,8 +70,5 @@ inline int EndOfEscapedStretch(const MarkedLine& s, int q, int to) {
   while (q < to && IsEscapedOnThePage(s.cells[q])) q = s.NextMark(q + 1);
   return q < to ? q : to;
 }
-
-// A text of the parser's own storage for this line, empty.
-std::string& NewText(LineParse& parse);
 
 #endif  // VELLOMAR_CONVERT_MARKED_LINE_H_
