@@ -271,6 +271,29 @@ struct Names {
   std::set<std::string> anchors;
 };
 
+// The name an anchor goes by: its own up to 255 bytes, else a short one,
+// "topic-N" or "alias-N" (N from 1, in the first pass's order), or for the
+// name part of "Topic??name" "anchor-" and the 16 hex digits of the name's
+// 64-bit FNV-1a hash.
+constexpr size_t kLongestAnchor = 255;
+std::string NumberedAnchor(const std::string& name, const char* prefix,
+                           int index) {
+  if (name.size() <= kLongestAnchor) return name;
+  return prefix + std::to_string(index + 1);
+}
+std::string InnerAnchor(const std::string& name) {
+  if (name.size() <= kLongestAnchor) return name;
+  std::uint64_t hash = 0xCBF29CE484222325u;
+  for (unsigned char c : name) {
+    hash = (hash ^ c) * 0x100000001B3u;
+  }
+  std::string text = "anchor-";
+  for (int shift = 60; shift >= 0; shift -= 4) {
+    text += "0123456789abcdef"[(hash >> shift) & 0xF];
+  }
+  return text;
+}
+
 struct Links {
   const Names* names = nullptr;
   int currentTopic = -1;  // none in the header
@@ -380,7 +403,8 @@ std::string InternalHref(const Links& links, const std::string& raw,
   // A file without topics has no anchor to send a link to.
   if (names.topics.empty()) return "#" + escaped;
   auto href = [&](int topic) {
-    return "#" + PageText(names.topics[static_cast<size_t>(topic)]);
+    return "#" + PageText(NumberedAnchor(
+                     names.topics[static_cast<size_t>(topic)], "topic-", topic));
   };
   const int topic = FindTopic(names, raw);
   if (topic >= 0) return href(topic);
@@ -393,7 +417,9 @@ std::string InternalHref(const Links& links, const std::string& raw,
     if (inTopic >= 0) {
       const std::string& spelled = names.topics[static_cast<size_t>(inTopic)];
       const std::string anchor = spelled + "??" + raw.substr(split + 2);
-      if (names.anchors.count(anchor) != 0) return "#" + PageText(anchor);
+      if (names.anchors.count(anchor) != 0) {
+        return href(inTopic) + "??" + PageText(InnerAnchor(raw.substr(split + 2)));
+      }
       return href(inTopic);
     }
   }
@@ -773,6 +799,12 @@ void TitleLine(Conversion& c, std::string_view line) {
   c.firstTitle = false;
 }
 
+// The current topic's anchor.
+std::string TopicAnchor(const Conversion& c) {
+  return c.currentTopic >= 0 ? NumberedAnchor(c.topic, "topic-", c.currentTopic)
+                             : c.topic;
+}
+
 // A topic line: its anchor and the opening of its title span. It ends the
 // colour in force.
 void TopicLine(Conversion& c, std::string_view line) {
@@ -787,11 +819,15 @@ void TopicLine(Conversion& c, std::string_view line) {
       if (AliasExactly(c.names, alias.name) == &alias &&
           TopicExactly(c.names, alias.name) < 0 &&
           AliasTopic(c.names, alias) == c.currentTopic) {
-        c.page += "<a name=\"" + PageText(alias.name) + "\"></a>";
+        const int index = static_cast<int>(&alias - c.names.aliases.data());
+        c.page += "<a name=\"" +
+                  PageText(NumberedAnchor(alias.name, "alias-", index)) +
+                  "\"></a>";
       }
     }
   }
-  c.page += "<a name=\"" + PageText(c.topic) + "\"><span class=\"top1\">";
+  c.page += "<a name=\"" + PageText(TopicAnchor(c)) +
+            "\"><span class=\"top1\">";
   c.firstTitle = true;
 }
 
@@ -816,8 +852,9 @@ void RuleLine(Conversion& c, std::string_view line) {
 
 // "@??name": far2l's anchor within the current topic.
 void AnchorLine(Conversion& c, std::string_view line) {
-  c.page += "<a name=\"" + PageText(c.topic) + "??" +
-            PageText(TrimBlanks(line.substr(3))) + "\"></a>";
+  c.page += "<a name=\"" + PageText(TopicAnchor(c)) + "??" +
+            PageText(InnerAnchor(std::string(TrimBlanks(line.substr(3))))) +
+            "\"></a>";
 }
 
 // A line of a topic's body (also the first after its titles); ended by a

@@ -15,7 +15,7 @@ namespace {
 const std::string kEmptyTitle = "<span class=\"top1\"></span>\r\n\r\n";
 
 // Runs the topic pass over the help file bytes, starting from the marker the
-// colour scan would have left and the header's options as the first pass
+// first pass would have left and the header's options as the first pass
 // learns them (no names: links are resolved against none), and returns
 // what stands between head and foot; the marker the pass uses goes to
 // *marker.

@@ -448,7 +448,7 @@ class AttackTest(FolderTest):
                 if page_before is not None:
                     write(self.path("p.htm"), page_before)
                 # The first run holds at the first read after its page is
-                # locked: the colour scan's.
+                # locked: the first pass's.
                 lock = operations.index("lock") + 1
                 first_read = operations.index("read", lock) + 1
                 second = []
