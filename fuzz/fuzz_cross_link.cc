@@ -166,8 +166,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (topic.empty() && !names.topics.empty()) {
     FUZZ_CHECK(link.topic == names.contents, said);
   }
-  // A topic named exactly, in a file of the same encoding, is that topic.
-  if (source.facts.encoding == reached.facts.encoding) {
+  // A topic named exactly, in a file of the same encoding, is that topic
+  // (a topic line "@" alone names one "", which a target never names).
+  if (!topic.empty() && source.facts.encoding == reached.facts.encoding) {
     const int exact = TopicNamed(names, topic);
     if (exact >= 0) {
       FUZZ_CHECK(link.outcome == CrossOutcome::kResolved && link.topic == exact,
