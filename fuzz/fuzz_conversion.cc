@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "html/html_page.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/markup_check.h"
 #include "fuzz/model.h"
+#include "html/html_page.h"
 #include "text/text_line.h"
 
 namespace {

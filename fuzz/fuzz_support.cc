@@ -4,6 +4,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
+
+#include "convert/first_pass.h"
+#include "html/html_page.h"
+#include "text/byte_stream.h"
+#include "text/line_reader.h"
+#include "text/text_line.h"
+#include "text/text_writer.h"
 
 std::string ReadSourceFile(const std::string& path) {
   const std::string full = std::string(VELLOMAR_SOURCE_DIR) + "/" + path;
@@ -11,6 +19,57 @@ std::string ReadSourceFile(const std::string& path) {
   if (!in) FuzzFailure(__FILE__, __LINE__, "source file read", full);
   return std::string(std::istreambuf_iterator<char>(in),
                      std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string_view> SplitAtNul(std::string_view bytes) {
+  std::vector<std::string_view> fields;
+  size_t at = 0;
+  for (;;) {
+    const size_t end = bytes.find('\0', at);
+    if (end == std::string_view::npos) break;
+    fields.push_back(bytes.substr(at, end - at));
+    at = end + 1;
+  }
+  fields.push_back(bytes.substr(at));
+  return fields;
+}
+
+HelpFacts ScanHelpText(std::string_view help) {
+  // The reader holds its buffer inline: on the heap it keeps the stack
+  // small.
+  auto reader = std::make_unique<LineReader>();
+  MemorySource source(help);
+  BindReading(*reader, source, TextLine("help"));
+  HelpFacts facts;
+  WithoutFailure([&] { facts = ScanHelp(*reader); });
+  Close(*reader);
+  return facts;
+}
+
+std::string WritePageText(std::string_view help, const HelpFacts& facts,
+                          std::string_view title,
+                          const ConvertOptions& options) {
+  struct Files {
+    LineReader help;
+    TextWriter page;
+  };
+  auto files = std::make_unique<Files>();
+  std::vector<char> buffer(kOutputBufferSize);
+  std::string page;
+  std::string warnings;
+  MemorySource source(help);
+  StringSink pageSink(&page);
+  StringSink warningSink(&warnings);
+  BindReading(files->help, source, TextLine("help"));
+  BindWriting(files->page, pageSink, TextLine("page"));
+  SetBuffer(files->page, buffer.data(), kOutputBufferSize);
+  WithoutFailure([&] {
+    WritePage(files->help, files->page, TextLine(title), facts, &warningSink,
+              options);
+  });
+  Close(files->help);
+  Close(files->page);
+  return page;
 }
 
 void FuzzRunFailure(const RunFailure& failure) {

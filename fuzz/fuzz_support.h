@@ -6,11 +6,25 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "convert/convert_options.h"
+#include "convert/help_facts.h"
 #include "text/failure.h"
 
 // A file of the source tree, whole.
 std::string ReadSourceFile(const std::string& path);
+
+// The inputs' fields: the bytes between NUL bytes, in order.
+std::vector<std::string_view> SplitAtNul(std::string_view bytes);
+
+// The first pass over a help file held in memory.
+HelpFacts ScanHelpText(std::string_view help);
+// The second pass alone over a help file held in memory, with the facts
+// given, whatever help file they were learnt from: the page.
+std::string WritePageText(std::string_view help, const HelpFacts& facts,
+                          std::string_view title,
+                          const ConvertOptions& options);
 
 // No input may end a run by the failure rule: runs action and makes such an
 // end a crash, with the failure's line.

@@ -1,5 +1,7 @@
 #include "fuzz/markup_check.h"
 
+#include <vector>
+
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -184,5 +186,128 @@ std::string UnclosedAtLineEnd(std::string_view html) {
     }
   }
   if (!open.empty()) return Found("open at the end: " + open, html, lineStart);
+  return "";
+}
+
+namespace {
+
+bool IsNameByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+}
+
+size_t NameEnd(std::string_view html, size_t at) {
+  while (at < html.size() && IsNameByte(html[at])) ++at;
+  return at;
+}
+
+// The position after the reference that starts at at ("&"), or npos.
+size_t SkipReference(std::string_view html, size_t at) {
+  size_t end = at + 1;
+  if (end < html.size() && html[end] == '#') {
+    ++end;
+    const size_t digits = end;
+    while (end < html.size() && html[end] >= '0' && html[end] <= '9') ++end;
+    if (end == digits || end - digits > 7) return std::string_view::npos;
+  } else {
+    const size_t name = end;
+    while (end < html.size() && ((html[end] >= 'a' && html[end] <= 'z') ||
+                                 (html[end] >= 'A' && html[end] <= 'Z'))) {
+      ++end;
+    }
+    if (end == name) return std::string_view::npos;
+  }
+  return end < html.size() && html[end] == ';' ? end + 1
+                                               : std::string_view::npos;
+}
+
+}  // namespace
+
+std::string IllFormedDocument(std::string_view html) {
+  constexpr std::string_view kDoctype = "<!DOCTYPE html>";
+  std::vector<std::string_view> open;
+  bool inStyle = false;
+  size_t at = 0;
+  if (html.substr(0, kDoctype.size()) == kDoctype) at = kDoctype.size();
+  while (at < html.size()) {
+    const char c = html[at];
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 32 || b == 127) {
+      const bool crlf = c == '\r' && html.substr(at, 2) == "\r\n";
+      const bool lf = c == '\n' && at > 0 && html[at - 1] == '\r';
+      if (c != '\t' && !crlf && !lf) {
+        return Found("a control byte", html, at);
+      }
+      ++at;
+      continue;
+    }
+    if (c == '>') return Found("a raw >", html, at);
+    if (c == '"' && !inStyle) return Found("a raw double quote", html, at);
+    if (c == '&') {
+      const size_t end = SkipReference(html, at);
+      if (end == std::string_view::npos) return Found("a raw &", html, at);
+      at = end;
+      continue;
+    }
+    if (c != '<') {
+      ++at;
+      continue;
+    }
+    const size_t start = at;
+    if (html.substr(at, 2) == "</") {
+      const size_t end = NameEnd(html, at + 2);
+      const std::string_view name = html.substr(at + 2, end - at - 2);
+      if (name.empty() || html.substr(end, 1) != ">") {
+        return Found("a broken end tag", html, start);
+      }
+      if (open.empty() || open.back() != name) {
+        return Found("an end tag of no open element", html, start);
+      }
+      open.pop_back();
+      inStyle = false;
+      at = end + 1;
+      continue;
+    }
+    if (inStyle) return Found("a tag in the style sheet", html, start);
+    const size_t end = NameEnd(html, at + 1);
+    const std::string_view name = html.substr(at + 1, end - at - 1);
+    if (name.empty()) return Found("a raw <", html, start);
+    at = end;
+    for (;;) {
+      if (html.substr(at, 1) == ">") {
+        ++at;
+        break;
+      }
+      if (html.substr(at, 1) != " ") return Found("a broken tag", html, start);
+      const size_t attributeEnd = NameEnd(html, at + 1);
+      if (attributeEnd == at + 1) return Found("a broken attribute", html, at);
+      at = attributeEnd;
+      if (html.substr(at, 2) != "=\"") continue;
+      at += 2;
+      while (at < html.size() && html[at] != '"') {
+        const char v = html[at];
+        if (v == '<' || v == '>') {
+          return Found("a < or > in an attribute", html, at);
+        }
+        if (static_cast<unsigned char>(v) < 32 || v == 127) {
+          return Found("a control byte in an attribute", html, at);
+        }
+        ++at;
+      }
+      if (at >= html.size()) return Found("an open attribute", html, start);
+      ++at;
+    }
+    if (name == "meta") continue;
+    if (name == "a") {
+      for (std::string_view element : open) {
+        if (element == "a") return Found("a link in a link", html, start);
+      }
+    }
+    if (name == "style") inStyle = true;
+    open.push_back(name);
+  }
+  if (!open.empty()) {
+    return Found("left open at the end: " + std::string(open.back()), html,
+                 html.size());
+  }
   return "";
 }

@@ -26,4 +26,15 @@ std::string ForeignMarkup(std::string_view html, TopicTags topicTags);
 // followed at once by "</a>" neither. Otherwise what was left open where.
 std::string UnclosedAtLineEnd(std::string_view html);
 
+// Empty when html is a well-formed document as far as this can tell:
+// every element closed in the order opened ("<meta>" alone needs no end),
+// no link inside a link; every attribute's value quoted, with no "<", ">"
+// or double quote in it; no raw ">" and, but in the style sheet, no double
+// quote outside a tag; every "&" outside a tag starts a reference (&name;
+// or &#digits;), while a value may hold one alone (an anchor keeps the help
+// file's "&" as the page's anchor does);
+// no control byte but TAB, and CR only before LF, LF only after CR.
+// Otherwise what was found where.
+std::string IllFormedDocument(std::string_view html);
+
 #endif  // VELLOMAR_FUZZ_MARKUP_CHECK_H_

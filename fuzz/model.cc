@@ -1126,4 +1126,140 @@ std::string Page(std::string_view helpFile, std::string_view title) {
   return c.page;
 }
 
+namespace {
+
+bool IsPathSeparator(char c) {
+  return c == '/' || c == '\\';
+}
+
+bool HasDrive(std::string_view path) {
+  return path.size() >= 2 && path[1] == ':' &&
+         ((path[0] >= 'A' && path[0] <= 'Z') ||
+          (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+// The root of a path ("" for none) and the rest after it.
+std::pair<std::string, std::string_view> SplitRoot(std::string_view path) {
+  if (HasDrive(path))
+    return {std::string(path.substr(0, 2)) + "/", path.substr(2)};
+  if (!path.empty() && IsPathSeparator(path[0])) return {"/", path};
+  return {"", path};
+}
+
+// Code points of code page 866's upper half, by rows of sixteen.
+unsigned UpperCodePoint(unsigned char byte) {
+  static const unsigned kBoxes[48] = {
+      0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+      0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+      0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+      0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+      0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+      0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580};
+  static const unsigned kLastRow[16] = {
+      0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
+      0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0};
+  if (byte < 0xB0) return 0x0410 + (byte - 0x80u);  // А to п
+  if (byte < 0xE0) return kBoxes[byte - 0xB0];
+  if (byte < 0xF0) return 0x0440 + (byte - 0xE0u);  // р to я
+  return kLastRow[byte - 0xF0];
+}
+
+void AppendUtf8(std::string& out, unsigned code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string NormalPath(std::string_view base, std::string_view relative) {
+  auto [root, rest] = SplitRoot(relative);
+  std::string whole;
+  if (root.empty()) {
+    auto [baseRoot, baseRest] = SplitRoot(base);
+    root = baseRoot;
+    whole = std::string(baseRest) + "/" + std::string(rest);
+  } else {
+    whole = std::string(rest);
+  }
+  std::vector<std::string> parts;
+  std::string part;
+  whole += '/';
+  for (char c : whole) {
+    if (!IsPathSeparator(c)) {
+      part += c;
+      continue;
+    }
+    if (part == "..") {
+      const bool backable = !parts.empty() && parts.back() != "..";
+      if (backable) {
+        parts.pop_back();
+      } else if (root.empty()) {
+        parts.push_back(part);
+      }
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    part.clear();
+  }
+  std::string path = root;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    path += (i == 0 ? "" : "/") + parts[i];
+  }
+  return path;
+}
+
+std::string Utf8Of866(std::string_view text) {
+  std::string utf8;
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    AppendUtf8(utf8, b < 0x80 ? b : UpperCodePoint(b));
+  }
+  return utf8;
+}
+
+std::string EscapePathPart(std::string_view part) {
+  std::string escaped;
+  for (char c : Utf8Of866(part)) {
+    const auto b = static_cast<unsigned char>(c);
+    const bool kept = (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') ||
+                      (b >= 'a' && b <= 'z') || b == '-' || b == '.' ||
+                      b == '_' || b == '~';
+    if (kept) {
+      escaped += c;
+    } else {
+      static const char kDigits[] = "0123456789ABCDEF";
+      escaped += '%';
+      escaped += kDigits[b / 16];
+      escaped += kDigits[b % 16];
+    }
+  }
+  return escaped;
+}
+
+std::string RelativeAddress(const std::vector<std::string>& fromFolder,
+                            const std::vector<std::string>& toPage) {
+  // The page's name is never a folder, even of the same name.
+  const size_t folders = toPage.empty() ? 0 : toPage.size() - 1;
+  size_t shared = 0;
+  while (shared < fromFolder.size() && shared < folders &&
+         fromFolder[shared] == toPage[shared]) {
+    ++shared;
+  }
+  std::string address;
+  for (size_t up = shared; up < fromFolder.size(); ++up) address += "../";
+  for (size_t i = shared; i < toPage.size(); ++i) {
+    if (i > shared) address += "/";
+    address += EscapePathPart(toPage[i]);
+  }
+  return address;
+}
+
 }  // namespace model

@@ -81,6 +81,23 @@ std::string Warnings(std::string_view helpFile);
 std::string PageHead(std::string_view helpFile, std::string_view title);
 constexpr std::string_view kPageFoot = "</PRE>\r\n</BODY>\r\n</HTML>\r\n";
 
+// The site's paths. A path normalised: "/" and "\\" both separate, empty
+// and "." parts go, ".." takes back the part before it (kept at the start of
+// a path without a root, dropped at a root); the root is "/" or a drive's
+// "X:/"; a relative path with a root stands alone, else it goes on from
+// base.
+std::string NormalPath(std::string_view base, std::string_view relative);
+// Code page 866 text in UTF-8; its bytes below 80 are ASCII.
+std::string Utf8Of866(std::string_view text);
+// A code page 866 name in UTF-8, every byte of it but ASCII letters, digits
+// and "-._~" as %XX.
+std::string EscapePathPart(std::string_view part);
+// The address of the page at toPage from a page in the folder fromFolder:
+// a "../" for each folder of fromFolder past the folders the two share,
+// then the rest of toPage, its parts escaped and joined by "/".
+std::string RelativeAddress(const std::vector<std::string>& fromFolder,
+                            const std::vector<std::string>& toPage);
+
 }  // namespace model
 
 #endif  // VELLOMAR_FUZZ_MODEL_H_

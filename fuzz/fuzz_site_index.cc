@@ -1,0 +1,107 @@
+// The index page of a site, from folders, files and topics of any names.
+//
+// Input: fields separated by NUL bytes, in order. A field that begins with
+// "D" starts a folder (the rest: its path); one that begins with "F" a file
+// of the folder (the rest: its language, its file name and its title,
+// separated by 01 bytes); any other a topic of the file, unreached when it
+// begins with "U" (the rest: its name). A field's bytes are UTF-8 as they
+// are, or, after a first byte 02, code page 866 made UTF-8.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/site_model.h"
+#include "fuzz/fuzz_support.h"
+#include "fuzz/markup_check.h"
+#include "fuzz/site_check.h"
+#include "html/site_index.h"
+
+namespace {
+
+std::string Text(std::string_view field) {
+  if (!field.empty() && field[0] == '\x02') {
+    return TextToUtf8(field.substr(1), TextEncoding::kCp866);
+  }
+  return std::string(field);
+}
+
+size_t Count(std::string_view text, std::string_view what) {
+  size_t count = 0;
+  for (size_t at = text.find(what); at != std::string_view::npos;
+       at = text.find(what, at + what.size())) {
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  std::vector<IndexFolder> folders;
+  size_t files = 0;
+  size_t topics = 0;
+  for (std::string_view field : SplitAtNul(input)) {
+    const char kind = field.empty() ? '\0' : field[0];
+    if (kind == 'D' || folders.empty()) {
+      folders.emplace_back();
+      folders.back().path = Text(kind == 'D' ? field.substr(1) : "");
+      if (kind == 'D') continue;
+    }
+    IndexFolder& folder = folders.back();
+    // The addresses as the site makes them: escaped, from the site's
+    // folder.
+    std::vector<std::string> folderParts = WalkedParts(folder.path);
+    if (kind == 'F' || folder.files.empty()) {
+      std::string_view rest = kind == 'F' ? field.substr(1) : "";
+      IndexFile file;
+      std::string* texts[] = {&file.language, &file.fileName, &file.title};
+      for (std::string* text : texts) {
+        const size_t end = rest.find('\x01');
+        *text = Text(rest.substr(0, end));
+        rest = end == std::string_view::npos ? "" : rest.substr(end + 1);
+      }
+      std::vector<std::string> page = folderParts;
+      page.push_back(PageNameOf(file.fileName));
+      file.address = RelativeAddress({}, page);
+      folder.files.push_back(std::move(file));
+      ++files;
+      if (kind == 'F') continue;
+    }
+    IndexFile& file = folder.files.back();
+    IndexTopic topic;
+    topic.reached = kind != 'U';
+    topic.name = Text(kind == 'U' ? field.substr(1) : field);
+    topic.address =
+        file.address + "#" + AnchorText(topic.name, TextEncoding::kUtf8);
+    file.topics.push_back(std::move(topic));
+    ++topics;
+  }
+
+  const std::string page = SiteIndexPage(folders);
+  const std::string wrong = IllFormedDocument(page);
+  FUZZ_CHECK(wrong.empty(), wrong);
+  FUZZ_CHECK(page.compare(0, 17, "<!DOCTYPE html>\r\n") == 0, page);
+  FUZZ_CHECK(
+      page.size() >= 9 && page.compare(page.size() - 9, 9, "</html>\r\n") == 0,
+      page.substr(page.size() < 200 ? 0 : page.size() - 200));
+  // Each folder a heading, each file a section, each topic in both lists.
+  FUZZ_CHECK(Count(page, "<h2>") == folders.size(), page);
+  FUZZ_CHECK(Count(page, "<section>") == files, page);
+  FUZZ_CHECK(Count(page, "<li") == 2 * topics, page);
+  // Every topic's link, in each of the two lists.
+  for (const IndexFolder& folder : folders) {
+    for (const IndexFile& file : folder.files) {
+      FUZZ_CHECK(page.find("<h3><a href=\"" + file.address + "\">") !=
+                     std::string::npos,
+                 file.address);
+      for (const IndexTopic& topic : file.topics) {
+        FUZZ_CHECK(Count(page, "<a href=\"" + topic.address + "\">") >= 2,
+                   topic.address);
+      }
+    }
+  }
+  return 0;
+}
