@@ -74,6 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     IndexTopic topic;
     topic.reached = kind != 'U';
     topic.name = Text(kind == 'U' ? field.substr(1) : field);
+    // A topic's name stands on one line of its help file.
+    std::erase_if(topic.name, [](char c) { return c == '\r' || c == '\n'; });
     topic.address =
         file.address + "#" + AnchorText(topic.name, TextEncoding::kUtf8);
     file.topics.push_back(std::move(topic));

@@ -47,8 +47,8 @@ HelpFacts ScanHelpText(std::string_view help) {
 }
 
 std::string WritePageText(std::string_view help, const HelpFacts& facts,
-                          std::string_view title,
-                          const ConvertOptions& options) {
+                          std::string_view title, const ConvertOptions& options,
+                          bool* changed) {
   struct Files {
     LineReader help;
     TextWriter page;
@@ -63,9 +63,16 @@ std::string WritePageText(std::string_view help, const HelpFacts& facts,
   BindReading(files->help, source, TextLine("help"));
   BindWriting(files->page, pageSink, TextLine("page"));
   SetBuffer(files->page, buffer.data(), kOutputBufferSize);
+  if (changed != nullptr) *changed = false;
   WithoutFailure([&] {
-    WritePage(files->help, files->page, TextLine(title), facts, &warningSink,
-              options);
+    try {
+      WritePage(files->help, files->page, TextLine(title), facts, &warningSink,
+                options);
+    } catch (const RunFailure& failure) {
+      // Bytes other than the facts' are told once the page is whole.
+      if (changed == nullptr || failure.code != kErrorChanged) throw;
+      *changed = true;
+    }
   });
   Close(files->help);
   Close(files->page);

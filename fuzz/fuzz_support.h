@@ -21,10 +21,12 @@ std::vector<std::string_view> SplitAtNul(std::string_view bytes);
 // The first pass over a help file held in memory.
 HelpFacts ScanHelpText(std::string_view help);
 // The second pass alone over a help file held in memory, with the facts
-// given, whatever help file they were learnt from: the page.
+// given, whatever help file they were learnt from: the page. With changed,
+// the run's end for bytes other than the facts' is taken as an answer
+// there (the page is whole by then); without, as any failure.
 std::string WritePageText(std::string_view help, const HelpFacts& facts,
-                          std::string_view title,
-                          const ConvertOptions& options);
+                          std::string_view title, const ConvertOptions& options,
+                          bool* changed = nullptr);
 
 // No input may end a run by the failure rule: runs action and makes such an
 // end a crash, with the failure's line.

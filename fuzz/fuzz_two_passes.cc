@@ -32,16 +32,23 @@ class AnyFile final : public OtherFiles {
 class EveryTopic final : public Translations {
  public:
   void LinksFor(std::string_view, std::vector<LanguageLink>* links) override {
-    links->push_back({"English", "Eng.htm"});
+    links->push_back({"English", "Eng.htm", ""});
   }
 };
 
 void CheckPage(std::string_view first, std::string_view second,
                const ConvertOptions& options) {
   const HelpFacts facts = ScanHelpText(first);
-  const std::string page = WritePageText(second, facts, "Fuzz.hlf", options);
+  bool changed = false;
+  const std::string page =
+      WritePageText(second, facts, "Fuzz.hlf", options, &changed);
   const std::string said = "facts of " + Printable(first, 200) +
                            "\n  page of " + Printable(second, 200) + "\n  ";
+  // Other bytes than the facts were learnt from are always told, and the
+  // same bytes never.
+  FUZZ_CHECK(changed == (first != second), said + "changed or not");
+  // The run ends there: what the page holds by then is no page to check.
+  if (changed) return;
 
   const std::string_view kStart = "<HTML>\r\n";
   FUZZ_CHECK(page.compare(0, kStart.size(), kStart) == 0, said + page);

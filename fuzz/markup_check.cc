@@ -288,7 +288,9 @@ std::string IllFormedDocument(std::string_view html) {
         if (v == '<' || v == '>') {
           return Found("a < or > in an attribute", html, at);
         }
-        if (static_cast<unsigned char>(v) < 32 || v == 127) {
+        // TAB is an attribute's character like any other: a topic's name
+        // may hold one.
+        if ((static_cast<unsigned char>(v) < 32 && v != '\t') || v == 127) {
           return Found("a control byte in an attribute", html, at);
         }
         ++at;

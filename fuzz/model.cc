@@ -403,8 +403,9 @@ std::string InternalHref(const Links& links, const std::string& raw,
   // A file without topics has no anchor to send a link to.
   if (names.topics.empty()) return "#" + escaped;
   auto href = [&](int topic) {
-    return "#" + PageText(NumberedAnchor(
-                     names.topics[static_cast<size_t>(topic)], "topic-", topic));
+    return "#" +
+           PageText(NumberedAnchor(names.topics[static_cast<size_t>(topic)],
+                                   "topic-", topic));
   };
   const int topic = FindTopic(names, raw);
   if (topic >= 0) return href(topic);
@@ -418,7 +419,8 @@ std::string InternalHref(const Links& links, const std::string& raw,
       const std::string& spelled = names.topics[static_cast<size_t>(inTopic)];
       const std::string anchor = spelled + "??" + raw.substr(split + 2);
       if (names.anchors.count(anchor) != 0) {
-        return href(inTopic) + "??" + PageText(InnerAnchor(raw.substr(split + 2)));
+        return href(inTopic) + "??" +
+               PageText(InnerAnchor(raw.substr(split + 2)));
       }
       return href(inTopic);
     }
@@ -826,8 +828,8 @@ void TopicLine(Conversion& c, std::string_view line) {
       }
     }
   }
-  c.page += "<a name=\"" + PageText(TopicAnchor(c)) +
-            "\"><span class=\"top1\">";
+  c.page +=
+      "<a name=\"" + PageText(TopicAnchor(c)) + "\"><span class=\"top1\">";
   c.firstTitle = true;
 }
 

@@ -26,7 +26,10 @@ using Escapes = std::array<Expansion, 256>;
 // TAB, LF and CR: with glyphs, each of the others stands for its code page
 // 866 glyph, as FAR shows it ("&#9786;" for 01, the smiling face; "&#8594;"
 // for 1A, the arrow), and NUL, which has none, is dropped (dropNul).
-constexpr Escapes MakeEscapes(bool ampersand, bool glyphs, bool dropNul) {
+// breaksAsSpaces: LF and CR, which a text of one line from outside (a file's
+// name) may still hold, stand for spaces.
+constexpr Escapes MakeEscapes(bool ampersand, bool glyphs, bool dropNul,
+                              bool breaksAsSpaces = false) {
   Escapes escapes{};
   for (int b = 0; b < 256; ++b) {
     Expansion& e = escapes[static_cast<size_t>(b)];
@@ -41,6 +44,11 @@ constexpr Escapes MakeEscapes(bool ampersand, bool glyphs, bool dropNul) {
       continue;
     }
     if (b == 0 && dropNul) continue;
+    if (breaksAsSpaces && (b == '\n' || b == '\r')) {
+      e.bytes[0] = ' ';
+      e.length = 1;
+      continue;
+    }
     unsigned glyph =
         glyphs ? ControlGlyphOf866(static_cast<unsigned char>(b)) : 0;
     if (glyph == 0) {
@@ -67,8 +75,8 @@ inline constexpr Escapes kHelpEscapes = MakeEscapes(false, true, true);
 inline constexpr Escapes kHelpRawEscapes = MakeEscapes(false, false, true);
 // Text from outside the help file: a title, a name in the index. Its
 // control bytes are glyph references and NUL is dropped, as on the pages,
-// so none reaches a page or the index as it is.
-inline constexpr Escapes kOutsideEscapes = MakeEscapes(true, true, true);
+// so none reaches a page or the index as it is; a line break is a space.
+inline constexpr Escapes kOutsideEscapes = MakeEscapes(true, true, true, true);
 // An address from the command line, written into a help file's page.
 inline constexpr Escapes kAddressEscapes = MakeEscapes(true, true, true);
 

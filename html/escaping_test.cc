@@ -105,7 +105,8 @@ TEST(EscapesTest, OnlyTheseBytesAreWrittenOtherwise) {
         (byte < 32 && byte != 9 && byte != 10 && byte != 13) || byte == 127;
     EXPECT_EQ(IsEscaped(kHelpEscapes, c), markup || control) << byte;
     EXPECT_EQ(IsEscaped(kHelpRawEscapes, c), markup || byte == 0) << byte;
-    EXPECT_EQ(IsEscaped(kOutsideEscapes, c), markup || control || c == '&')
+    EXPECT_EQ(IsEscaped(kOutsideEscapes, c),
+              markup || control || c == '&' || c == '\n' || c == '\r')
         << byte;
     EXPECT_EQ(IsEscaped(kAddressEscapes, c), markup || control || c == '&')
         << byte;
