@@ -151,8 +151,8 @@ class Platform {
   // first when make is set and it is missing, and a symbolic link there is
   // refused, never followed (mkdirat, then openat with O_NOFOLLOW |
   // O_DIRECTORY: ELOOP; on Windows any reparse point, with
-  // ERROR_STOPPED_ON_SYMLINK). A file of that name fails: ENOTDIR, or
-  // EEXIST when make is set.
+  // ERROR_STOPPED_ON_SYMLINK). When make is set, a file or a link of that
+  // name fails as mkdir does, with EEXIST; otherwise a file gives ENOTDIR.
   virtual int OpenFolder(PlatformHandle parent, const TextLine& name, bool make,
                          PlatformHandle* folder) = 0;
   // Open's kWrite for the file of that one-part name in the open folder,

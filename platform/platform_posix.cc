@@ -215,12 +215,9 @@ int PosixPlatform::OpenFolder(PlatformHandle parent, const TextLine& name,
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     const int error = errno;
-    if (inFolder && error == ENOTDIR) {
-      const int link = LinkOr(at, native, error);
-      if (link != error) return link;
-    }
-    // A file where the folder was to be made: mkdir's own answer.
-    return madeError != 0 && error == ENOTDIR ? madeError : error;
+    // A file or a link where the folder was to be made: mkdir's own answer.
+    if (madeError != 0 && error == ENOTDIR) return madeError;
+    return inFolder && error == ENOTDIR ? LinkOr(at, native, error) : error;
   }
   *folder = fd;
   return 0;

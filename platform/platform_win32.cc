@@ -265,11 +265,15 @@ int WindowsPlatform::OpenFolder(PlatformHandle parent, const TextLine& name,
   if (handle == INVALID_HANDLE_VALUE) return LastError();
   DWORD attributes = 0;
   int error = AttributesOf(handle, &attributes);
-  if (error == 0 && inFolder &&
-      (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    error = ERROR_STOPPED_ON_SYMLINK;
-  } else if (error == 0 && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-    error = madeError != 0 ? madeError : ERROR_DIRECTORY;
+  const bool link =
+      inFolder && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  const bool folderThere = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (error == 0 && (link || !folderThere)) {
+    // A file or a link where the folder was to be made: the make's own
+    // answer.
+    error = madeError != 0 ? madeError
+            : link         ? ERROR_STOPPED_ON_SYMLINK
+                           : ERROR_DIRECTORY;
   }
   if (error != 0) {
     CloseHandle(handle);
