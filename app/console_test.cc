@@ -67,6 +67,14 @@ class ScriptedPlatform final : public Platform {
     return ENOENT;
   }
   int MakeFolder(const TextLine&) override { return EACCES; }
+  int InspectName(const TextLine&, PathInfo*) override { return ENOENT; }
+  int OpenFolder(PlatformHandle, const TextLine&, bool,
+                 PlatformHandle*) override {
+    return EACCES;
+  }
+  int CreateIn(PlatformHandle, const TextLine&, OpenedFile*) override {
+    return EACCES;
+  }
   int CountProcessors(int* count) override {
     *count = 1;
     return 0;

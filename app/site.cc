@@ -80,7 +80,7 @@ int RunSite(Platform& os, Console& console,
 
   if (!command.check) {
     std::string failed;
-    if (int error = MakeFolders(os, place.existing, place.missing, &failed)) {
+    if (int error = OpenSiteFolder(os, place, &passes.folder, &failed)) {
       ClearProgress(progress);
       WriteFailureLine(
           RunFailure{error, "making the folder", TextLine(failed)});
@@ -93,7 +93,7 @@ int RunSite(Platform& os, Console& console,
       std::string key;
       for (const std::string& part : folder) key = JoinPath(key, part);
       auto [at, added] = made.emplace(key, 0);
-      if (added) at->second = MakeFolders(os, outdir, folder, &failed);
+      if (added) at->second = MakePageFolder(os, passes.folder, folder);
       if (at->second != 0 && !results[i].failure && results[i].openError == 0) {
         results[i].failure = RunFailure{at->second, "making the folder",
                                         TextLine(JoinPath(outdir, key))};
@@ -115,8 +115,12 @@ int RunSite(Platform& os, Console& console,
   ReportWarnings(console, site, results);
   int status = ReportFailures(console, site, results);
   const std::string indexPath = JoinPath(outdir, kIndexName);
-  const int indexStatus = WriteIndex(os, indexPath, site, results, reached);
-  WriteSummary(console, site, results, indexPath);
+  const int indexStatus =
+      WriteIndex(os, passes.folder, indexPath, site, results, reached);
+  // The folder's close loses nothing: every page in it is closed.
+  os.Close(passes.folder);
+  // The index is announced only once it is written.
+  WriteSummary(console, site, results, indexStatus == 0 ? indexPath : "");
   if (walk.status != 0) return walk.status;
   if (status != 0) return status;
   return indexStatus;

@@ -65,8 +65,8 @@ std::vector<IndexFolder> IndexOf(
 
 }  // namespace
 
-int WriteIndex(Platform& os, const std::string& path, const Site& site,
-               const std::vector<FileResult>& results,
+int WriteIndex(Platform& os, PlatformHandle folder, const std::string& path,
+               const Site& site, const std::vector<FileResult>& results,
                const std::vector<std::unordered_set<std::string>>& reached) {
   const std::string page = SiteIndexPage(IndexOf(site, results, reached));
   FileStream stream(os);
@@ -74,7 +74,7 @@ int WriteIndex(Platform& os, const std::string& path, const Site& site,
   int status = 0;
   try {
     TextWriter index;
-    Create(index, stream, name);
+    CreateBelow(index, stream, folder, {std::string(kIndexName)}, name);
     std::vector<char> buffer(kOutputBufferSize);
     SetBuffer(index, buffer.data(), kOutputBufferSize);
     Write(index, page);

@@ -11,9 +11,11 @@
 #include "app/site_passes.h"
 #include "platform/platform.h"
 
-// Writes the index to path; 0, or the failure's code after its line.
-int WriteIndex(Platform& os, const std::string& path, const Site& site,
-               const std::vector<FileResult>& results,
+// Writes the index, named path, as index.html of the open folder OUTDIR, a
+// symbolic link there never followed; 0, or the failure's code after its
+// line.
+int WriteIndex(Platform& os, PlatformHandle folder, const std::string& path,
+               const Site& site, const std::vector<FileResult>& results,
                const std::vector<std::unordered_set<std::string>>& reached);
 
 #endif  // VELLOMAR_APP_SITE_INDEX_FILE_H_

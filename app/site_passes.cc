@@ -143,10 +143,12 @@ void WriteFile(Passes& passes, size_t index, const PageBuffer& buffer) {
     DiscardSink nowhere;
     ByteSink* sink = &nowhere;
     if (!passes.check) {
-      // Create opens, locks and binds the page; it is written through its
-      // stream, the writer bound to it here being another.
+      // CreateBelow opens, locks and binds the page, no symbolic link on
+      // its way from OUTDIR followed; it is written through its stream,
+      // the writer bound to it here being another.
       TextWriter opened;
-      Create(opened, pageStream, pageName, help->Identity());
+      CreateBelow(opened, pageStream, passes.folder, file.page, pageName,
+                  help->Identity());
       sink = &pageStream;
     }
     TextWriter page;

@@ -46,6 +46,8 @@ struct Passes {
   bool check = false;
   std::string outdir;       // as it is made
   std::string mainHelpUrl;  // "--main-help" naming no help file of the site
+  // OUTDIR, open: every page is made below it, no link followed.
+  PlatformHandle folder = kNoFolder;
 };
 
 // The progress line on a terminal: the files done so far.

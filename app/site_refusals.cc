@@ -2,11 +2,15 @@
 
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "app/conversion_run.h"
 #include "app/messages.h"
 #include "app/site_command.h"
+#include "platform/file_stream.h"
 #include "text/failure.h"
+#include "text/letter_case.h"
 #include "text/text_writer.h"
 
 namespace {
@@ -43,6 +47,20 @@ constexpr std::string_view kSamePageAnd = " \xA8 ";
 // " дают одну страницу "
 constexpr std::string_view kSamePageMiddle =
     " \xA4\xA0\xEE\xE2 \xAE\xA4\xAD\xE3 \xE1\xE2\xE0\xA0\xAD\xA8\xE6\xE3 ";
+// "Папка "
+constexpr std::string_view kFolderStart = "\x8F\xA0\xAF\xAA\xA0 ";
+// " - это ссылка"
+constexpr std::string_view kIsLink = " - \xED\xE2\xAE \xE1\xE1\xEB\xAB\xAA\xA0";
+// " занята файлом"
+constexpr std::string_view kTakenByFile =
+    " \xA7\xA0\xAD\xEF\xE2\xA0 \xE4\xA0\xA9\xAB\xAE\xAC";
+// " совпадает с папкой"
+constexpr std::string_view kIsFolder =
+    " \xE1\xAE\xA2\xAF\xA0\xA4\xA0\xA5\xE2 \xE1 \xAF\xA0\xAF\xAA\xAE\xA9";
+// " - это имя устройства Windows"
+constexpr std::string_view kIsDevice =
+    " - \xED\xE2\xAE \xA8\xAC\xEF \xE3\xE1\xE2\xE0\xAE\xA9\xE1\xE2\xA2\xA0 "
+    "Windows";
 
 void WriteQuoted(TextWriter& out, std::string_view text) {
   Write(out, '"');
@@ -185,37 +203,162 @@ int RefuseSiteFolder(Walk& walk, const std::string& outdir,
   return 0;
 }
 
+namespace {
+
+// One line of refusal: "Предупреждение. <kind> "<path>"<what>, ничего не
+// записано."
+int RefuseOutput(Walk& walk, std::string_view kind, const std::string& path,
+                 std::string_view what) {
+  TextWriter& out = walk.console.out;
+  Write(out, kWarning);
+  Write(out, kind);
+  WriteQuoted(out, path);
+  Write(out, what);
+  WriteRefusalEnd(out, kNothingWritten);
+  return kSiteExitRefused;
+}
+
+std::string PathBelow(const std::string& outdir,
+                      const std::vector<std::string>& parts, size_t count) {
+  std::string path = outdir;
+  for (size_t i = 0; i < count; ++i) path = JoinPath(path, parts[i]);
+  return path;
+}
+
+// What a planned name below OUTDIR is to be, and whose.
+struct Planned {
+  bool folder = false;
+  size_t file = 0;
+};
+
+// What stands at a planned name already, a link not followed; *there
+// false when nothing does (or a file stands on the way).
+int InspectNameOrMissing(Platform& os, const std::string& name, PathInfo* info,
+                         bool* there) {
+  *there = false;
+  if (name.size() > static_cast<size_t>(kTextLineCapacity)) {
+    return PlatformNameTooLongCode();
+  }
+  const int error = os.InspectName(TextLine(name), info);
+  if (error == 0) {
+    *there = true;
+    return 0;
+  }
+  return PlatformNamesNothing(error) ? 0 : error;
+}
+
+}  // namespace
+
+std::string PageKey(const std::vector<std::string>& parts, size_t count) {
+  std::string key;
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) key.push_back('/');
+    AppendSmallLetters(parts[i], TextEncoding::kCp866, &key);
+  }
+  return key;
+}
+
+bool IsWindowsDeviceName(std::string_view name) {
+  // The name up to its first dot, without the blanks Windows drops.
+  name = name.substr(0, name.find('.'));
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  std::string small;
+  AppendSmallLetters(name, TextEncoding::kCp866, &small);
+  if (small == "con" || small == "prn" || small == "aux" || small == "nul") {
+    return true;
+  }
+  return small.size() == 4 &&
+         (small.compare(0, 3, "com") == 0 || small.compare(0, 3, "lpt") == 0) &&
+         small[3] >= '1' && small[3] <= '9';
+}
+
 int RefusePages(Walk& walk, const std::string& outdir) {
   TextWriter& out = walk.console.out;
-  std::vector<std::string> pages;
-  std::unordered_map<std::string, size_t> first;
-  for (size_t i = 0; i < walk.site.files.size(); ++i) {
-    const SiteFile& file = walk.site.files[i];
-    std::string page = outdir;
-    for (const std::string& part : file.page) page = JoinPath(page, part);
-    const auto [found, added] = first.emplace(page, i);
-    if (!added) {
-      Write(out, kWarning);
-      Write(out, kSamePageStart);
-      WriteQuoted(out, walk.site.files[found->second].name);
-      Write(out, kSamePageAnd);
-      WriteQuoted(out, file.name);
-      Write(out, kSamePageMiddle);
-      WriteQuoted(out, page);
-      WriteRefusalEnd(out, kNothingWritten);
-      return kSiteExitRefused;
+  const std::vector<SiteFile>& files = walk.site.files;
+  // Every name below OUTDIR as it is planned, compared without letter
+  // case: on a file system that ignores it two such names are one.
+  std::unordered_map<std::string, Planned> planned;
+  // The folders below OUTDIR as they are spelt, parents first.
+  std::vector<std::pair<size_t, size_t>> folders;  // file, parts
+  std::unordered_set<std::string> spelt;
+  for (size_t i = 0; i < files.size(); ++i) {
+    const std::vector<std::string>& parts = files[i].page;
+    for (size_t k = 0; k < parts.size(); ++k) {
+      if (PlatformReservesDeviceNames() && IsWindowsDeviceName(parts[k])) {
+        return RefuseOutput(walk,
+                            k + 1 < parts.size() ? kFolderStart : kPageStart,
+                            PathBelow(outdir, parts, k + 1), kIsDevice);
+      }
     }
-    pages.push_back(std::move(page));
+    for (size_t k = 1; k < parts.size(); ++k) {
+      const auto [found, added] =
+          planned.emplace(PageKey(parts, k), Planned{true, i});
+      if (!added && !found->second.folder) {
+        const std::vector<std::string>& page = files[found->second.file].page;
+        return RefuseOutput(walk, kPageStart,
+                            PathBelow(outdir, page, page.size()), kIsFolder);
+      }
+      if (spelt.insert(PathBelow("", parts, k)).second) {
+        folders.emplace_back(i, k);
+      }
+    }
+    const std::string page = PathBelow(outdir, parts, parts.size());
+    const auto [found, added] =
+        planned.emplace(PageKey(parts, parts.size()), Planned{false, i});
+    if (added) continue;
+    if (found->second.folder) {
+      return RefuseOutput(walk, kPageStart, page, kIsFolder);
+    }
+    Write(out, kWarning);
+    Write(out, kSamePageStart);
+    WriteQuoted(out, files[found->second.file].name);
+    Write(out, kSamePageAnd);
+    WriteQuoted(out, files[i].name);
+    Write(out, kSamePageMiddle);
+    WriteQuoted(out, page);
+    WriteRefusalEnd(out, kNothingWritten);
+    return kSiteExitRefused;
   }
-  pages.push_back(JoinPath(outdir, kIndexName));
+  const std::string index = JoinPath(outdir, kIndexName);
+  {
+    const std::vector<std::string> indexParts{std::string(kIndexName)};
+    const auto found = planned.find(PageKey(indexParts, 1));
+    if (found != planned.end()) {
+      return RefuseOutput(walk, kPageStart, index, kIsFolder);
+    }
+  }
+  // What stands below OUTDIR already: the folders first, so that no page
+  // is told through a link on its way.
+  for (const auto& [file, count] : folders) {
+    const std::string folder = PathBelow(outdir, files[file].page, count);
+    PathInfo info;
+    bool there = false;
+    if (int error = InspectNameOrMissing(walk.os, folder, &info, &there)) {
+      return Unknown(folder, error);
+    }
+    if (!there) continue;
+    if (info.link) return RefuseOutput(walk, kFolderStart, folder, kIsLink);
+    if (info.kind != PathKind::kFolder) {
+      return RefuseOutput(walk, kFolderStart, folder, kTakenByFile);
+    }
+  }
+  std::vector<std::string> pages;
+  for (const SiteFile& file : files) {
+    pages.push_back(PathBelow(outdir, file.page, file.page.size()));
+  }
+  pages.push_back(index);
   for (const std::string& page : pages) {
     PathInfo info;
     bool there = false;
-    if (int error = InspectOrMissing(walk.os, page, &info, &there)) {
+    if (int error = InspectNameOrMissing(walk.os, page, &info, &there)) {
       return Unknown(page, error);
     }
     if (!there) continue;
-    for (const SiteFile& file : walk.site.files) {
+    if (info.link) return RefuseOutput(walk, kPageStart, page, kIsLink);
+    if (info.kind == PathKind::kFolder) {
+      return RefuseOutput(walk, kPageStart, page, kIsFolder);
+    }
+    for (const SiteFile& file : files) {
       if (!SameFile(file.identity, info.identity)) continue;
       Write(out, kWarning);
       Write(out, kPageStart);
@@ -235,19 +378,41 @@ void RefuseConsolesOnHelpFiles(Console& console, const Site& site) {
   }
 }
 
-int MakeFolders(Platform& os, const std::string& existing,
-                const std::vector<std::string>& missing, std::string* failed) {
-  std::string path = existing;
-  for (const std::string& part : missing) {
-    path = JoinPath(path, part);
-    if (path.size() > static_cast<size_t>(kTextLineCapacity)) {
-      *failed = path;
-      return PlatformNameTooLongCode();
-    }
-    if (int error = os.MakeFolder(TextLine(path))) {
-      *failed = path;
-      return error;
-    }
+int OpenSiteFolder(Platform& os, const SiteFolder& place,
+                   PlatformHandle* folder, std::string* failed) {
+  const std::string existing = place.existing.empty() ? "." : place.existing;
+  *failed = existing;
+  if (existing.size() > static_cast<size_t>(kTextLineCapacity)) {
+    return PlatformNameTooLongCode();
   }
+  PlatformHandle at = kNoFolder;
+  if (int error = os.OpenFolder(kNoFolder, TextLine(existing), false, &at)) {
+    return error;
+  }
+  size_t made = 0;
+  PlatformHandle below = at;
+  const int error = OpenFolderBelow(os, at, place.missing, place.missing.size(),
+                                    true, &below, &made);
+  if (below != at || error != 0) os.Close(at);
+  if (error != 0) {
+    *failed = place.existing;
+    for (size_t i = 0; i <= made; ++i) {
+      *failed = JoinPath(*failed, place.missing[i]);
+    }
+    return error;
+  }
+  *folder = below;
+  return 0;
+}
+
+int MakePageFolder(Platform& os, PlatformHandle root,
+                   const std::vector<std::string>& folder) {
+  PlatformHandle made = root;
+  size_t failed = 0;
+  if (int error = OpenFolderBelow(os, root, folder, folder.size(), true, &made,
+                                  &failed)) {
+    return error;
+  }
+  if (made != root) os.Close(made);
   return 0;
 }

@@ -6,6 +6,7 @@
 #define VELLOMAR_APP_SITE_REFUSALS_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/console.h"
@@ -34,16 +35,33 @@ int PlaceOf(Platform& os, const std::string& outdir, SiteFolder* place);
 // refusal's status, or the error of a folder that cannot be told.
 int RefuseSiteFolder(Walk& walk, const std::string& outdir,
                      const SiteFolder& place);
-// A page that would take a help file's place, or two help files that
-// would share a page. Returns 0, the refusal's status, or the error of a
-// page that cannot be told.
+// Every name the site will write below OUTDIR, planned before the first
+// write: refused are two help files that would share a page, compared
+// without letter case as some file systems compare names; a page where a
+// folder is planned or stands; a folder where a file stands; a symbolic
+// link (on Windows any reparse point) where a page or a folder goes, since
+// a site writes only inside OUTDIR; on Windows a device name (CON.htm); a
+// page that would take a help file's place. Returns 0, the refusal's
+// status, or the error of a name that cannot be told.
 int RefusePages(Walk& walk, const std::string& outdir);
+// The first count parts of a page's path as the plan compares them: small
+// letters, joined by "/".
+std::string PageKey(const std::vector<std::string>& parts, size_t count);
+// CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, in any letter case, with any
+// extension and blanks before it: a device on Windows in every folder.
+bool IsWindowsDeviceName(std::string_view name);
 // Nothing the run says may reach a help file it reads: ends the run, as
 // RefuseConsolesOnHelpFile, at the first help file that a console is.
 void RefuseConsolesOnHelpFiles(Console& console, const Site& site);
-// Makes the folder and those above it that are missing; 0 or the error,
-// with the name that failed in *failed.
-int MakeFolders(Platform& os, const std::string& existing,
-                const std::vector<std::string>& missing, std::string* failed);
+// Opens OUTDIR, the part that is there as its name leads (a symbolic link
+// followed: the user's own choice), then each missing part made and opened
+// inside the last, a link there never followed. 0 with *folder open, or
+// the error with the name that failed in *failed.
+int OpenSiteFolder(Platform& os, const SiteFolder& place,
+                   PlatformHandle* folder, std::string* failed);
+// Makes the folder of those parts below the open site folder, and those
+// above it that are missing, no symbolic link followed; 0 or the error.
+int MakePageFolder(Platform& os, PlatformHandle root,
+                   const std::vector<std::string>& folder);
 
 #endif  // VELLOMAR_APP_SITE_REFUSALS_H_

@@ -169,8 +169,12 @@ void WriteSummary(Console& console, const Site& site,
   Write(out, std::to_string(links));
   Write(out, kSummaryUnresolved);
   Write(out, std::to_string(withoutAddress));
-  Write(out, kSummaryIndex);
-  Write(out, indexPath);
+  if (indexPath.empty()) {
+    Write(out, '.');
+  } else {
+    Write(out, kSummaryIndex);
+    Write(out, indexPath);
+  }
   WriteLineEnd(out);
 }
 

@@ -20,7 +20,7 @@ int ReportFailures(Console& console, const Site& site,
 void ReportWarnings(Console& console, const Site& site,
                     const std::vector<FileResult>& results);
 // The summary line: files, pages, links, those without an address, and the
-// index.
+// index, unless indexPath is "" (an index that could not be written).
 void WriteSummary(Console& console, const Site& site,
                   const std::vector<FileResult>& results,
                   const std::string& indexPath);

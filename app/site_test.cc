@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/site_model.h"
+#include "app/site_refusals.h"
 #include "convert/first_pass.h"
 #include "tests/test_support.h"
 
@@ -102,6 +103,39 @@ TEST(SitePathTest, RelativeAddress) {
     SCOPED_TRACE(c.expected);
     EXPECT_EQ(RelativeAddress(c.from, c.to), c.expected);
   }
+}
+
+// The names Windows takes for devices in every folder, with any
+// extension; a longer or shorter name, or one that only begins so, is a
+// name like any other.
+TEST(SitePathTest, WindowsDeviceNames) {
+  const char* const devices[] = {"CON",      "con.htm",  "Nul.htm", "PRN",
+                                 "aux.x.y",  "COM1.htm", "com9",    "LPT1",
+                                 "lpt9.htm", "NUL .htm", "CON."};
+  for (const char* name : devices) {
+    EXPECT_TRUE(IsWindowsDeviceName(name)) << name;
+  }
+  const char* const others[] = {
+      "CONTENTS.htm", "COM0.htm", "COM10", "LPT", "xCON.htm",
+      "NULL",         ".con",     "CO",    "",    "index.html"};
+  for (const char* name : others) {
+    EXPECT_FALSE(IsWindowsDeviceName(name)) << name;
+  }
+}
+
+// Pages and folders of a site are compared without letter case, Latin and
+// Cyrillic alike, so that no two share a name on a file system that
+// ignores it.
+TEST(SitePathTest, PageKeyIgnoresLetterCase) {
+  const std::vector<std::string> upper{"Plug", "HELP.htm"};
+  const std::vector<std::string> lower{"plug", "help.htm"};
+  EXPECT_EQ(PageKey(upper, 2), PageKey(lower, 2));
+  EXPECT_EQ(PageKey(upper, 1), "plug");
+  EXPECT_EQ(PageKey(upper, 2), "plug/help.htm");
+  // "Тема.htm" and "тема.htm", code page 866.
+  EXPECT_EQ(PageKey({kTema866 + ".htm"}, 1),
+            PageKey({"\xE2\xA5\xAC\xA0.htm"}, 1));
+  EXPECT_NE(PageKey({"Plug", "A.htm"}, 2), PageKey({"Plug", "B.htm"}, 2));
 }
 
 TEST(SiteLanguageTest, ChooseByLanguage) {

@@ -91,6 +91,25 @@ int FaultPlatform::MakeFolder(const TextLine& name) {
   return real_.MakeFolder(name);
 }
 
+int FaultPlatform::InspectName(const TextLine& name, PathInfo* info) {
+  if (int code = Strike("inspect name")) return code;
+  return real_.InspectName(name, info);
+}
+
+int FaultPlatform::OpenFolder(PlatformHandle parent, const TextLine& name,
+                              bool make, PlatformHandle* folder) {
+  if (int code = Strike(make ? "make and open folder" : "open folder")) {
+    return code;
+  }
+  return real_.OpenFolder(parent, name, make, folder);
+}
+
+int FaultPlatform::CreateIn(PlatformHandle folder, const TextLine& name,
+                            OpenedFile* file) {
+  if (int code = Strike("create in folder")) return code;
+  return real_.CreateIn(folder, name, file);
+}
+
 int FaultPlatform::CountProcessors(int* count) {
   if (int code = Strike("count processors")) return code;
   return real_.CountProcessors(count);

@@ -19,7 +19,8 @@ class FaultPlatform final : public Platform {
 
   // k counts from 1 over every call (open, read, write, close, truncate,
   // seek, the temporary file's open, lock, the console's wide reads and
-  // writes, allocate, inspect, list folder, make folder, count processors);
+  // writes, allocate, inspect, list folder, make folder, inspect name, open
+  // folder, create in folder, count processors);
   // k = 0 disarms. Calls from several threads are counted one at a time,
   // in the order they come.
   void Arm(long k, int code) {
@@ -54,6 +55,11 @@ class FaultPlatform final : public Platform {
   int ListFolder(const TextLine& name,
                  std::vector<FolderEntry>* entries) override;
   int MakeFolder(const TextLine& name) override;
+  int InspectName(const TextLine& name, PathInfo* info) override;
+  int OpenFolder(PlatformHandle parent, const TextLine& name, bool make,
+                 PlatformHandle* folder) override;
+  int CreateIn(PlatformHandle folder, const TextLine& name,
+               OpenedFile* file) override;
   int CountProcessors(int* count) override;
 
  private:

@@ -167,6 +167,45 @@ TEST(FaultSeamTest, EachFileOperationCanBeMadeToFail) {
   }
 }
 
+// A page of a site below its open folder: the open of each folder on the
+// way, the page's own open in its folder and its lock each fail as the
+// operation that needed them, traced by their names, the page unchanged.
+TEST(FaultSeamTest, EachCallOfAPageBelowTheSiteFolderCanBeMadeToFail) {
+  ScratchFolder folder;
+  fs::create_directories(folder / "site/Plug");
+  WriteBytes(folder / "site/Plug/P.htm", "line\r\n");
+  const std::vector<std::string> parts{"Plug", "P.htm"};
+  struct Case {
+    long operation;
+    const char* traced;
+    const char* reportedAs;
+  };
+  const Case cases[] = {{1, "open folder", "Create"},
+                        {2, "create in folder", "Create"},
+                        {4, "lock", "Lock"}};  // after the folder's close
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.traced);
+    Seam seam;
+    PlatformHandle site = kNoFolder;
+    ASSERT_EQ(
+        seam.os->OpenFolder(kNoFolder, Line(folder / "site"), false, &site), 0);
+    const long before = seam.os->Count();
+    seam.ArmNext(c.operation, EACCES);
+    try {
+      CreateBelow(seam.writer, seam.stream, site, parts,
+                  Line(folder / "site/Plug/P.htm"));
+      ADD_FAILURE() << "no failure";
+    } catch (const RunFailure& failure) {
+      EXPECT_EQ(failure.code, EACCES);
+      EXPECT_STREQ(failure.operation, c.reportedAs);
+    }
+    EXPECT_STREQ(seam.os->TraceAt(before + c.operation), c.traced);
+    EXPECT_EQ(ReadBytes(folder / "site/Plug/P.htm"), "line\r\n");
+    seam.stream.Close();
+    seam.os->Close(site);
+  }
+}
+
 // A help file that does not rewind: the temporary copy's open, its writes
 // behind the first pass's reads and its seek for the second pass each fail
 // as the operation that needed them, and the temporary file's open and the

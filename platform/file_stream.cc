@@ -14,13 +14,40 @@ int FileStream::Open(const TextLine& name, OpenMode mode) {
   }
   OpenedFile file;
   if (int error = os_.Open(name, mode, &file)) return error;
+  Opened(file);
+  return 0;
+}
+
+int FileStream::OpenBelow(PlatformHandle root,
+                          const std::vector<std::string>& parts) {
+  if (open_) {
+    if (int error = Close()) return error;
+  }
+  if (parts.empty()) return kErrorNotOpen;  // no name: nothing to open
+  PlatformHandle folder = root;
+  size_t failed = 0;
+  if (int error = OpenFolderBelow(os_, root, parts, parts.size() - 1, false,
+                                  &folder, &failed)) {
+    return error;
+  }
+  OpenedFile file;
+  int error = parts.back().size() > static_cast<size_t>(kTextLineCapacity)
+                  ? PlatformNameTooLongCode()
+                  : os_.CreateIn(folder, TextLine(parts.back()), &file);
+  // A folder held only to open the file in it: its close loses nothing.
+  if (folder != root) os_.Close(folder);
+  if (error != 0) return error;
+  Opened(file);
+  return 0;
+}
+
+void FileStream::Opened(const OpenedFile& file) {
   file_ = file;
   open_ = true;
   truncatePending_ = false;
   copying_ = false;
   fromCopy_ = false;
   fileEnded_ = false;
-  return 0;
 }
 
 int FileStream::KeepCopyForRewind() {
@@ -86,6 +113,26 @@ int FileStream::Close() {
   return error != 0 ? error : closeError;
 }
 
+int OpenFolderBelow(Platform& os, PlatformHandle root,
+                    const std::vector<std::string>& parts, size_t count,
+                    bool make, PlatformHandle* folder, size_t* failed) {
+  PlatformHandle at = root;
+  for (size_t i = 0; i < count; ++i) {
+    PlatformHandle next = kNoFolder;
+    int error = parts[i].size() > static_cast<size_t>(kTextLineCapacity)
+                    ? PlatformNameTooLongCode()
+                    : os.OpenFolder(at, TextLine(parts[i]), make, &next);
+    if (at != root) os.Close(at);
+    if (error != 0) {
+      *failed = i;
+      return error;
+    }
+    at = next;
+  }
+  *folder = at;
+  return 0;
+}
+
 int TryOpenRead(LineReader& file, FileStream& stream, const TextLine& name) {
   if (file.open) Close(file);
   if (int error = stream.Open(name, OpenMode::kRead)) {
@@ -96,10 +143,12 @@ int TryOpenRead(LineReader& file, FileStream& stream, const TextLine& name) {
   return 0;
 }
 
-void Create(TextWriter& file, FileStream& stream, const TextLine& name,
-            const FileIdentity& kept) {
-  if (file.open) Close(file);
-  if (int error = stream.Open(name, OpenMode::kWrite)) {
+namespace {
+
+// What Create does once the stream's open has given error.
+void BindCreated(TextWriter& file, FileStream& stream, const TextLine& name,
+                 const FileIdentity& kept, int error) {
+  if (error != 0) {
     file.name = name;
     FailRun(error, "Create", name);
   }
@@ -120,4 +169,19 @@ void Create(TextWriter& file, FileStream& stream, const TextLine& name,
   }
   stream.TruncateBeforeFirstWrite();
   BindWriting(file, stream, name);
+}
+
+}  // namespace
+
+void Create(TextWriter& file, FileStream& stream, const TextLine& name,
+            const FileIdentity& kept) {
+  if (file.open) Close(file);
+  BindCreated(file, stream, name, kept, stream.Open(name, OpenMode::kWrite));
+}
+
+void CreateBelow(TextWriter& file, FileStream& stream, PlatformHandle root,
+                 const std::vector<std::string>& parts, const TextLine& name,
+                 const FileIdentity& kept) {
+  if (file.open) Close(file);
+  BindCreated(file, stream, name, kept, stream.OpenBelow(root, parts));
 }

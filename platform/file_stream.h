@@ -3,6 +3,9 @@
 #ifndef VELLOMAR_PLATFORM_FILE_STREAM_H_
 #define VELLOMAR_PLATFORM_FILE_STREAM_H_
 
+#include <string>
+#include <vector>
+
 #include "platform/platform.h"
 #include "text/byte_stream.h"
 #include "text/line_reader.h"
@@ -21,6 +24,11 @@ class FileStream final : public ByteSource, public ByteSink {
 
   // 0 or the error number; a failed open leaves the stream closed.
   int Open(const TextLine& name, OpenMode mode);
+  // Opens for writing the file of those parts below the open folder root,
+  // as OpenMode::kWrite does: the last part is the file's name, the others
+  // folders that are there. No symbolic link on the way or at the file is
+  // followed (OpenFolderBelow, Platform::CreateIn).
+  int OpenBelow(PlatformHandle root, const std::vector<std::string>& parts);
   bool IsOpen() const { return open_; }
   // The identity of the open handle, not of the name.
   const FileIdentity& Identity() const { return file_.identity; }
@@ -44,6 +52,8 @@ class FileStream final : public ByteSource, public ByteSink {
   bool PassesOn() const override { return file_.passesOn; }
 
  private:
+  // Takes the file just opened as the stream's.
+  void Opened(const OpenedFile& file);
   // Reads the file itself, appending what it gives to the copy.
   int ReadAndCopy(char* buffer, int size, int* count);
 
@@ -60,6 +70,15 @@ class FileStream final : public ByteSource, public ByteSink {
   bool fileEnded_ = false;  // the file gave its end; it is not read again
 };
 
+// Opens the folder of the first count parts below the open folder root,
+// part by part, each made first when make is set and it is missing; a
+// symbolic link on the way is refused, never followed. 0 with *folder
+// open (root itself when count is 0: not to be closed), or the error with
+// *failed the number of parts opened before the one that failed.
+int OpenFolderBelow(Platform& os, PlatformHandle root,
+                    const std::vector<std::string>& parts, size_t count,
+                    bool make, PlatformHandle* folder, size_t* failed);
+
 // Binds file to the named file for reading, through stream; a file that is
 // open is closed first. The failure is an answer here: 0 or the error
 // number, with the file left closed.
@@ -75,5 +94,12 @@ int TryOpenRead(LineReader& file, FileStream& stream, const TextLine& name);
 // a device or a pipe is written to as it is.
 void Create(TextWriter& file, FileStream& stream, const TextLine& name,
             const FileIdentity& kept = FileIdentity());
+// Create for a page of a site: the file of those parts below the open
+// folder root (FileStream::OpenBelow), so that no symbolic link on the way
+// or at the page is followed; name is the page's whole name, for the
+// failure line.
+void CreateBelow(TextWriter& file, FileStream& stream, PlatformHandle root,
+                 const std::vector<std::string>& parts, const TextLine& name,
+                 const FileIdentity& kept = FileIdentity());
 
 #endif  // VELLOMAR_PLATFORM_FILE_STREAM_H_

@@ -60,7 +60,14 @@ struct PathInfo {
   PathKind kind = PathKind::kOther;
   FileIdentity identity;
   std::int64_t size = 0;  // of a file, in bytes
+  // The name itself is a symbolic link (on Windows any reparse point: a
+  // junction too); only InspectName tells, and kind is then kOther.
+  bool link = false;
 };
+
+// The parent of OpenFolder that takes the name as it is: relative to the
+// current folder, or a whole path.
+constexpr PlatformHandle kNoFolder = -1;
 
 // One name in a folder, "." and ".." never among them. The name is code
 // page 866, converted from the platform's; a name that the code page cannot
@@ -132,6 +139,27 @@ class Platform {
   // Makes the one folder of that name, its parent being there; a folder
   // that is there already is no failure, a file of that name is.
   virtual int MakeFolder(const TextLine& name) = 0;
+  // What the name itself is, a symbolic link at it not followed (lstat;
+  // the reparse point attribute on Windows): a link, even one that leads
+  // nowhere, is told by info->link.
+  virtual int InspectName(const TextLine& name, PathInfo* info) = 0;
+  // Opens a folder, to make things in it by its handle rather than by its
+  // name, so that a folder renamed or swapped for a link meanwhile cannot
+  // lead a page elsewhere; closed by Close. With kNoFolder as the parent
+  // the name is taken as it is and a symbolic link is followed (OUTDIR as
+  // the user names it). Inside an open folder the name is one part, made
+  // first when make is set and it is missing, and a symbolic link there is
+  // refused, never followed (mkdirat, then openat with O_NOFOLLOW |
+  // O_DIRECTORY: ELOOP; on Windows any reparse point, with
+  // ERROR_STOPPED_ON_SYMLINK). When make is set, a file or a link of that
+  // name fails as mkdir does, with EEXIST; otherwise a file gives ENOTDIR.
+  virtual int OpenFolder(PlatformHandle parent, const TextLine& name, bool make,
+                         PlatformHandle* folder) = 0;
+  // Open's kWrite for the file of that one-part name in the open folder,
+  // a symbolic link at the name refused, never followed (O_NOFOLLOW:
+  // ELOOP; on Windows a reparse point, ERROR_STOPPED_ON_SYMLINK).
+  virtual int CreateIn(PlatformHandle folder, const TextLine& name,
+                       OpenedFile* file) = 0;
   // The processors this process may run on, its affinity rather than the
   // machine's count: sched_getaffinity, or GetProcessAffinityMask on
   // Windows. At least 1.
@@ -161,6 +189,9 @@ bool PlatformIsTerminal(StandardStream stream);
 // The error number for a name longer than the program can hand over:
 // ENAMETOOLONG, or ERROR_FILENAME_EXCED_RANGE on Windows.
 int PlatformNameTooLongCode();
+// True where some names stand for a device in every folder: Windows (CON,
+// NUL, COM1 and the others, with any extension).
+bool PlatformReservesDeviceNames();
 // The error of Lock when another run holds the lock: EWOULDBLOCK (11 on
 // Linux), ERROR_LOCK_VIOLATION on Windows.
 int PlatformLockHeldCode();

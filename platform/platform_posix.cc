@@ -71,6 +71,11 @@ class PosixPlatform final : public Platform {
   int ListFolder(const TextLine& name,
                  std::vector<FolderEntry>* entries) override;
   int MakeFolder(const TextLine& name) override;
+  int InspectName(const TextLine& name, PathInfo* info) override;
+  int OpenFolder(PlatformHandle parent, const TextLine& name, bool make,
+                 PlatformHandle* folder) override;
+  int CreateIn(PlatformHandle folder, const TextLine& name,
+               OpenedFile* file) override;
   int CountProcessors(int* count) override;
 };
 
@@ -164,6 +169,85 @@ int PosixPlatform::MakeFolder(const TextLine& name) {
     return 0;
   }
   return error;
+}
+
+int PosixPlatform::InspectName(const TextLine& name, PathInfo* info) {
+  char native[kNativeNameCapacity];
+  if (int error = NativeName(name, native)) return error;
+  struct stat status;
+  if (lstat(native, &status) != 0) return errno;
+  info->link = S_ISLNK(status.st_mode);
+  info->kind = KindOf(status);
+  info->identity = IdentityOf(status);
+  info->size = static_cast<std::int64_t>(status.st_size);
+  return 0;
+}
+
+namespace {
+
+// ELOOP when the name in the folder is a symbolic link, else the error as
+// it came: openat with O_NOFOLLOW | O_DIRECTORY says ENOTDIR for a link.
+int LinkOr(int folder, const char* native, int error) {
+  struct stat status;
+  if (fstatat(folder, native, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISLNK(status.st_mode)) {
+    return ELOOP;
+  }
+  return error;
+}
+
+}  // namespace
+
+int PosixPlatform::OpenFolder(PlatformHandle parent, const TextLine& name,
+                              bool make, PlatformHandle* folder) {
+  char native[kNativeNameCapacity];
+  if (int error = NativeName(name, native)) return error;
+  const bool inFolder = parent != kNoFolder;
+  const int at = inFolder ? static_cast<int>(parent) : AT_FDCWD;
+  int madeError = 0;
+  if (make && mkdirat(at, native, 0777) != 0) madeError = errno;
+  if (madeError != 0 && madeError != EEXIST) return madeError;
+  int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+  if (inFolder) flags |= O_NOFOLLOW;
+  int fd;
+  do {
+    fd = openat(at, native, flags);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    const int error = errno;
+    // A file or a link where the folder was to be made: mkdir's own answer.
+    if (madeError != 0 && error == ENOTDIR) return madeError;
+    return inFolder && error == ENOTDIR ? LinkOr(at, native, error) : error;
+  }
+  *folder = fd;
+  return 0;
+}
+
+int PosixPlatform::CreateIn(PlatformHandle folder, const TextLine& name,
+                            OpenedFile* file) {
+  char native[kNativeNameCapacity];
+  if (int error = NativeName(name, native)) return error;
+  int fd;
+  do {
+    fd = openat(static_cast<int>(folder), native,
+                O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  struct stat status;
+  if (fstat(fd, &status) != 0) {
+    int error = errno;
+    close(fd);
+    return error;
+  }
+  file->handle = fd;
+  file->identity = IdentityOf(status);
+  file->passesOn = PassesOn(status);
+  file->rewinds = S_ISREG(status.st_mode) || S_ISBLK(status.st_mode);
+  return 0;
+}
+
+bool PlatformReservesDeviceNames() {
+  return false;
 }
 
 int PosixPlatform::CountProcessors(int* count) {

@@ -276,6 +276,88 @@ TEST(PlatformTest, MakeFolderMakesOneFolder) {
   EXPECT_EQ(os.MakeFolder(Line(folder / "a/b")), ENOENT);
 }
 
+// InspectName tells the link itself, one that leads nowhere too, and
+// is Inspect for anything else.
+TEST(PlatformTest, InspectNameTellsALinkWithoutFollowingIt) {
+  Platform& os = SystemPlatform();
+  ScratchFolder folder;
+  fs::create_directory(folder / "Sub");
+  WriteBytes(folder / "page.htm", "old");
+  fs::create_symlink(folder / "page.htm", folder / "toFile");
+  fs::create_directory_symlink(folder / "Sub", folder / "toFolder");
+  fs::create_symlink(folder / "missing", folder / "toNothing");
+  for (const char* link : {"toFile", "toFolder", "toNothing"}) {
+    SCOPED_TRACE(link);
+    PathInfo info;
+    ASSERT_EQ(os.InspectName(Line(folder / link), &info), 0);
+    EXPECT_TRUE(info.link);
+    EXPECT_NE(info.kind, PathKind::kFolder);
+  }
+  PathInfo sub, file, followed;
+  ASSERT_EQ(os.InspectName(Line(folder / "Sub"), &sub), 0);
+  ASSERT_EQ(os.InspectName(Line(folder / "page.htm"), &file), 0);
+  ASSERT_EQ(os.Inspect(Line(folder / "toFile"), &followed), 0);
+  EXPECT_FALSE(sub.link);
+  EXPECT_EQ(sub.kind, PathKind::kFolder);
+  EXPECT_FALSE(file.link);
+  EXPECT_EQ(file.kind, PathKind::kFile);
+  EXPECT_TRUE(SameFile(file.identity, followed.identity));
+  EXPECT_EQ(os.InspectName(Line(folder / "missing"), &file), ENOENT);
+}
+
+// Inside an open folder nothing is reached through a link: a folder or a
+// page where a link stands is refused and the link's target stays as it
+// was; OUTDIR itself, opened by its name, may be a link.
+TEST(PlatformTest, FoldersAndPagesInAnOpenFolderFollowNoLink) {
+  Platform& os = SystemPlatform();
+  ScratchFolder folder;
+  fs::create_directory(folder / "site");
+  fs::create_directory(folder / "elsewhere");
+  WriteBytes(folder / "victim.txt", "precious");
+  WriteBytes(folder / "site/file", "");
+  fs::create_directory_symlink(folder / "elsewhere", folder / "site/toFolder");
+  fs::create_symlink(folder / "victim.txt", folder / "site/toFile");
+  fs::create_symlink(folder / "victim2.txt", folder / "site/toNothing");
+  fs::create_directory_symlink(folder / "site", folder / "siteLink");
+  PlatformHandle site = kNoFolder;
+  ASSERT_EQ(os.OpenFolder(kNoFolder, Line(folder / "siteLink"), false, &site),
+            0);
+  struct Case {
+    const char* name;
+    bool make;
+    int error;
+  };
+  const Case folders[] = {
+      {"toFolder", false, ELOOP},  {"toFolder", true, EEXIST},
+      {"toNothing", true, EEXIST}, {"file", false, ENOTDIR},
+      {"file", true, EEXIST},      {"missing", false, ENOENT},
+  };
+  for (const Case& c : folders) {
+    SCOPED_TRACE(std::string(c.name) + (c.make ? " made" : ""));
+    PlatformHandle opened = kNoFolder;
+    EXPECT_EQ(os.OpenFolder(site, Line(c.name), c.make, &opened), c.error);
+  }
+  for (const char* link : {"toFolder", "toFile", "toNothing"}) {
+    SCOPED_TRACE(link);
+    OpenedFile page;
+    EXPECT_EQ(os.CreateIn(site, Line(link), &page), ELOOP);
+  }
+  EXPECT_EQ(ReadBytes(folder / "victim.txt"), "precious");
+  EXPECT_FALSE(fs::exists(folder / "victim2.txt"));
+  EXPECT_TRUE(fs::is_empty(folder / "elsewhere"));
+  // A folder made and opened, and a page made in it by its handle.
+  PlatformHandle made = kNoFolder;
+  ASSERT_EQ(os.OpenFolder(site, Line("Plug"), true, &made), 0);
+  OpenedFile page;
+  ASSERT_EQ(os.CreateIn(made, Line("P.htm"), &page), 0);
+  ASSERT_EQ(os.Write(page.handle, "new", 3), 0);
+  EXPECT_EQ(os.Close(page.handle), 0);
+  EXPECT_EQ(os.Close(made), 0);
+  EXPECT_EQ(ReadBytes(folder / "site/Plug/P.htm"), "new");
+  EXPECT_EQ(os.Close(site), 0);
+  EXPECT_FALSE(PlatformReservesDeviceNames());
+}
+
 // The processors counted are those the process may use, not the
 // machine's: with the affinity cut to one, one.
 TEST(PlatformTest, CountProcessorsFollowsTheAffinity) {

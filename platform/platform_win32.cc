@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cwchar>
 #include <new>
+#include <string>
 
 #include "platform/platform.h"
 #include "text/console_text.h"
@@ -77,6 +78,11 @@ class WindowsPlatform final : public Platform {
   int ListFolder(const TextLine& name,
                  std::vector<FolderEntry>* entries) override;
   int MakeFolder(const TextLine& name) override;
+  int InspectName(const TextLine& name, PathInfo* info) override;
+  int OpenFolder(PlatformHandle parent, const TextLine& name, bool make,
+                 PlatformHandle* folder) override;
+  int CreateIn(PlatformHandle folder, const TextLine& name,
+               OpenedFile* file) override;
   int CountProcessors(int* count) override;
 };
 
@@ -181,6 +187,132 @@ int WindowsPlatform::MakeFolder(const TextLine& name) {
     return 0;
   }
   return error;
+}
+
+int WindowsPlatform::InspectName(const TextLine& name, PathInfo* info) {
+  wchar_t wide[kWideNameCapacity];
+  if (int error = NativeName(name, wide)) return error;
+  const DWORD attributes = GetFileAttributesW(wide);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    info->link = false;
+    return Inspect(name, info);
+  }
+  *info = PathInfo();
+  info->link = true;
+  return 0;
+}
+
+namespace {
+
+#ifndef ERROR_STOPPED_ON_SYMLINK
+#define ERROR_STOPPED_ON_SYMLINK 681
+#endif
+
+// The whole name of the file name in the open folder, through the path
+// the folder's handle has now: the handle, open without FILE_SHARE_DELETE,
+// keeps the folder from being renamed or removed meanwhile.
+int NameIn(PlatformHandle folder, const TextLine& name, std::wstring* whole) {
+  wchar_t part[kWideNameCapacity];
+  if (int error = NativeName(name, part)) return error;
+  const DWORD length = GetFinalPathNameByHandleW(AsHandle(folder), nullptr, 0,
+                                                 FILE_NAME_NORMALIZED);
+  if (length == 0) return LastError();
+  whole->assign(length, L'\0');
+  const DWORD got = GetFinalPathNameByHandleW(AsHandle(folder), whole->data(),
+                                              length, FILE_NAME_NORMALIZED);
+  if (got == 0 || got >= length)
+    return got == 0 ? LastError() : ERROR_BAD_PATHNAME;
+  whole->resize(got);
+  if (!whole->empty() && whole->back() != L'\\') whole->push_back(L'\\');
+  whole->append(part);
+  return 0;
+}
+
+// The attributes of an open handle; 0 with the error when none.
+int AttributesOf(HANDLE handle, DWORD* attributes) {
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!GetFileInformationByHandle(handle, &information)) return LastError();
+  *attributes = information.dwFileAttributes;
+  return 0;
+}
+
+}  // namespace
+
+int WindowsPlatform::OpenFolder(PlatformHandle parent, const TextLine& name,
+                                bool make, PlatformHandle* folder) {
+  const bool inFolder = parent != kNoFolder;
+  std::wstring whole;
+  if (inFolder) {
+    if (int error = NameIn(parent, name, &whole)) return error;
+  } else {
+    wchar_t wide[kWideNameCapacity];
+    if (int error = NativeName(name, wide)) return error;
+    whole = wide;
+  }
+  int madeError = 0;
+  if (make && !CreateDirectoryW(whole.c_str(), nullptr)) {
+    madeError = LastError();
+    if (madeError != ERROR_ALREADY_EXISTS) return madeError;
+  }
+  // Inside a folder the reparse point itself is opened, to be refused.
+  DWORD flags = FILE_FLAG_BACKUP_SEMANTICS;
+  if (inFolder) flags |= FILE_FLAG_OPEN_REPARSE_POINT;
+  HANDLE handle = CreateFileW(
+      whole.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | FILE_TRAVERSE,
+      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags,
+      nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  DWORD attributes = 0;
+  int error = AttributesOf(handle, &attributes);
+  const bool link =
+      inFolder && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  const bool folderThere = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (error == 0 && (link || !folderThere)) {
+    // A file or a link where the folder was to be made: the make's own
+    // answer.
+    error = madeError != 0 ? madeError
+            : link         ? ERROR_STOPPED_ON_SYMLINK
+                           : ERROR_DIRECTORY;
+  }
+  if (error != 0) {
+    CloseHandle(handle);
+    return error;
+  }
+  *folder = reinterpret_cast<PlatformHandle>(handle);
+  return 0;
+}
+
+int WindowsPlatform::CreateIn(PlatformHandle folder, const TextLine& name,
+                              OpenedFile* file) {
+  std::wstring whole;
+  if (int error = NameIn(folder, name, &whole)) return error;
+  // The reparse point itself is opened, never followed, and refused below;
+  // OPEN_ALWAYS leaves what an existing file holds.
+  HANDLE handle = CreateFileW(
+      whole.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES,
+      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  DWORD attributes = 0;
+  int error = AttributesOf(handle, &attributes);
+  if (error == 0 && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    error = ERROR_STOPPED_ON_SYMLINK;
+  }
+  if (error != 0) {
+    CloseHandle(handle);
+    return error;
+  }
+  file->handle = reinterpret_cast<PlatformHandle>(handle);
+  file->passesOn = PassesOn(handle);
+  file->rewinds = GetFileType(handle) == FILE_TYPE_DISK;
+  file->identity = FileIdentity();
+  IdentityOf(handle, &file->identity);
+  return 0;
+}
+
+bool PlatformReservesDeviceNames() {
+  return true;
 }
 
 int WindowsPlatform::CountProcessors(int* count) {

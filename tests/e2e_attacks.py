@@ -7,6 +7,7 @@ help file as it was opened, or a clear failure that changes nothing."""
 import errno
 import os
 import re
+import shutil
 import resource
 import signal
 import subprocess
@@ -491,6 +492,182 @@ class AttackTest(FolderTest):
         self.assertEqual(stdout, question(b"page.fifo") +
                          done(b"h.hlf", b"page.fifo"))
         self.assertEqual(untitled(page), untitled(self.reference()))
+
+
+
+def refused(kind, path, what):
+    """The one line of a site's refusal of a name below OUTDIR."""
+    return e2e_support.cp866('Предупреждение. %s "%s" %s, ничего не '
+                             'записано.\r\n' % (kind, path, what))
+
+
+LINK = "- это ссылка"
+TAKEN = "занята файлом"
+FOLDER = "совпадает с папкой"
+
+
+class SiteOutdirTest(e2e_support.FolderTest):
+    """A site writes only inside OUTDIR and plans every name there before
+    its first write: a symbolic link where a page or a folder goes, a
+    folder where a page goes, a file where a folder goes and two help
+    files for one page in any letter case are refused with one line and
+    status 1, and nothing anywhere changes, outside OUTDIR least of all."""
+
+    def snapshot(self):
+        state = {}
+        for root, dirs, names in os.walk(self.folder):
+            for name in dirs + names:
+                path = os.path.join(root, name)
+                key = os.path.relpath(path, self.folder)
+                if os.path.islink(path):
+                    state[key] = ("link", os.readlink(path))
+                elif os.path.isdir(path):
+                    state[key] = "folder"
+                else:
+                    state[key] = read(path)
+        return state
+
+    def help_file(self, *parts):
+        os.makedirs(self.path(*parts[:-1]), exist_ok=True)
+        with open(sample_path(), "rb") as sample:
+            write(self.path(*parts), sample.read())
+
+    def test_planted_names_are_refused_before_any_write(self):
+        # What to plant in a fresh folder, the inputs, the refusal.
+        cases = [
+            ("a page linked to a file outside",
+             [("link", "out/Sample.htm", "../victim.txt")], ["in"],
+             refused("Страница", "out/Sample.htm", LINK)),
+            ("a page linked to nothing yet",
+             [("link", "out/Sample.htm", "../victim2.txt")], ["in"],
+             refused("Страница", "out/Sample.htm", LINK)),
+            ("a folder linked to a folder outside",
+             [("link", "out/Plug", "../elsewhere")], ["in"],
+             refused("Папка", "out/Plug", LINK)),
+            ("a folder linked deeper down",
+             [("folder", "out/Plug"), ("link", "out/Plug/Deep", "../../x")],
+             ["in"], refused("Папка", "out/Plug/Deep", LINK)),
+            ("the index linked to nothing yet",
+             [("link", "out/index.html", "../victim2.txt")], ["in"],
+             refused("Страница", "out/index.html", LINK)),
+            ("the index linked to a file outside",
+             [("link", "out/index.html", "../victim.txt")], ["in"],
+             refused("Страница", "out/index.html", LINK)),
+            ("a file where a folder goes",
+             [("file", "out/Plug")], ["in"],
+             refused("Папка", "out/Plug", TAKEN)),
+            ("a folder where a page goes",
+             [("folder", "out/Sample.htm")], ["in"],
+             refused("Страница", "out/Sample.htm", FOLDER)),
+            ("a folder where the index goes",
+             [("folder", "out/index.html")], ["in"],
+             refused("Страница", "out/index.html", FOLDER)),
+            ("a page where a folder of pages goes",
+             [("help", "in/Plug.htm/B.hlf"), ("help", "in/Plug.hlf")],
+             ["in"], refused("Страница", "out/Plug.htm", FOLDER)),
+            ("the index where a folder of pages goes",
+             [("help", "in/index.html/B.hlf")], ["in"],
+             refused("Страница", "out/index.html", FOLDER)),
+            ("two folders' pages in two letter cases",
+             [("help", "a/Help.hlf"), ("help", "b/help.hlf")], ["a", "b"],
+             e2e_support.cp866(
+                 'Предупреждение. Файлы помощи "a/Help.hlf" и "b/help.hlf" '
+                 'дают одну страницу "out/help.htm", ничего не записано.'
+                 '\r\n')),
+            ("one folder's pages in two letter cases",
+             [("help", "c/Help.hlf"), ("help", "c/HELP.hlf")], ["c"],
+             e2e_support.cp866(
+                 'Предупреждение. Файлы помощи "c/HELP.hlf" и "c/Help.hlf" '
+                 'дают одну страницу "out/Help.htm", ничего не записано.'
+                 '\r\n')),
+        ]
+        for what, planted, inputs, message in cases:
+            with self.subTest(what):
+                shutil.rmtree(self.folder)
+                os.makedirs(self.path("elsewhere"))
+                write(self.path("victim.txt"), b"precious")
+                self.help_file("in", "Sample.hlf")
+                self.help_file("in", "Plug", "P.hlf")
+                self.help_file("in", "Plug", "Deep", "D.hlf")
+                for kind, name, *target in planted:
+                    os.makedirs(os.path.dirname(self.path(name)),
+                                exist_ok=True)
+                    if kind == "link":
+                        os.symlink(target[0], self.path(name))
+                    elif kind == "folder":
+                        os.makedirs(self.path(name))
+                    elif kind == "file":
+                        write(self.path(name), b"mine")
+                    else:
+                        self.help_file(*name.split("/"))
+                before = self.snapshot()
+                result = e2e_support.run(["--site", "out"] + inputs,
+                                         self.folder)
+                self.assertEqual(result.status, 1, result)
+                self.assertEqual(result.stdout, message)
+                self.assertEqual(result.stderr, b"")
+                self.assertEqual(self.snapshot(), before)
+
+    def test_a_site_through_outdir_linked_elsewhere_is_written_there(self):
+        # OUTDIR itself is the user's to name, through a link too; only the
+        # names below it are the site's.
+        self.help_file("in", "Plug", "P.hlf")
+        os.makedirs(self.path("real"))
+        os.symlink("real", self.path("out"))
+        result = e2e_support.run(["--site", "out", "in"], self.folder)
+        self.assertEqual(result.status, 0, result)
+        self.assertTrue(os.path.isfile(self.path("real", "Plug", "P.htm")))
+        self.assertTrue(os.path.isfile(self.path("real", "index.html")))
+
+
+    def test_a_link_planted_after_the_plan_is_not_followed(self):
+        """A link put where a folder or a page goes once the names were
+        planned, before the page's open: the folder is opened by its
+        handle and the page without following a link, so that page fails
+        with ELOOP and nothing outside OUTDIR changes."""
+        def swap_folder():
+            os.rename(self.path("out", "Plug"), self.path("out", "Gone"))
+            os.symlink("../elsewhere", self.path("out", "Plug"))
+
+        def plant_page():
+            os.symlink("../../victim.txt", self.path("out", "Plug", "P.htm"))
+
+        cases = [("open folder", swap_folder), ("create in folder", plant_page)]
+        arguments = ["--site", "out", "in", "--jobs", "1"]
+        for operation, change in cases:
+            with self.subTest(operation):
+                shutil.rmtree(self.folder)
+                os.makedirs(self.path("elsewhere"))
+                write(self.path("victim.txt"), b"precious")
+                self.help_file("in", "Plug", "P.hlf")
+                traced = e2e_support.run_faulty(arguments, self.folder,
+                                                trace=True)
+                self.assertEqual(traced.status, 0, traced)
+                calls = [line.split(b" ", 1)[1].decode()
+                         for line in traced.stderr.splitlines()]
+                # The page's own call, once the second pass has begun.
+                at = calls.index(operation, calls.index("allocate"))
+                shutil.rmtree(self.path("out"))
+                hold = self.path("hold.fifo")
+                os.mkfifo(hold)
+                process = subprocess.Popen(
+                    [faulty(), "--hold", str(at + 1), hold, "--"]
+                    + arguments, cwd=self.folder,
+                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                    stderr=subprocess.PIPE)
+                writer = release(hold, process)
+                self.assertIsNotNone(writer, "the run never reached its hold")
+                try:
+                    change()
+                finally:
+                    os.close(writer)
+                _, stderr = process.communicate(timeout=300)
+                self.assertEqual(process.returncode, errno.ELOOP, stderr)
+                self.assertIn(b'Runtime error %d at Create "out/Plug/P.htm"'
+                              % errno.ELOOP, stderr)
+                self.assertEqual(os.listdir(self.path("elsewhere")), [])
+                self.assertEqual(read(self.path("victim.txt")), b"precious")
+                self.assertTrue(os.path.isfile(self.path("out", "index.html")))
 
 
 if __name__ == "__main__":

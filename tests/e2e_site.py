@@ -10,6 +10,7 @@ exactly its lines and status; the refusals write nothing; a failing help
 file is reported while the others are written; the progress line shows on
 a terminal only; "--utf-8" gives the one-file command a UTF-8 page."""
 
+import fcntl
 import html
 import os
 import pty
@@ -596,8 +597,12 @@ class RefusalTest(FolderTest):
 class FailureTest(FolderTest):
     def test_a_failing_file_is_told_and_the_others_are_written(self):
         make_tree(self.path("tree"))
-        # The page's place is taken by a folder.
-        os.makedirs(self.path("out", "Alpha", "AlphaEng.htm"))
+        # Another run holds the page's lock.
+        os.makedirs(self.path("out", "Alpha"))
+        held = os.open(self.path("out", "Alpha", "AlphaEng.htm"),
+                       os.O_WRONLY | os.O_CREAT)
+        self.addCleanup(os.close, held)
+        fcntl.flock(held, fcntl.LOCK_EX | fcntl.LOCK_NB)
         result = run(["--site", "out", "tree/Plugins", "missing",
                       "tree/Far/FarEng.hlf"], self.folder)
         # The first failure in the order of the inputs: the missing one.
@@ -605,20 +610,37 @@ class FailureTest(FolderTest):
         self.assertEqual(result.stderr, (
             cp866("Файл помощи не конвертирован: tree/Plugins/Alpha/"
                   "AlphaEng.hlf\r\n") +
-            b'Runtime error 21 at Create "out/Alpha/AlphaEng.htm": Is a '
-            b'directory\r\n'))
+            b'Runtime error 11 at Lock "out/Alpha/AlphaEng.htm": the page '
+            b'is being written by another run\r\n'))
         self.assertTrue(result.stdout.startswith(
             cp866("Файл : missing не найден!\r\n")), result)
         self.assertIn(cp866("Файлов помощи: 5, страниц: 4, "), result.stdout)
         for page in ("Alpha/AlphaRus.htm", "Beta/BetaEng.htm",
                      "Beta/BetaRus.htm", "FarEng.htm", "index.html"):
             self.assertTrue(os.path.isfile(self.path("out", page)), page)
+        self.assertEqual(read(self.path("out", "Alpha", "AlphaEng.htm")), b"")
         index = page_text(self.path("out", "index.html"))
         self.assertNotIn('href="Alpha/AlphaEng.htm"', index)
         self.assertIn('href="Alpha/AlphaRus.htm"', index)
         # Without the missing input, the status is the failed page's.
         result = run(["--site", "out", "tree/Plugins"], self.folder)
-        self.assertEqual(result.status, 21, result)
+        self.assertEqual(result.status, 11, result)
+
+    def test_an_index_that_cannot_be_written_is_not_announced(self):
+        make_tree(self.path("tree"))
+        os.makedirs(self.path("out"))
+        held = os.open(self.path("out", "index.html"),
+                       os.O_WRONLY | os.O_CREAT)
+        self.addCleanup(os.close, held)
+        fcntl.flock(held, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        result = run(["--site", "out", "tree/Plugins"], self.folder)
+        self.assertEqual(result.status, 11, result)
+        self.assertEqual(result.stderr,
+                         b'Runtime error 11 at Lock "out/index.html": the '
+                         b'page is being written by another run\r\n')
+        self.assertEqual(result.stdout, cp866(
+            "Файлов помощи: 4, страниц: 4, ссылок: 30, из них без "
+            "адреса: 3.\r\n"))
 
 
 class FaultSweepTest(FolderTest):

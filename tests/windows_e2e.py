@@ -193,6 +193,42 @@ class WindowsTest(FolderTest):
                          (0, question(b"h.htm") + done(b"h.hlf", b"h.htm")))
         self.assertTrue(looks_like_page(read(self.path("h.htm"))))
 
+    def test_a_site_writes_only_inside_outdir(self):
+        """A site through the Windows half of its folder calls: pages made
+        by the folders' handles; a link below OUTDIR (a reparse point to
+        Windows), a device name and two pages in two letter cases refused
+        with nothing written."""
+        sample = read(os.path.join(OPTIONS.source, "examples", "Sample.hlf"))
+        for name in ("in/Sample.hlf", "in/Plug/P.hlf", "dev/Con/x.hlf",
+                     "a/Help.hlf", "b/help.hlf"):
+            os.makedirs(self.path(os.path.dirname(name)), exist_ok=True)
+            write(self.path(name), sample)
+        status, stdout, stderr = self.run_exe(["--site", "out", "in"])
+        self.assertEqual(status, 0, stderr)
+        for page in ("Sample.htm", "Plug/P.htm", "index.html"):
+            self.assertTrue(os.path.isfile(self.path("out", page)), page)
+        shutil.rmtree(self.path("out"))
+        os.makedirs(self.path("out"))
+        os.makedirs(self.path("elsewhere"))
+        os.symlink("../elsewhere", self.path("out", "Plug"))
+        cases = [
+            (["in"], 'Папка "out/Plug" - это ссылка'),
+            (["dev"], 'Папка "out/Con" - это имя устройства Windows'),
+            (["a", "b"], 'Файлы помощи "a/Help.hlf" и "b/help.hlf" дают одну '
+                         'страницу "out/help.htm"'),
+        ]
+        for inputs, refusal in cases:
+            with self.subTest(inputs=inputs):
+                status, stdout, stderr = self.run_exe(["--site", "out"]
+                                                      + inputs)
+                self.assertEqual(status, 1, stderr)
+                self.assertEqual(stdout, cp866(
+                    "Предупреждение. %s, ничего не записано.\r\n"
+                    % refusal))
+                self.assertEqual(sorted(os.listdir(self.path("out"))),
+                                 ["Plug"])
+                self.assertEqual(os.listdir(self.path("elsewhere")), [])
+
     def test_the_failure_line_says_why(self):
         write(self.path("h.hlf"), HELP)
         status, stdout, stderr = self.run_exe(["h.hlf", "none/page.htm"])
