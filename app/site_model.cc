@@ -63,9 +63,9 @@ bool IsUnreserved(unsigned char c) {
          (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
 }
 
-std::string SmallLetters(std::string_view text, TextEncoding encoding) {
+std::string LowerCase(std::string_view text, TextEncoding encoding) {
   std::string small;
-  AppendSmallLetters(text, encoding, &small);
+  AppendLowerCase(text, encoding, &small);
   return small;
 }
 
@@ -247,7 +247,7 @@ std::string AnchorText(std::string_view name, TextEncoding encoding) {
 }
 
 std::string LanguageKey(const HelpFacts& facts) {
-  return SmallLetters(TextToUtf8(facts.language, facts.encoding),
+  return LowerCase(TextToUtf8(facts.language, facts.encoding),
                       TextEncoding::kUtf8);
 }
 
@@ -309,7 +309,7 @@ std::vector<std::string> PageFolder(const SiteFile& file) {
 void BuildSite(Site& site) {
   site.languages.assign(site.files.size(), std::string());
   site.byFolder.clear();
-  site.bySmallFolder.clear();
+  site.byLowerCaseFolder.clear();
   std::vector<int> farHelp;
   for (size_t i = 0; i < site.files.size(); ++i) {
     SiteFile& file = site.files[i];
@@ -318,7 +318,7 @@ void BuildSite(Site& site) {
     file.label = TextToUtf8(file.facts.languageName, file.facts.encoding);
     const int index = static_cast<int>(i);
     site.byFolder[file.folder].push_back(index);
-    site.bySmallFolder[SmallLetters(file.folder, TextEncoding::kCp866)]
+    site.byLowerCaseFolder[LowerCase(file.folder, TextEncoding::kCp866)]
         .push_back(index);
     if (IsFarMainHelpName(NameOfPath(file.name))) farHelp.push_back(index);
   }
@@ -377,9 +377,9 @@ CrossLink ResolveCrossLink(const Site& site, int from,
     link.folder = NormalPath(source.folder, path);
     auto found = site.byFolder.find(link.folder);
     if (found == site.byFolder.end()) {
-      found = site.bySmallFolder.find(
-          SmallLetters(link.folder, TextEncoding::kCp866));
-      if (found == site.bySmallFolder.end()) {
+      found = site.byLowerCaseFolder.find(
+          LowerCase(link.folder, TextEncoding::kCp866));
+      if (found == site.byLowerCaseFolder.end()) {
         link.outcome = CrossOutcome::kNoFile;
         return link;
       }

@@ -67,7 +67,7 @@ bool NameInEncoding(std::string_view name, TextEncoding from, TextEncoding to,
 std::string AnchorText(std::string_view name, TextEncoding encoding);
 
 // The key of a language: the ".Language" line's first field, in UTF-8
-// small letters; empty for a file without one.
+// lower case; empty for a file without one.
 std::string LanguageKey(const HelpFacts& facts);
 // Among the help files of one folder (indices in the order found), the one
 // a link from a file of that language reaches, as FAR chooses: the same
@@ -119,9 +119,9 @@ struct Site {
   // "--main-help" naming a help file among the inputs; -1 otherwise.
   int mainHelpFile = -1;
   // Made by BuildSite from the files that were scanned, in the order
-  // found: by their folder's NormalPath as it is and in small letters.
+  // found: by their folder's NormalPath as it is and in lower case.
   std::unordered_map<std::string, std::vector<int>> byFolder;
-  std::unordered_map<std::string, std::vector<int>> bySmallFolder;
+  std::unordered_map<std::string, std::vector<int>> byLowerCaseFolder;
   std::vector<std::string> languages;  // each file's LanguageKey
 };
 

@@ -253,7 +253,7 @@ std::string PageKey(const std::vector<std::string>& parts, size_t count) {
   std::string key;
   for (size_t i = 0; i < count; ++i) {
     if (i > 0) key.push_back('/');
-    AppendSmallLetters(parts[i], TextEncoding::kCp866, &key);
+    AppendLowerCase(parts[i], TextEncoding::kCp866, &key);
   }
   return key;
 }
@@ -263,7 +263,7 @@ bool IsWindowsDeviceName(std::string_view name) {
   name = name.substr(0, name.find('.'));
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
   std::string small;
-  AppendSmallLetters(name, TextEncoding::kCp866, &small);
+  AppendLowerCase(name, TextEncoding::kCp866, &small);
   if (small == "con" || small == "prn" || small == "aux" || small == "nul") {
     return true;
   }

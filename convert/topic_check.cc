@@ -48,9 +48,9 @@ void CheckTopics(CheckLog& check, const TopicNames& names,
   for (size_t i = 0; i < count; ++i) {
     const std::string_view name = names.topics[i];
     std::string small;
-    AppendSmallLetters(name, names.encoding, &small);
-    const auto first = names.bySmallName.find(small);
-    if (first != names.bySmallName.end() && first->second.topic >= 0 &&
+    AppendLowerCase(name, names.encoding, &small);
+    const auto first = names.byLowerCaseName.find(small);
+    if (first != names.byLowerCaseName.end() && first->second.topic >= 0 &&
         static_cast<size_t>(first->second.topic) != i) {
       const size_t other = static_cast<size_t>(first->second.topic);
       Finding finding;

@@ -33,9 +33,9 @@ int FindTopic(const TopicNames& names, std::string_view target,
     return TopicOfAliasAt(names, exact.alias);
   }
   small->clear();
-  AppendSmallLetters(target, names.encoding, small);
+  AppendLowerCase(target, names.encoding, small);
   *caseOnly = true;
-  const TopicNames::Named other = Lookup(names.bySmallName, *small);
+  const TopicNames::Named other = Lookup(names.byLowerCaseName, *small);
   if (TopicOfAliasAt(names, other.alias) >= 0) {
     return TopicOfAliasAt(names, other.alias);
   }
@@ -47,8 +47,8 @@ int TopicOfAlias(const TopicNames& names, std::string_view target) {
   const int topic = Lookup(names.byName, target).topic;
   if (topic >= 0) return topic;
   std::string small;
-  AppendSmallLetters(target, names.encoding, &small);
-  return Lookup(names.bySmallName, small).topic;
+  AppendLowerCase(target, names.encoding, &small);
+  return Lookup(names.byLowerCaseName, small).topic;
 }
 
 }  // namespace
@@ -227,18 +227,18 @@ void FinishTopicNames(TopicNames& names, std::int64_t textLength) {
   names.waitingLine.shrink_to_fit();
   names.waitingTitle.clear();
   names.waitingTitle.shrink_to_fit();
-  // The first of each name in small letters counts.
+  // The first of each name in lower case counts.
   std::string small;
   for (size_t i = 0; i < names.topics.size(); ++i) {
     small.clear();
-    AppendSmallLetters(names.topics[i], names.encoding, &small);
-    TopicNames::Named& named = names.bySmallName[small];
+    AppendLowerCase(names.topics[i], names.encoding, &small);
+    TopicNames::Named& named = names.byLowerCaseName[small];
     if (named.topic < 0) named.topic = static_cast<int>(i);
   }
   for (size_t i = 0; i < names.aliases.size(); ++i) {
     small.clear();
-    AppendSmallLetters(names.aliases[i].name, names.encoding, &small);
-    TopicNames::Named& named = names.bySmallName[small];
+    AppendLowerCase(names.aliases[i].name, names.encoding, &small);
+    TopicNames::Named& named = names.byLowerCaseName[small];
     if (named.alias < 0) named.alias = static_cast<int>(i);
   }
   for (TopicNames::Alias& alias : names.aliases) {

@@ -28,7 +28,7 @@ struct NameEqual {
 
 // Only the names are kept, each distinct one once, never the text: a help
 // file of 10,000 topics of their own names costs about 160 bytes a topic
-// (its name as written and in small letters, and the look-ups), and one
+// (its name as written and in lower case, and the look-ups), and one
 // whose topics repeat a few names costs those names alone.
 struct TopicNames {
   TextEncoding encoding = TextEncoding::kCp866;
@@ -47,13 +47,13 @@ struct TopicNames {
   };
   std::vector<Alias> aliases;
   // The first topic and the first alias of each name, as written; made in
-  // small letters by FinishTopicNames.
+  // lower case by FinishTopicNames.
   struct Named {
     int topic = -1;
     int alias = -1;
   };
   std::unordered_map<std::string, Named, NameHash, NameEqual> byName;
-  std::unordered_map<std::string, Named, NameHash, NameEqual> bySmallName;
+  std::unordered_map<std::string, Named, NameHash, NameEqual> byLowerCaseName;
   // far2l's anchors inside a topic: "Topic??name" as the page names them.
   std::unordered_set<std::string, NameHash, NameEqual> anchors;
   // The Contents topic, else the first, else -1.

@@ -48,7 +48,7 @@ class SiteAnswers final : public OtherFiles {
 
 std::string SmallFolder(std::string_view folder) {
   std::string small;
-  AppendSmallLetters(folder, TextEncoding::kCp866, &small);
+  AppendLowerCase(folder, TextEncoding::kCp866, &small);
   return small;
 }
 

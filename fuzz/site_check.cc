@@ -7,7 +7,7 @@ namespace {
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;  // small letters too: the address writes capitals
+  return -1;  // lower case too: the address writes capitals
 }
 
 bool IsUnreserved(char c) {

@@ -156,7 +156,7 @@ void AddFile(std::string& page, const IndexFile& file) {
 std::vector<size_t> AlphabeticalOrder(const std::vector<IndexTopic>& topics) {
   std::vector<std::string> keys(topics.size());
   for (size_t i = 0; i < topics.size(); ++i) {
-    AppendSmallLetters(topics[i].name, TextEncoding::kUtf8, &keys[i]);
+    AppendLowerCase(topics[i].name, TextEncoding::kUtf8, &keys[i]);
   }
   std::vector<size_t> order(topics.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;

@@ -30,7 +30,7 @@ struct IndexFolder {
 // The whole page.
 std::string SiteIndexPage(const std::vector<IndexFolder>& folders);
 
-// The topics' order from A to Z: small letters first, then the names as
+// The topics' order from A to Z: lower case first, then the names as
 // they are, so that the order never depends on anything else.
 std::vector<size_t> AlphabeticalOrder(const std::vector<IndexTopic>& topics);
 

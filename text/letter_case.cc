@@ -22,9 +22,9 @@ constexpr std::array<unsigned char, 256> kSmallCp866 = [] {
 
 }  // namespace
 
-void AppendSmallLetters(std::string_view text, TextEncoding encoding,
+void AppendLowerCase(std::string_view text, TextEncoding encoding,
                         std::string* out) {
-  // A small letter takes as many bytes as its capital: the room is known.
+  // A lower-case letter takes as many bytes as its capital: the room is known.
   const size_t at = out->size();
   out->resize(at + text.size());
   char* small = out->data() + at;

@@ -10,7 +10,7 @@
 // text with every capital letter made small: A-Z, and the Cyrillic capitals
 // of code page 866 (80-9F, F0, F2, F4, F6) or of UTF-8 (U+0400-U+042F). Any
 // other byte, and any other character, stays as it is. Appended to out.
-void AppendSmallLetters(std::string_view text, TextEncoding encoding,
+void AppendLowerCase(std::string_view text, TextEncoding encoding,
                         std::string* out);
 
 #endif  // VELLOMAR_TEXT_LETTER_CASE_H_

@@ -9,11 +9,11 @@ namespace {
 
 std::string Small(std::string_view text, TextEncoding encoding) {
   std::string out = "=";
-  AppendSmallLetters(text, encoding, &out);
+  AppendLowerCase(text, encoding, &out);
   return out.substr(1);
 }
 
-TEST(AppendSmallLettersTest, CapitalsOfBothEncodings) {
+TEST(AppendLowerCaseTest, CapitalsOfBothEncodings) {
   struct Case {
     const char* what;
     std::string text;
@@ -30,7 +30,7 @@ TEST(AppendSmallLettersTest, CapitalsOfBothEncodings) {
        TextEncoding::kCp866, "\xB0\xC4\xDB\xF8"},
       {"UTF-8 Cyrillic", "Ёжик В Тумане Ѐ Џ", TextEncoding::kUtf8,
        "ёжик в тумане ѐ џ"},
-      {"UTF-8 small letters and others stay", "ёя ÄÖ € ΑΩ", TextEncoding::kUtf8,
+      {"UTF-8 lower case and others stay", "ёя ÄÖ € ΑΩ", TextEncoding::kUtf8,
        "ёя ÄÖ € ΑΩ"},
       {"a lead byte at the end", "A\xD0", TextEncoding::kUtf8, "a\xD0"},
   };

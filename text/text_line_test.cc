@@ -131,7 +131,7 @@ TEST(TextLineTest, OperationsAtTheirLimits) {
   }
 }
 
-TEST(TextLineTest, UpperLatinChangesOnlyLatinSmallLetters) {
+TEST(TextLineTest, UpperLatinChangesOnlyLatinLowerCase) {
   const std::string small = "abcdefghijklmnopqrstuvwxyz";
   const std::string capital = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   for (int byte = 0; byte < 256; ++byte) {
