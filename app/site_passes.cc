@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "html/html_page.h"
@@ -98,6 +99,27 @@ std::string PagePath(const Passes& passes, const SiteFile& file) {
   return page;
 }
 
+// A page is written whole under this name beside it, then renamed into
+// place: a run that ends on the way (memory out in any thread ends the
+// process at once) leaves the old page or none, never part of one.
+constexpr std::string_view kUnfinished = ".tmp";
+
+// The unfinished page's name, made ready for CreateNew: a leftover of a
+// run that ended on the way is removed (a symbolic link as itself). A name
+// too long for the platform, or a leftover that cannot go, ends the page.
+TextLine UnfinishedPage(Platform& os, const std::string& page) {
+  const std::string name = page + std::string(kUnfinished);
+  if (name.size() > static_cast<size_t>(kTextLineCapacity)) {
+    FailRun(PlatformNameTooLongCode(), "Create", TextLine(page));
+  }
+  const TextLine unfinished(name);
+  const int error = os.Remove(unfinished);
+  if (error != 0 && !PlatformNamesNothing(error)) {
+    FailRun(error, "Remove", unfinished);
+  }
+  return unfinished;
+}
+
 void WriteFile(Passes& passes, size_t index, const PageBuffer& buffer) {
   const SiteFile& file = passes.site.files[index];
   FileResult& result = passes.results[index];
@@ -107,8 +129,11 @@ void WriteFile(Passes& passes, size_t index, const PageBuffer& buffer) {
     return;
   }
   const TextLine name(file.name);
-  const TextLine pageName(PagePath(passes, file));
+  const std::string pagePath = PagePath(passes, file);
+  const TextLine pageName(pagePath);
   FileStream pageStream(passes.os);
+  TextLine unfinished;
+  bool made = false;  // unfinished names a file of this run
   try {
     if (help) {
       help->Rewind();
@@ -122,10 +147,13 @@ void WriteFile(Passes& passes, size_t index, const PageBuffer& buffer) {
     DiscardSink nowhere;
     ByteSink* sink = &nowhere;
     if (!passes.check) {
-      // Create opens, locks and binds the page; it is written through its
-      // stream, the writer bound to it here being another.
+      // CreateNew makes and binds the unfinished page, a new file that
+      // cannot be the help file; it is written through its stream, the
+      // writer bound to it here being another.
+      unfinished = UnfinishedPage(passes.os, pagePath);
       TextWriter opened;
-      Create(opened, pageStream, pageName, help->Identity());
+      CreateNew(opened, pageStream, unfinished);
+      made = true;
       sink = &pageStream;
     }
     TextWriter page;
@@ -143,6 +171,12 @@ void WriteFile(Passes& passes, size_t index, const PageBuffer& buffer) {
         help->SecondPass(page, name, file.facts, &warnings, options);
     help->Close();
     Close(page);
+    if (made) {
+      if (int error = passes.os.Rename(unfinished, pageName)) {
+        FailRun(error, "Create", pageName);
+      }
+      made = false;
+    }
     result.links = counts.links;
     result.withoutAddress = counts.withoutAddress;
     result.written = !passes.check;
@@ -151,6 +185,8 @@ void WriteFile(Passes& passes, size_t index, const PageBuffer& buffer) {
   }
   help->CloseQuietly();
   if (pageStream.IsOpen()) pageStream.Close();
+  // A page that failed goes with its unfinished file; the old page stays.
+  if (made) passes.os.Remove(unfinished);
 }
 
 void ShowProgress(Progress& progress, size_t done) {
@@ -195,7 +231,18 @@ void ForEachFile(const std::vector<size_t>& order, int jobs, Progress& progress,
   const size_t threads =
       std::max<size_t>(1, std::min<size_t>(count, static_cast<size_t>(jobs)));
   std::vector<std::thread> running;
-  for (size_t i = 0; i < threads; ++i) running.emplace_back(worker);
+  running.reserve(threads);
+  // A thread that cannot start (no memory for its stack under ulimit -v,
+  // the process's thread limit) leaves the work to those that did; with
+  // none, this thread does it all.
+  for (size_t i = 0; i < threads; ++i) {
+    try {
+      running.emplace_back(worker);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  if (running.empty()) worker();
   {
     std::unique_lock<std::mutex> lock(mutex);
     size_t shown = static_cast<size_t>(-1);

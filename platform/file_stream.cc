@@ -20,6 +20,8 @@ int FileStream::Open(const TextLine& name, OpenMode mode) {
   copying_ = false;
   fromCopy_ = false;
   fileEnded_ = false;
+  copied_ = 0;
+  copyLimitReached_ = false;
   return 0;
 }
 
@@ -55,6 +57,12 @@ int FileStream::ReadAndCopy(char* buffer, int size, int* count) {
     fileEnded_ = true;
     return 0;
   }
+  if (*count > kCopyLimit - copied_) {
+    *count = 0;
+    copyLimitReached_ = true;
+    return kErrorCopyTooLarge;
+  }
+  copied_ += *count;
   return os_.Write(copy_.handle, buffer, *count);
 }
 
@@ -94,6 +102,15 @@ int TryOpenRead(LineReader& file, FileStream& stream, const TextLine& name) {
   }
   BindReading(file, stream, name);
   return 0;
+}
+
+void CreateNew(TextWriter& file, FileStream& stream, const TextLine& name) {
+  if (file.open) Close(file);
+  if (int error = stream.Open(name, OpenMode::kCreate)) {
+    file.name = name;
+    FailRun(error, "Create", name);
+  }
+  BindWriting(file, stream, name);
 }
 
 void Create(TextWriter& file, FileStream& stream, const TextLine& name,

@@ -3,11 +3,20 @@
 #ifndef VELLOMAR_PLATFORM_FILE_STREAM_H_
 #define VELLOMAR_PLATFORM_FILE_STREAM_H_
 
+#include <cstdint>
+
 #include "platform/platform.h"
 #include "text/byte_stream.h"
 #include "text/line_reader.h"
 #include "text/text_line.h"
 #include "text/text_writer.h"
+
+// The most a temporary copy holds: a pipe that gives more (yes, a device
+// behind /dev/stdin) would otherwise fill the disk.
+constexpr std::int64_t kCopyLimit = std::int64_t{256} << 20;
+// The failure of a read beyond it: EFBIG's number, the same on every
+// platform.
+constexpr int kErrorCopyTooLarge = 27;
 
 // A file is opened by its name once; from then on only the open handle
 // counts, so whatever later happens to the name (a rename, a new file
@@ -24,11 +33,16 @@ class FileStream final : public ByteSource, public ByteSink {
   bool IsOpen() const { return open_; }
   // The identity of the open handle, not of the name.
   const FileIdentity& Identity() const { return file_.identity; }
+  // A device that is no terminal (OpenedFile::device).
+  bool IsDevice() const { return file_.device; }
   // A file being read that cannot be taken back to its start (a pipe, a
   // FIFO, a terminal) keeps from now on a copy of every byte read in an
   // unnamed temporary file, which Rewind then reads again; the copy grows
-  // on disk, never in memory. Does nothing for a file that rewinds.
+  // on disk, never in memory, up to kCopyLimit bytes: a read beyond fails
+  // with kErrorCopyTooLarge and CopyLimitReached() tells so. Does nothing
+  // for a file that rewinds.
   int KeepCopyForRewind();
+  bool CopyLimitReached() const { return copyLimitReached_; }
   // The exclusive lock of a page being written, held until Close; fails
   // with PlatformLockHeldCode() while another run holds it.
   int Lock();
@@ -58,12 +72,18 @@ class FileStream final : public ByteSource, public ByteSink {
   bool copying_ = false;
   bool fromCopy_ = false;
   bool fileEnded_ = false;  // the file gave its end; it is not read again
+  std::int64_t copied_ = 0;
+  bool copyLimitReached_ = false;
 };
 
 // Binds file to the named file for reading, through stream; a file that is
 // open is closed first. The failure is an answer here: 0 or the error
 // number, with the file left closed.
 int TryOpenRead(LineReader& file, FileStream& stream, const TextLine& name);
+// Creates the named file for writing only, a new one (OpenMode::kCreate:
+// never a name that is there, nor through a symbolic link), and binds it;
+// a failure ends the run.
+void CreateNew(TextWriter& file, FileStream& stream, const TextLine& name);
 // Opens the named file for writing only, created when missing, and binds
 // it. Nothing of an existing file changes at the open: when it is the kept
 // file (the help file the run reads, under whatever name) it is closed

@@ -32,11 +32,13 @@ inline bool SameFile(const FileIdentity& a, const FileIdentity& b) {
 
 enum class OpenMode {
   kRead,       // an existing file, reading only
-  kReadWrite,  // an existing file, never created (the existence test)
   // Writing only, created when missing and never truncated by the open:
   // Truncate does that once the caller knows which file it holds. A FIFO
   // opened so waits for its reader, as any program's output would.
   kWrite,
+  // Writing only, a new file: fails when anything has the name, a symbolic
+  // link too, which is never followed (O_CREAT | O_EXCL; CREATE_NEW).
+  kCreate,
 };
 
 // What an open hands back: the handle, the file's identity, whether it is a
@@ -49,6 +51,10 @@ struct OpenedFile {
   FileIdentity identity;
   bool passesOn = false;
   bool rewinds = false;
+  // A character or block device that is no terminal or console
+  // (/dev/zero, /dev/sda, NUL, COM1): what it gives need not end, nor be
+  // the same twice, so it is never read as a help file.
+  bool device = false;
 };
 
 enum class StandardStream { kInput, kOutput, kError };
@@ -129,6 +135,20 @@ class Platform {
   // entries.
   virtual int ListFolder(const TextLine& name,
                          std::vector<FolderEntry>* entries) = 0;
+  // Whether a page written to the name would replace something there,
+  // asked of the file system without opening the name (so a FIFO's waiting
+  // reader is not released, and a write-only page counts): true when the
+  // name, a symbolic link followed, is no folder and this process may
+  // write it (stat and access for the effective user; GetFileAttributesW
+  // and its read-only attribute on Windows). A name that names nothing is
+  // false; any other failure is its error number.
+  virtual int ProbePage(const TextLine& name, bool* replaces) = 0;
+  // Gives the file from the name to, replacing what to names at once
+  // (rename; MoveFileExW with MOVEFILE_REPLACE_EXISTING on Windows).
+  virtual int Rename(const TextLine& from, const TextLine& to) = 0;
+  // Removes the name of a file, a symbolic link itself rather than its
+  // target (unlink; DeleteFileW).
+  virtual int Remove(const TextLine& name) = 0;
   // Makes the one folder of that name, its parent being there; a folder
   // that is there already is no failure, a file of that name is.
   virtual int MakeFolder(const TextLine& name) = 0;

@@ -74,6 +74,9 @@ class WindowsPlatform final : public Platform {
   int Allocate(int size, char** memory) override;
   void Release(char* memory) override;
   int Inspect(const TextLine& name, PathInfo* info) override;
+  int ProbePage(const TextLine& name, bool* replaces) override;
+  int Rename(const TextLine& from, const TextLine& to) override;
+  int Remove(const TextLine& name) override;
   int ListFolder(const TextLine& name,
                  std::vector<FolderEntry>* entries) override;
   int MakeFolder(const TextLine& name) override;
@@ -128,6 +131,36 @@ int WindowsPlatform::Inspect(const TextLine& name, PathInfo* info) {
     info->kind = PathKind::kOther;
   }
   return 0;
+}
+
+int WindowsPlatform::ProbePage(const TextLine& name, bool* replaces) {
+  *replaces = false;
+  wchar_t wide[kWideNameCapacity];
+  if (int error = NativeName(name, wide)) return error;
+  const DWORD attributes = GetFileAttributesW(wide);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
+  // A folder, and a read-only file whose open would fail, are no page to
+  // replace.
+  *replaces = (attributes & (FILE_ATTRIBUTE_DIRECTORY |
+                             FILE_ATTRIBUTE_READONLY)) == 0;
+  return 0;
+}
+
+int WindowsPlatform::Rename(const TextLine& from, const TextLine& to) {
+  wchar_t wideFrom[kWideNameCapacity];
+  wchar_t wideTo[kWideNameCapacity];
+  if (int error = NativeName(from, wideFrom)) return error;
+  if (int error = NativeName(to, wideTo)) return error;
+  if (!MoveFileExW(wideFrom, wideTo, MOVEFILE_REPLACE_EXISTING)) {
+    return LastError();
+  }
+  return 0;
+}
+
+int WindowsPlatform::Remove(const TextLine& name) {
+  wchar_t wide[kWideNameCapacity];
+  if (int error = NativeName(name, wide)) return error;
+  return DeleteFileW(wide) ? 0 : LastError();
 }
 
 int WindowsPlatform::ListFolder(const TextLine& name,
@@ -205,11 +238,14 @@ int WindowsPlatform::Open(const TextLine& name, OpenMode mode,
   if (int error = NativeName(name, wide)) return error;
   DWORD access = GENERIC_READ;
   DWORD disposition = OPEN_EXISTING;
-  if (mode == OpenMode::kReadWrite) access |= GENERIC_WRITE;
   if (mode == OpenMode::kWrite) {
     // Writing only; the attributes give the file's identity.
     access = GENERIC_WRITE | FILE_READ_ATTRIBUTES;
     disposition = OPEN_ALWAYS;  // never truncated here: see Truncate
+  }
+  if (mode == OpenMode::kCreate) {
+    access = GENERIC_WRITE | FILE_READ_ATTRIBUTES;
+    disposition = CREATE_NEW;  // fails on any name that is there, a link too
   }
   // No FILE_SHARE_DELETE: Windows itself refuses to delete an open file.
   HANDLE handle =
@@ -219,6 +255,9 @@ int WindowsPlatform::Open(const TextLine& name, OpenMode mode,
   file->handle = reinterpret_cast<PlatformHandle>(handle);
   file->passesOn = PassesOn(handle);
   file->rewinds = GetFileType(handle) == FILE_TYPE_DISK;
+  DWORD consoleMode = 0;
+  file->device = GetFileType(handle) == FILE_TYPE_CHAR &&
+                 !GetConsoleMode(handle, &consoleMode);
   file->identity = FileIdentity();
   IdentityOf(handle, &file->identity);
   return 0;

@@ -6,7 +6,8 @@ help file byte-identical.
 
 The two operations whose failure is an answer rather than a failure are
 checked for their own outcome: the opening of the help file brings the
-not-found message, and the existence test's open finds the page absent.
+not-found message, and the existence test (a question to the file system,
+never an open) finds the page absent.
 
 A page that exists is replaced in place: opened for writing without being
 emptied and locked, then truncated through the open handle just before its
@@ -65,7 +66,11 @@ class SweepTest(FolderTest):
         self.assertEqual(operations.count("open temporary"), int(piped))
         # The page is opened once for writing, locked at once, and emptied
         # once, whether it existed or not: after the first pass, just
-        # before its first write. No name is looked up or removed.
+        # before its first write. No name is looked up or removed; the
+        # existence test asks once, before the page is opened.
+        self.assertEqual(operations.count("probe page"), 1)
+        self.assertLess(operations.index("probe page"),
+                        operations.index("open for writing"))
         self.assertEqual(operations.count("open for writing"), 1)
         self.assertEqual(operations.count("lock"), 1)
         self.assertEqual(operations.index("lock"),
@@ -75,7 +80,7 @@ class SweepTest(FolderTest):
         self.assertGreater(truncate, operations.index("seek"))
         self.assertEqual(operations[truncate + 1], "write")
         self.assertEqual([name for name in operations
-                          if name in ("remove", "stat", "create")], [])
+                          if name in ("remove", "rename", "create")], [])
 
         for k in range(1, len(operations) + 1):
             name = operations[k - 1]
@@ -90,19 +95,11 @@ class SweepTest(FolderTest):
                     self.assertEqual(result.stdout, not_found(help_name))
                     self.assertEqual(result.stderr, open_failed(help_name))
                     continue
-                existence_close = (name == "close" and k > 1 and
-                                   operations[k - 2] ==
-                                   "open for reading and writing")
-                if name == "open for reading and writing":
-                    # The existence test: a failure means no page, and the
-                    # page is written without a question.
+                if name == "probe page":
+                    # The existence test, which never opens the page: a
+                    # failure means no page, and the page is written
+                    # without a question.
                     self.assertEqual(result.status, 0, result)
-                    self.assertEqual(read(self.path("h.htm")), page)
-                    continue
-                if existence_close:
-                    # The file was only opened to see that it opens.
-                    self.assertEqual(result.status, 0, result)
-                    self.assertEqual(result.stdout, normal.stdout)
                     self.assertEqual(read(self.path("h.htm")), page)
                     continue
                 self.assertEqual(result.status, CODE, result)
@@ -172,7 +169,7 @@ class SweepTest(FolderTest):
                          done(b"h.hlf", b"-"))
         operations = [line.split(b" ", 1)[1].decode()
                       for line in trace[1:]]
-        self.assertNotIn("open for reading and writing", operations)
+        self.assertNotIn("probe page", operations)
         self.assertNotIn("open for writing", operations)
         for k in range(1, len(operations) + 1):
             name = operations[k - 1]
