@@ -71,18 +71,28 @@ int WriteIndex(Platform& os, const std::string& path, const Site& site,
   const std::string page = SiteIndexPage(IndexOf(site, results, reached));
   FileStream stream(os);
   const TextLine name(path);
+  TextLine unfinished;
+  bool made = false;  // unfinished names a file of this run
   int status = 0;
   try {
+    // Whole or not at all, as the pages.
+    unfinished = UnfinishedPage(os, path);
     TextWriter index;
-    Create(index, stream, name);
+    CreateNew(index, stream, unfinished);
+    made = true;
     std::vector<char> buffer(kOutputBufferSize);
     SetBuffer(index, buffer.data(), kOutputBufferSize);
     Write(index, page);
     Close(index);
+    if (int error = os.Rename(unfinished, name)) {
+      FailRun(error, "Create", name);
+    }
+    made = false;
   } catch (const RunFailure& failure) {
     WriteFailureLine(failure);
     status = failure.code;
   }
   if (stream.IsOpen()) stream.Close();
+  if (made) os.Remove(unfinished);
   return status;
 }

@@ -100,13 +100,11 @@ std::string PagePath(const Passes& passes, const SiteFile& file) {
 }
 
 // A page is written whole under this name beside it, then renamed into
-// place: a run that ends on the way (memory out in any thread ends the
-// process at once) leaves the old page or none, never part of one.
+// place.
 constexpr std::string_view kUnfinished = ".tmp";
 
-// The unfinished page's name, made ready for CreateNew: a leftover of a
-// run that ended on the way is removed (a symbolic link as itself). A name
-// too long for the platform, or a leftover that cannot go, ends the page.
+}  // namespace
+
 TextLine UnfinishedPage(Platform& os, const std::string& page) {
   const std::string name = page + std::string(kUnfinished);
   if (name.size() > static_cast<size_t>(kTextLineCapacity)) {
@@ -119,6 +117,8 @@ TextLine UnfinishedPage(Platform& os, const std::string& page) {
   }
   return unfinished;
 }
+
+namespace {
 
 void WriteFile(Passes& passes, size_t index, const PageBuffer& buffer) {
   const SiteFile& file = passes.site.files[index];

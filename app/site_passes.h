@@ -62,6 +62,15 @@ struct Progress {
 std::vector<std::unordered_set<std::string>> ReachedFromOtherFiles(
     const Site& site, const std::vector<FileResult>& results);
 
+// A page of a site is written whole under an unfinished name beside it
+// ("<page>.tmp") and renamed into place, so a run that ends on the way
+// (memory out in any thread ends the process at once) leaves the old page
+// or none, never part of one. Returns that name, a leftover of an earlier
+// run there removed (a symbolic link as itself), ready for CreateNew; a
+// name too long for the platform, or a leftover that cannot go, ends the
+// run.
+TextLine UnfinishedPage(Platform& os, const std::string& page);
+
 // The progress of a site's run, for a terminal's standard error.
 Progress StartProgress(Console& console, size_t files);
 // Takes the progress line away.

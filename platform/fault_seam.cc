@@ -14,8 +14,8 @@ int FaultPlatform::Strike(const char* operation) {
 }
 
 int FaultPlatform::Open(const TextLine& name, OpenMode mode, OpenedFile* file) {
-  static const char* const kNames[] = {
-      "open for reading", "open for writing", "create"};
+  static const char* const kNames[] = {"open for reading", "open for writing",
+                                       "create"};
   if (int code = Strike(kNames[static_cast<int>(mode)])) return code;
   return real_.Open(name, mode, file);
 }

@@ -31,7 +31,7 @@ inline bool SameFile(const FileIdentity& a, const FileIdentity& b) {
 }
 
 enum class OpenMode {
-  kRead,       // an existing file, reading only
+  kRead,  // an existing file, reading only
   // Writing only, created when missing and never truncated by the open:
   // Truncate does that once the caller knows which file it holds. A FIFO
   // opened so waits for its reader, as any program's output would.

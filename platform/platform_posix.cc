@@ -248,8 +248,8 @@ int PosixPlatform::Open(const TextLine& name, OpenMode mode, OpenedFile* file) {
   file->identity = IdentityOf(status);
   file->passesOn = PassesOn(status);
   file->rewinds = S_ISREG(status.st_mode) || S_ISBLK(status.st_mode);
-  file->device = S_ISBLK(status.st_mode) ||
-                 (S_ISCHR(status.st_mode) && isatty(fd) != 1);
+  file->device =
+      S_ISBLK(status.st_mode) || (S_ISCHR(status.st_mode) && isatty(fd) != 1);
   return 0;
 }
 

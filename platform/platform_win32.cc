@@ -141,8 +141,8 @@ int WindowsPlatform::ProbePage(const TextLine& name, bool* replaces) {
   if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
   // A folder, and a read-only file whose open would fail, are no page to
   // replace.
-  *replaces = (attributes & (FILE_ATTRIBUTE_DIRECTORY |
-                             FILE_ATTRIBUTE_READONLY)) == 0;
+  *replaces =
+      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
   return 0;
 }
 

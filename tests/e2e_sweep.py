@@ -18,6 +18,7 @@ the second pass reads the copy: its open, its writes and its seek are swept
 as well."""
 
 import os
+import shutil
 
 from e2e_support import (FolderTest, PAGE_BUFFER, big_help_file, done, main,
                          not_found, read, run_faulty, sample_path, write)
@@ -150,6 +151,53 @@ class SweepTest(FolderTest):
         self.assertLess(len(sample), 4096)
         count = self.sweep(sample, b"", page_exists=False, piped=True)
         self.assertGreater(count, 10)
+
+    def test_a_site_over_its_old_pages(self):
+        """A site writes each page under an unfinished name beside it and
+        renames it into place: whatever operation fails, each page is its
+        old bytes or the whole new page, and no unfinished page stays."""
+        os.mkdir(self.path("in"))
+        with open(sample_path(), "rb") as f:
+            helps = {"A.hlf": f.read(), "B.hlf": big_help_file()}
+        for name, data in helps.items():
+            write(self.path("in", name), data)
+        arguments = ["--site", "out", "in", "--jobs", "1"]
+        old_page = b"old page\r\n"
+        names = ["A.htm", "B.htm", "index.html"]
+
+        def prepare():
+            shutil.rmtree(self.path("out"), ignore_errors=True)
+            os.mkdir(self.path("out"))
+            for name in names:
+                write(self.path("out", name), old_page)
+
+        prepare()
+        normal = run_faulty(arguments, self.folder, trace=True)
+        self.assertEqual(normal.status, 0, normal)
+        pages = {name: read(self.path("out", name)) for name in names}
+        operations = [line.split(b" ", 1)[1].decode()
+                      for line in normal.stderr.splitlines()]
+        # Each page and the index: its leftover removed, made new, renamed
+        # into place.
+        self.assertEqual(operations.count("remove"), 3)
+        self.assertEqual(operations.count("create"), 3)
+        self.assertEqual(operations.count("rename"), 3)
+        for k in range(1, len(operations) + 1):
+            with self.subTest(k=k, operation=operations[k - 1]):
+                prepare()
+                result = run_faulty(arguments, self.folder, fail=(k, CODE))
+                self.assertEqual(result.status, CODE, result)
+                self.assertIn(b"Runtime error %d at " % CODE, result.stderr)
+                for name, data in helps.items():
+                    self.assertEqual(read(self.path("in", name)), data)
+                self.assertEqual(sorted(os.listdir(self.path("out"))), names)
+                for name in names:
+                    page = read(self.path("out", name))
+                    if name == "index.html" and page != old_page:
+                        # The index of the pages written, whole.
+                        self.assertTrue(page.endswith(b"</html>\r\n"), page)
+                        continue
+                    self.assertIn(page, (old_page, pages[name]), name)
 
     def test_big_help_file_to_standard_output(self):
         """With "-" the page alone goes to standard output, in whole
