@@ -180,6 +180,8 @@ class EndlessInputTest(FolderTest):
 
     def test_a_pipe_just_under_the_limit_is_converted(self):
         """The limit is on the copy: a page of 255 MiB is still made."""
+        if e2e_support.OPTIONS.sanitized:
+            self.skipTest("255 MiB through a sanitizer's build takes long")
         completed = subprocess.run(
             ["sh", "-c", "{ echo @Contents; yes 'text text text' | "
              "head -c 255M; } | \"$0\" /dev/stdin - | wc -c", binary()],
