@@ -63,6 +63,11 @@ class ScriptedPlatform final : public Platform {
   }
   void Release(char* memory) override { std::free(memory); }
   int Inspect(const TextLine&, PathInfo*) override { return ENOENT; }
+  int ProbePage(const TextLine&, bool*) override { return ENOENT; }
+  int Rename(PlatformHandle, const TextLine&, const TextLine&) override {
+    return ENOENT;
+  }
+  int Remove(PlatformHandle, const TextLine&) override { return ENOENT; }
   int ListFolder(const TextLine&, std::vector<FolderEntry>*) override {
     return ENOENT;
   }

@@ -1,5 +1,6 @@
 #include "app/conversion_run.h"
 
+#include "app/messages.h"
 #include "convert/first_pass.h"
 #include "text/failure.h"
 
@@ -8,6 +9,9 @@ namespace {
 // The reasons of the refusal of a console that is the help file.
 constexpr const char* kOutputIsHelpFile = "standard output is the help file";
 constexpr const char* kErrorIsHelpFile = "standard error is the help file";
+// The reason of the end of a copy at its limit.
+constexpr const char* kCopyTooLarge =
+    "a help file read from a pipe may be at most 256 MiB";
 
 }  // namespace
 
@@ -53,7 +57,20 @@ void SetPageBuffer(TextWriter& page, const PageBuffer& buffer,
 
 int HelpFileRun::Open(const TextLine& name) {
   name_ = name;
-  return stream_.Open(name, OpenMode::kRead);
+  if (int error = stream_.Open(name, OpenMode::kRead)) return error;
+  // /dev/zero or /dev/urandom would be read without end; no device holds
+  // a help file.
+  if (stream_.IsDevice()) {
+    stream_.Close();
+    return kErrorDevice;
+  }
+  return 0;
+}
+
+void HelpFileRun::SayWhyCopyEnded() {
+  if (stream_.CopyLimitReached()) {
+    FailRunBecause(kErrorCopyTooLarge, "ReadLine", name_, kCopyTooLarge);
+  }
 }
 
 void HelpFileRun::KeepCopyForRewind() {
@@ -71,7 +88,12 @@ void HelpFileRun::BindTo(ByteSource& source) {
 HelpFacts HelpFileRun::FirstPass() {
   BindTo(stream_);
   read_ = true;
-  return ScanHelp(reader_);
+  try {
+    return ScanHelp(reader_);
+  } catch (const RunFailure&) {
+    SayWhyCopyEnded();
+    throw;
+  }
 }
 
 void HelpFileRun::Rewind() {
@@ -85,14 +107,24 @@ PageCounts HelpFileRun::SecondPass(TextWriter& page, const TextLine& title,
                                    const ConvertOptions& options) {
   if (!reader_.open) BindTo(stream_);
   read_ = true;
-  return WritePage(reader_, page, title, facts, warnings, options);
+  try {
+    return WritePage(reader_, page, title, facts, warnings, options);
+  } catch (const RunFailure&) {
+    SayWhyCopyEnded();
+    throw;
+  }
 }
 
 void HelpFileRun::Convert(TextWriter& page, const TextLine& title,
                           ByteSink* warnings, const ConvertOptions& options) {
   BindTo(stream_);
   read_ = true;
-  ConvertHelpFile(reader_, page, title, warnings, options);
+  try {
+    ConvertHelpFile(reader_, page, title, warnings, options);
+  } catch (const RunFailure&) {
+    SayWhyCopyEnded();
+    throw;
+  }
 }
 
 void HelpFileRun::Close() {

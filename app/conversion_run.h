@@ -72,13 +72,15 @@ class HelpFileRun {
 
   // Opens the help file once: only this handle counts from then on, so
   // the second pass reads what the first read, whatever happens to the
-  // name meanwhile. 0 or the error number, an answer.
+  // name meanwhile. 0 or the error number, an answer; a device that is no
+  // terminal is closed again and refused with kErrorDevice.
   int Open(const TextLine& name);
   bool IsOpen() const { return stream_.IsOpen(); }
   const FileIdentity& Identity() const { return stream_.Identity(); }
   // A pipe, a FIFO or a terminal cannot be read twice: what the first pass
-  // reads is kept in a temporary file for the second. A failure ends the
-  // run.
+  // reads is kept in a temporary file for the second, up to kCopyLimit
+  // bytes: a pass that reads more ends the run with kErrorCopyTooLarge. A
+  // failure ends the run.
   void KeepCopyForRewind();
 
   // The first pass, to the help file's end.
@@ -101,6 +103,9 @@ class HelpFileRun {
  private:
   // Binds the reader to source, which the reader never closes on the way.
   void BindTo(ByteSource& source);
+  // A pass's failure that came of the copy's limit ends the run with its
+  // own reason; any other goes on as it is.
+  void SayWhyCopyEnded();
 
   FileStream stream_;
   LineReader reader_;

@@ -139,10 +139,12 @@ bool NamesHelpFile(const TextLine& name) {
 
 bool FileExists(Platform& os, const TextLine& name) {
   if (Length(name) == 0) return false;
-  OpenedFile file;
-  if (os.Open(name, OpenMode::kReadWrite, &file) != 0) return false;
-  os.Close(file.handle);
-  return true;
+  // Asked of the file system, never by opening the page: an open would
+  // release a FIFO's waiting reader with an empty page, and fail for a
+  // page that may be written but not read.
+  bool replaces = false;
+  if (os.ProbePage(name, &replaces) != 0) return false;
+  return replaces;
 }
 
 int RunConversion(Platform& os, Console& console, const Arguments& arguments) {

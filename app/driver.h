@@ -19,8 +19,9 @@ constexpr int kExitHelpFileName = 1;
 // The page's name from the help file's name; ".hlf" is added to a help file
 // name without any ".".
 void MakeFileNames(TextLine& htmName, TextLine& hlfName);
-// True when the named file can be opened for reading and writing; the file
-// is never created. Failures are answers, not reported.
+// True when a page written to the name would replace a file there that may
+// be written (Platform::ProbePage); the name is never opened or created.
+// Failures are answers, not reported.
 bool FileExists(Platform& os, const TextLine& name);
 // The first arguments that ask for the usage screen: -h, --help, -?, /?.
 bool AsksForUsage(const TextLine& argument);

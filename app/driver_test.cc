@@ -1,8 +1,10 @@
 #include "app/driver.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -38,14 +40,22 @@ TEST(MakeFileNamesTest, Table) {
   }
 }
 
-TEST(FileExistsTest, OnlyFilesThatOpenForReadingAndWriting) {
+TEST(FileExistsTest, WritableNamesThatAreNoFolder) {
   std::string present = TempPath("present");
   WriteBytes(present, "x");
   std::string missing = TempPath("missing");
   EXPECT_TRUE(FileExists(SystemPlatform(), TextLine(present)));
+#ifndef _WIN32
+  // A FIFO is a page like any other, and asking never opens it (an open
+  // for writing would wait here for a reader).
+  std::string fifo = TempPath("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  EXPECT_TRUE(FileExists(SystemPlatform(), TextLine(fifo)));
+  std::remove(fifo.c_str());
+#endif
   EXPECT_FALSE(FileExists(SystemPlatform(), TextLine(missing)));
   EXPECT_FALSE(FileExists(SystemPlatform(), TextLine("")));
-  // A directory cannot be opened for writing, so it counts as absent.
+  // A folder is no page to replace: its open fails, with no question.
   EXPECT_FALSE(FileExists(SystemPlatform(),
                           TextLine(present.substr(0, present.rfind('/')))));
   EXPECT_EQ(ReadBytes(present), "x");

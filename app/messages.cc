@@ -11,6 +11,9 @@ namespace {
 constexpr const char* kNotFoundStart = "\x94\xA0\xA9\xAB : ";
 constexpr const char* kNotFoundEnd = " \xAD\xA5 \xAD\xA0\xA9\xA4\xA5\xAD!";
 
+// The reason of the refusal of a device as a help file.
+constexpr const char* kDeviceReason = "a device, not a help file";
+
 // The system's message for an error number is cut to this length; a
 // message is one short sentence.
 constexpr int kFailureReasonCapacity = 256;
@@ -48,7 +51,11 @@ void WriteNotFound(Console& console, const TextLine& hlfName, int error) {
   WriteLineEnd(console.out);
   // The line above says "not found" for every reason, as it always did; a
   // folder or a file without access is there, so the reason follows.
-  if (!PlatformIsMissingFile(error)) {
+  if (error == kErrorDevice) {
+    RunFailure failure{error, "Open", hlfName};
+    failure.reason = kDeviceReason;
+    WriteFailureLine(failure);
+  } else if (!PlatformIsMissingFile(error)) {
     WriteFailureLine(RunFailure{error, "Open", hlfName});
   }
 }

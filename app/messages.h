@@ -10,9 +10,13 @@
 // The page's name that sends the page to standard output.
 constexpr const char* kStandardOutputName = "-";
 
+// The refusal of a help file that is a device (/dev/zero, NUL): ENODEV's
+// number, 19, on every platform, told with a reason of the program's own.
+constexpr int kErrorDevice = 19;
+
 // The not-found line for a help file that cannot be opened, on standard
 // output, and unless the file is missing the failure line with the reason
-// on standard error.
+// on standard error (for kErrorDevice the program's own).
 void WriteNotFound(Console& console, const TextLine& hlfName, int error);
 
 // The failure line: the code, the operation, the name and the reason (the

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/messages.h"
+#include "app/site_page_file.h"
 #include "html/site_index.h"
 #include "platform/file_stream.h"
 #include "text/failure.h"
@@ -69,20 +70,24 @@ int WriteIndex(Platform& os, PlatformHandle folder, const std::string& path,
                const Site& site, const std::vector<FileResult>& results,
                const std::vector<std::unordered_set<std::string>>& reached) {
   const std::string page = SiteIndexPage(IndexOf(site, results, reached));
-  FileStream stream(os);
   const TextLine name(path);
+  // Whole or not at all, as the pages.
+  SitePageFile indexFile(os, folder, {std::string(kIndexName)}, name);
+  FileStream stream(os);
   int status = 0;
   try {
     TextWriter index;
-    CreateBelow(index, stream, folder, {std::string(kIndexName)}, name);
+    indexFile.Create(index, stream);
     std::vector<char> buffer(kOutputBufferSize);
     SetBuffer(index, buffer.data(), kOutputBufferSize);
     Write(index, page);
     Close(index);
+    indexFile.Finish();
   } catch (const RunFailure& failure) {
     WriteFailureLine(failure);
     status = failure.code;
   }
   if (stream.IsOpen()) stream.Close();
+  indexFile.Discard();
   return status;
 }

@@ -5,8 +5,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
+#include "app/site_page_file.h"
 #include "html/html_page.h"
 #include "platform/file_stream.h"
 #include "text/failure.h"
@@ -115,7 +117,10 @@ void WriteFile(Passes& passes, size_t index, const PageBuffer& buffer) {
     return;
   }
   const TextLine name(file.name);
-  const TextLine pageName(PagePath(passes, file));
+  const std::string pagePath = PagePath(passes, file);
+  const TextLine pageName(pagePath);
+  // Whole or not at all: the old page stays until the new one is.
+  SitePageFile pageFile(passes.os, passes.folder, file.page, pageName);
   FileStream pageStream(passes.os);
   try {
     if (help) {
@@ -143,12 +148,12 @@ void WriteFile(Passes& passes, size_t index, const PageBuffer& buffer) {
     DiscardSink nowhere;
     ByteSink* sink = &nowhere;
     if (!passes.check) {
-      // CreateBelow opens, locks and binds the page, no symbolic link on
-      // its way from OUTDIR followed; it is written through its stream,
-      // the writer bound to it here being another.
+      // The page is made new under its unfinished name, no symbolic link
+      // on its way from OUTDIR followed, and locked and bound; it is
+      // written through its stream, the writer bound to it here being
+      // another.
       TextWriter opened;
-      CreateBelow(opened, pageStream, passes.folder, file.page, pageName,
-                  help->Identity());
+      pageFile.Create(opened, pageStream, help->Identity());
       sink = &pageStream;
     }
     TextWriter page;
@@ -166,6 +171,7 @@ void WriteFile(Passes& passes, size_t index, const PageBuffer& buffer) {
         help->SecondPass(page, name, file.facts, &warnings, options);
     help->Close();
     Close(page);
+    pageFile.Finish();
     result.links = counts.links;
     result.withoutAddress = counts.withoutAddress;
     result.written = !passes.check;
@@ -174,6 +180,8 @@ void WriteFile(Passes& passes, size_t index, const PageBuffer& buffer) {
   }
   if (help) help->CloseQuietly();
   if (pageStream.IsOpen()) pageStream.Close();
+  // A page that failed goes with its unfinished file; the old page stays.
+  pageFile.Discard();
 }
 
 void ShowProgress(Progress& progress, size_t done) {
@@ -218,7 +226,18 @@ void ForEachFile(const std::vector<size_t>& order, int jobs, Progress& progress,
   const size_t threads =
       std::max<size_t>(1, std::min<size_t>(count, static_cast<size_t>(jobs)));
   std::vector<std::thread> running;
-  for (size_t i = 0; i < threads; ++i) running.emplace_back(worker);
+  running.reserve(threads);
+  // A thread that cannot start (no memory for its stack under ulimit -v,
+  // the process's thread limit) leaves the work to those that did; with
+  // none, this thread does it all.
+  for (size_t i = 0; i < threads; ++i) {
+    try {
+      running.emplace_back(worker);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  if (running.empty()) worker();
   {
     std::unique_lock<std::mutex> lock(mutex);
     size_t shown = static_cast<size_t>(-1);

@@ -14,8 +14,7 @@ int FaultPlatform::Strike(const char* operation) {
 }
 
 int FaultPlatform::Open(const TextLine& name, OpenMode mode, OpenedFile* file) {
-  static const char* const kNames[] = {
-      "open for reading", "open for reading and writing", "open for writing"};
+  static const char* const kNames[] = {"open for reading", "open for writing"};
   if (int code = Strike(kNames[static_cast<int>(mode)])) return code;
   return real_.Open(name, mode, file);
 }
@@ -78,6 +77,22 @@ int FaultPlatform::Allocate(int size, char** memory) {
 int FaultPlatform::Inspect(const TextLine& name, PathInfo* info) {
   if (int code = Strike("inspect")) return code;
   return real_.Inspect(name, info);
+}
+
+int FaultPlatform::ProbePage(const TextLine& name, bool* replaces) {
+  if (int code = Strike("probe page")) return code;
+  return real_.ProbePage(name, replaces);
+}
+
+int FaultPlatform::Rename(PlatformHandle folder, const TextLine& from,
+                          const TextLine& to) {
+  if (int code = Strike("rename")) return code;
+  return real_.Rename(folder, from, to);
+}
+
+int FaultPlatform::Remove(PlatformHandle folder, const TextLine& name) {
+  if (int code = Strike("remove")) return code;
+  return real_.Remove(folder, name);
 }
 
 int FaultPlatform::ListFolder(const TextLine& name,

@@ -19,8 +19,9 @@ class FaultPlatform final : public Platform {
 
   // k counts from 1 over every call (open, read, write, close, truncate,
   // seek, the temporary file's open, lock, the console's wide reads and
-  // writes, allocate, inspect, list folder, make folder, inspect name, open
-  // folder, create in folder, count processors);
+  // writes, allocate, inspect, probe page, rename, remove, list folder,
+  // make folder, inspect name, open folder, create in folder, count
+  // processors);
   // k = 0 disarms. Calls from several threads are counted one at a time,
   // in the order they come.
   void Arm(long k, int code) {
@@ -52,6 +53,10 @@ class FaultPlatform final : public Platform {
   int Allocate(int size, char** memory) override;
   void Release(char* memory) override { real_.Release(memory); }
   int Inspect(const TextLine& name, PathInfo* info) override;
+  int ProbePage(const TextLine& name, bool* replaces) override;
+  int Rename(PlatformHandle folder, const TextLine& from,
+             const TextLine& to) override;
+  int Remove(PlatformHandle folder, const TextLine& name) override;
   int ListFolder(const TextLine& name,
                  std::vector<FolderEntry>* entries) override;
   int MakeFolder(const TextLine& name) override;

@@ -169,11 +169,11 @@ TEST(FaultSeamTest, EachFileOperationCanBeMadeToFail) {
 
 // A page of a site below its open folder: the open of each folder on the
 // way, the page's own open in its folder and its lock each fail as the
-// operation that needed them, traced by their names, the page unchanged.
+// operation that needed them, traced by their names; no page is made but
+// the new, empty one whose lock failed.
 TEST(FaultSeamTest, EachCallOfAPageBelowTheSiteFolderCanBeMadeToFail) {
   ScratchFolder folder;
   fs::create_directories(folder / "site/Plug");
-  WriteBytes(folder / "site/Plug/P.htm", "line\r\n");
   const std::vector<std::string> parts{"Plug", "P.htm"};
   struct Case {
     long operation;
@@ -200,9 +200,14 @@ TEST(FaultSeamTest, EachCallOfAPageBelowTheSiteFolderCanBeMadeToFail) {
       EXPECT_STREQ(failure.operation, c.reportedAs);
     }
     EXPECT_STREQ(seam.os->TraceAt(before + c.operation), c.traced);
-    EXPECT_EQ(ReadBytes(folder / "site/Plug/P.htm"), "line\r\n");
+    const bool made = std::string(c.traced) == "lock";
+    EXPECT_EQ(fs::exists(folder / "site/Plug/P.htm"), made);
+    if (made) {
+      EXPECT_EQ(ReadBytes(folder / "site/Plug/P.htm"), "");
+    }
     seam.stream.Close();
     seam.os->Close(site);
+    fs::remove(folder / "site/Plug/P.htm");
   }
 }
 

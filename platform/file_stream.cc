@@ -48,6 +48,8 @@ void FileStream::Opened(const OpenedFile& file) {
   copying_ = false;
   fromCopy_ = false;
   fileEnded_ = false;
+  copied_ = 0;
+  copyLimitReached_ = false;
 }
 
 int FileStream::KeepCopyForRewind() {
@@ -82,6 +84,12 @@ int FileStream::ReadAndCopy(char* buffer, int size, int* count) {
     fileEnded_ = true;
     return 0;
   }
+  if (*count > kCopyLimit - copied_) {
+    *count = 0;
+    copyLimitReached_ = true;
+    return kErrorCopyTooLarge;
+  }
+  copied_ += *count;
   return os_.Write(copy_.handle, buffer, *count);
 }
 
@@ -143,9 +151,6 @@ int TryOpenRead(LineReader& file, FileStream& stream, const TextLine& name) {
   return 0;
 }
 
-namespace {
-
-// What Create does once the stream's open has given error.
 void BindCreated(TextWriter& file, FileStream& stream, const TextLine& name,
                  const FileIdentity& kept, int error) {
   if (error != 0) {
@@ -170,8 +175,6 @@ void BindCreated(TextWriter& file, FileStream& stream, const TextLine& name,
   stream.TruncateBeforeFirstWrite();
   BindWriting(file, stream, name);
 }
-
-}  // namespace
 
 void Create(TextWriter& file, FileStream& stream, const TextLine& name,
             const FileIdentity& kept) {

@@ -3,6 +3,7 @@
 #ifndef VELLOMAR_PLATFORM_FILE_STREAM_H_
 #define VELLOMAR_PLATFORM_FILE_STREAM_H_
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,13 @@
 #include "text/line_reader.h"
 #include "text/text_line.h"
 #include "text/text_writer.h"
+
+// The most a temporary copy holds: a pipe that gives more (yes, a device
+// behind /dev/stdin) would otherwise fill the disk.
+constexpr std::int64_t kCopyLimit = std::int64_t{256} << 20;
+// The failure of a read beyond it: EFBIG's number, the same on every
+// platform.
+constexpr int kErrorCopyTooLarge = 27;
 
 // A file is opened by its name once; from then on only the open handle
 // counts, so whatever later happens to the name (a rename, a new file
@@ -32,11 +40,16 @@ class FileStream final : public ByteSource, public ByteSink {
   bool IsOpen() const { return open_; }
   // The identity of the open handle, not of the name.
   const FileIdentity& Identity() const { return file_.identity; }
+  // A device that is no terminal (OpenedFile::device).
+  bool IsDevice() const { return file_.device; }
   // A file being read that cannot be taken back to its start (a pipe, a
   // FIFO, a terminal) keeps from now on a copy of every byte read in an
   // unnamed temporary file, which Rewind then reads again; the copy grows
-  // on disk, never in memory. Does nothing for a file that rewinds.
+  // on disk, never in memory, up to kCopyLimit bytes: a read beyond fails
+  // with kErrorCopyTooLarge and CopyLimitReached() tells so. Does nothing
+  // for a file that rewinds.
   int KeepCopyForRewind();
+  bool CopyLimitReached() const { return copyLimitReached_; }
   // The exclusive lock of a page being written, held until Close; fails
   // with PlatformLockHeldCode() while another run holds it.
   int Lock();
@@ -68,6 +81,8 @@ class FileStream final : public ByteSource, public ByteSink {
   bool copying_ = false;
   bool fromCopy_ = false;
   bool fileEnded_ = false;  // the file gave its end; it is not read again
+  std::int64_t copied_ = 0;
+  bool copyLimitReached_ = false;
 };
 
 // Opens the folder of the first count parts below the open folder root,
@@ -94,10 +109,14 @@ int TryOpenRead(LineReader& file, FileStream& stream, const TextLine& name);
 // a device or a pipe is written to as it is.
 void Create(TextWriter& file, FileStream& stream, const TextLine& name,
             const FileIdentity& kept = FileIdentity());
-// Create for a page of a site: the file of those parts below the open
+// What Create does once the stream's open has given error (0: opened):
+// the failure, the refusal of the help file, the lock, the binding.
+void BindCreated(TextWriter& file, FileStream& stream, const TextLine& name,
+                 const FileIdentity& kept, int error);
+// Create for a file of a site: a new file of those parts below the open
 // folder root (FileStream::OpenBelow), so that no symbolic link on the way
-// or at the page is followed; name is the page's whole name, for the
-// failure line.
+// or at the file is followed, and nothing that has the name already is
+// written into; name is its whole name, for the failure line.
 void CreateBelow(TextWriter& file, FileStream& stream, PlatformHandle root,
                  const std::vector<std::string>& parts, const TextLine& name,
                  const FileIdentity& kept = FileIdentity());

@@ -31,8 +31,7 @@ inline bool SameFile(const FileIdentity& a, const FileIdentity& b) {
 }
 
 enum class OpenMode {
-  kRead,       // an existing file, reading only
-  kReadWrite,  // an existing file, never created (the existence test)
+  kRead,  // an existing file, reading only
   // Writing only, created when missing and never truncated by the open:
   // Truncate does that once the caller knows which file it holds. A FIFO
   // opened so waits for its reader, as any program's output would.
@@ -49,6 +48,10 @@ struct OpenedFile {
   FileIdentity identity;
   bool passesOn = false;
   bool rewinds = false;
+  // A character or block device that is no terminal or console
+  // (/dev/zero, /dev/sda, NUL, COM1): what it gives need not end, nor be
+  // the same twice, so it is never read as a help file.
+  bool device = false;
 };
 
 enum class StandardStream { kInput, kOutput, kError };
@@ -136,6 +139,24 @@ class Platform {
   // entries.
   virtual int ListFolder(const TextLine& name,
                          std::vector<FolderEntry>* entries) = 0;
+  // Whether a page written to the name would replace something there,
+  // asked of the file system without opening the name (so a FIFO's waiting
+  // reader is not released, and a write-only page counts): true when the
+  // name, a symbolic link followed, is no folder and this process may
+  // write it (stat and access for the effective user; GetFileAttributesW
+  // and its read-only attribute on Windows). A name that names nothing is
+  // false; any other failure is its error number.
+  virtual int ProbePage(const TextLine& name, bool* replaces) = 0;
+  // Gives the file of the name from, in the open folder (kNoFolder: names
+  // as they are), the name to there, replacing what to names at once, a
+  // symbolic link itself rather than its target (renameat; MoveFileExW
+  // with MOVEFILE_REPLACE_EXISTING on Windows).
+  virtual int Rename(PlatformHandle folder, const TextLine& from,
+                     const TextLine& to) = 0;
+  // Removes the name of a file in the open folder (kNoFolder: the name as
+  // it is), a symbolic link itself rather than its target (unlinkat;
+  // DeleteFileW).
+  virtual int Remove(PlatformHandle folder, const TextLine& name) = 0;
   // Makes the one folder of that name, its parent being there; a folder
   // that is there already is no failure, a file of that name is.
   virtual int MakeFolder(const TextLine& name) = 0;
@@ -155,9 +176,10 @@ class Platform {
   // name fails as mkdir does, with EEXIST; otherwise a file gives ENOTDIR.
   virtual int OpenFolder(PlatformHandle parent, const TextLine& name, bool make,
                          PlatformHandle* folder) = 0;
-  // Open's kWrite for the file of that one-part name in the open folder,
-  // a symbolic link at the name refused, never followed (O_NOFOLLOW:
-  // ELOOP; on Windows a reparse point, ERROR_STOPPED_ON_SYMLINK).
+  // A new file of that one-part name in the open folder, for writing only:
+  // anything that has the name already, a symbolic link too, which is
+  // never followed, fails (O_CREAT | O_EXCL | O_NOFOLLOW: EEXIST; on
+  // Windows CREATE_NEW, and a reparse point ERROR_STOPPED_ON_SYMLINK).
   virtual int CreateIn(PlatformHandle folder, const TextLine& name,
                        OpenedFile* file) = 0;
   // The processors this process may run on, its affinity rather than the

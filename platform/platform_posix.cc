@@ -68,6 +68,10 @@ class PosixPlatform final : public Platform {
   int Allocate(int size, char** memory) override;
   void Release(char* memory) override;
   int Inspect(const TextLine& name, PathInfo* info) override;
+  int ProbePage(const TextLine& name, bool* replaces) override;
+  int Rename(PlatformHandle folder, const TextLine& from,
+             const TextLine& to) override;
+  int Remove(PlatformHandle folder, const TextLine& name) override;
   int ListFolder(const TextLine& name,
                  std::vector<FolderEntry>* entries) override;
   int MakeFolder(const TextLine& name) override;
@@ -114,6 +118,39 @@ int PosixPlatform::Inspect(const TextLine& name, PathInfo* info) {
   info->identity = IdentityOf(status);
   info->size = static_cast<std::int64_t>(status.st_size);
   return 0;
+}
+
+int PosixPlatform::ProbePage(const TextLine& name, bool* replaces) {
+  *replaces = false;
+  char native[kNativeNameCapacity];
+  if (int error = NativeName(name, native)) return error;
+  struct stat status;
+  if (stat(native, &status) != 0) return errno;
+  if (S_ISDIR(status.st_mode)) return 0;
+  // What open would allow for writing, for the effective user; a file
+  // that cannot be written is no page to replace, and its open fails.
+  if (faccessat(AT_FDCWD, native, W_OK, AT_EACCESS) != 0) {
+    return errno == EACCES || errno == EROFS || errno == ETXTBSY ? 0 : errno;
+  }
+  *replaces = true;
+  return 0;
+}
+
+int PosixPlatform::Rename(PlatformHandle folder, const TextLine& from,
+                          const TextLine& to) {
+  char nativeFrom[kNativeNameCapacity];
+  char nativeTo[kNativeNameCapacity];
+  if (int error = NativeName(from, nativeFrom)) return error;
+  if (int error = NativeName(to, nativeTo)) return error;
+  const int at = folder == kNoFolder ? AT_FDCWD : static_cast<int>(folder);
+  return renameat(at, nativeFrom, at, nativeTo) != 0 ? errno : 0;
+}
+
+int PosixPlatform::Remove(PlatformHandle folder, const TextLine& name) {
+  char native[kNativeNameCapacity];
+  if (int error = NativeName(name, native)) return error;
+  const int at = folder == kNoFolder ? AT_FDCWD : static_cast<int>(folder);
+  return unlinkat(at, native, 0) != 0 ? errno : 0;
 }
 
 int PosixPlatform::ListFolder(const TextLine& name,
@@ -230,7 +267,7 @@ int PosixPlatform::CreateIn(PlatformHandle folder, const TextLine& name,
   int fd;
   do {
     fd = openat(static_cast<int>(folder), native,
-                O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno;
   struct stat status;
@@ -275,7 +312,6 @@ int PosixPlatform::Open(const TextLine& name, OpenMode mode, OpenedFile* file) {
   int flags = O_CLOEXEC;
   switch (mode) {
     case OpenMode::kRead: flags |= O_RDONLY; break;
-    case OpenMode::kReadWrite: flags |= O_RDWR; break;
     case OpenMode::kWrite: flags |= O_WRONLY | O_CREAT; break;
   }
   int fd;
@@ -299,6 +335,8 @@ int PosixPlatform::Open(const TextLine& name, OpenMode mode, OpenedFile* file) {
   file->identity = IdentityOf(status);
   file->passesOn = PassesOn(status);
   file->rewinds = S_ISREG(status.st_mode) || S_ISBLK(status.st_mode);
+  file->device =
+      S_ISBLK(status.st_mode) || (S_ISCHR(status.st_mode) && isatty(fd) != 1);
   return 0;
 }
 

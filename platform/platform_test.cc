@@ -307,7 +307,8 @@ TEST(PlatformTest, InspectNameTellsALinkWithoutFollowingIt) {
 
 // Inside an open folder nothing is reached through a link: a folder or a
 // page where a link stands is refused and the link's target stays as it
-// was; OUTDIR itself, opened by its name, may be a link.
+// was; a page is made new, never written into what has its name; OUTDIR
+// itself, opened by its name, may be a link.
 TEST(PlatformTest, FoldersAndPagesInAnOpenFolderFollowNoLink) {
   Platform& os = SystemPlatform();
   ScratchFolder folder;
@@ -337,10 +338,10 @@ TEST(PlatformTest, FoldersAndPagesInAnOpenFolderFollowNoLink) {
     PlatformHandle opened = kNoFolder;
     EXPECT_EQ(os.OpenFolder(site, Line(c.name), c.make, &opened), c.error);
   }
-  for (const char* link : {"toFolder", "toFile", "toNothing"}) {
-    SCOPED_TRACE(link);
+  for (const char* name : {"toFolder", "toFile", "toNothing", "file"}) {
+    SCOPED_TRACE(name);
     OpenedFile page;
-    EXPECT_EQ(os.CreateIn(site, Line(link), &page), ELOOP);
+    EXPECT_EQ(os.CreateIn(site, Line(name), &page), EEXIST);
   }
   EXPECT_EQ(ReadBytes(folder / "victim.txt"), "precious");
   EXPECT_FALSE(fs::exists(folder / "victim2.txt"));

@@ -75,6 +75,10 @@ class WindowsPlatform final : public Platform {
   int Allocate(int size, char** memory) override;
   void Release(char* memory) override;
   int Inspect(const TextLine& name, PathInfo* info) override;
+  int ProbePage(const TextLine& name, bool* replaces) override;
+  int Rename(PlatformHandle folder, const TextLine& from,
+             const TextLine& to) override;
+  int Remove(PlatformHandle folder, const TextLine& name) override;
   int ListFolder(const TextLine& name,
                  std::vector<FolderEntry>* entries) override;
   int MakeFolder(const TextLine& name) override;
@@ -133,6 +137,19 @@ int WindowsPlatform::Inspect(const TextLine& name, PathInfo* info) {
   } else {
     info->kind = PathKind::kOther;
   }
+  return 0;
+}
+
+int WindowsPlatform::ProbePage(const TextLine& name, bool* replaces) {
+  *replaces = false;
+  wchar_t wide[kWideNameCapacity];
+  if (int error = NativeName(name, wide)) return error;
+  const DWORD attributes = GetFileAttributesW(wide);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
+  // A folder, and a read-only file whose open would fail, are no page to
+  // replace.
+  *replaces =
+      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
   return 0;
 }
 
@@ -229,6 +246,16 @@ int NameIn(PlatformHandle folder, const TextLine& name, std::wstring* whole) {
   return 0;
 }
 
+// The name in the open folder, or as it is for kNoFolder.
+int WholeName(PlatformHandle folder, const TextLine& name,
+              std::wstring* whole) {
+  if (folder != kNoFolder) return NameIn(folder, name, whole);
+  wchar_t wide[kWideNameCapacity];
+  if (int error = NativeName(name, wide)) return error;
+  whole->assign(wide);
+  return 0;
+}
+
 // The attributes of an open handle; 0 with the error when none.
 int AttributesOf(HANDLE handle, DWORD* attributes) {
   BY_HANDLE_FILE_INFORMATION information;
@@ -238,6 +265,25 @@ int AttributesOf(HANDLE handle, DWORD* attributes) {
 }
 
 }  // namespace
+
+int WindowsPlatform::Rename(PlatformHandle folder, const TextLine& from,
+                            const TextLine& to) {
+  std::wstring wideFrom;
+  std::wstring wideTo;
+  if (int error = WholeName(folder, from, &wideFrom)) return error;
+  if (int error = WholeName(folder, to, &wideTo)) return error;
+  if (!MoveFileExW(wideFrom.c_str(), wideTo.c_str(),
+                   MOVEFILE_REPLACE_EXISTING)) {
+    return LastError();
+  }
+  return 0;
+}
+
+int WindowsPlatform::Remove(PlatformHandle folder, const TextLine& name) {
+  std::wstring wide;
+  if (int error = WholeName(folder, name, &wide)) return error;
+  return DeleteFileW(wide.c_str()) ? 0 : LastError();
+}
 
 int WindowsPlatform::OpenFolder(PlatformHandle parent, const TextLine& name,
                                 bool make, PlatformHandle* folder) {
@@ -287,11 +333,12 @@ int WindowsPlatform::CreateIn(PlatformHandle folder, const TextLine& name,
                               OpenedFile* file) {
   std::wstring whole;
   if (int error = NameIn(folder, name, &whole)) return error;
-  // The reparse point itself is opened, never followed, and refused below;
-  // OPEN_ALWAYS leaves what an existing file holds.
+  // A new file only: CREATE_NEW fails on any name that is there, a link
+  // too; a reparse point made meanwhile is opened itself, never followed,
+  // and refused below.
   HANDLE handle = CreateFileW(
       whole.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES,
-      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return LastError();
   DWORD attributes = 0;
@@ -337,7 +384,6 @@ int WindowsPlatform::Open(const TextLine& name, OpenMode mode,
   if (int error = NativeName(name, wide)) return error;
   DWORD access = GENERIC_READ;
   DWORD disposition = OPEN_EXISTING;
-  if (mode == OpenMode::kReadWrite) access |= GENERIC_WRITE;
   if (mode == OpenMode::kWrite) {
     // Writing only; the attributes give the file's identity.
     access = GENERIC_WRITE | FILE_READ_ATTRIBUTES;
@@ -351,6 +397,9 @@ int WindowsPlatform::Open(const TextLine& name, OpenMode mode,
   file->handle = reinterpret_cast<PlatformHandle>(handle);
   file->passesOn = PassesOn(handle);
   file->rewinds = GetFileType(handle) == FILE_TYPE_DISK;
+  DWORD consoleMode = 0;
+  file->device = GetFileType(handle) == FILE_TYPE_CHAR &&
+                 !GetConsoleMode(handle, &consoleMode);
   file->identity = FileIdentity();
   IdentityOf(handle, &file->identity);
   return 0;

@@ -622,19 +622,31 @@ class SiteOutdirTest(e2e_support.FolderTest):
 
     def test_a_link_planted_after_the_plan_is_not_followed(self):
         """A link put where a folder or a page goes once the names were
-        planned, before the page's open: the folder is opened by its
-        handle and the page without following a link, so that page fails
-        with ELOOP and nothing outside OUTDIR changes."""
+        planned, just before the call that meets it: the folder is opened
+        by its handle, the unfinished page is made new without following a
+        link, and the rename into place replaces a link at the page's name
+        rather than following it; nothing outside OUTDIR changes."""
         def swap_folder():
             os.rename(self.path("out", "Plug"), self.path("out", "Gone"))
             os.symlink("../elsewhere", self.path("out", "Plug"))
 
+        def plant_unfinished():
+            os.symlink("../../victim.txt",
+                       self.path("out", "Plug", "P.htm.tmp"))
+
         def plant_page():
             os.symlink("../../victim.txt", self.path("out", "Plug", "P.htm"))
 
-        cases = [("open folder", swap_folder), ("create in folder", plant_page)]
+        cases = [
+            ("open folder", swap_folder, errno.ELOOP,
+             b'Runtime error %d at Create "out/Plug/P.htm"' % errno.ELOOP),
+            ("create in folder", plant_unfinished, errno.EEXIST,
+             b'Runtime error %d at Create "out/Plug/P.htm.tmp"'
+             % errno.EEXIST),
+            ("rename", plant_page, 0, b""),
+        ]
         arguments = ["--site", "out", "in", "--jobs", "1"]
-        for operation, change in cases:
+        for operation, change, status, line in cases:
             with self.subTest(operation):
                 shutil.rmtree(self.folder)
                 os.makedirs(self.path("elsewhere"))
@@ -662,12 +674,15 @@ class SiteOutdirTest(e2e_support.FolderTest):
                 finally:
                     os.close(writer)
                 _, stderr = process.communicate(timeout=300)
-                self.assertEqual(process.returncode, errno.ELOOP, stderr)
-                self.assertIn(b'Runtime error %d at Create "out/Plug/P.htm"'
-                              % errno.ELOOP, stderr)
+                self.assertEqual(process.returncode, status, stderr)
+                self.assertIn(line, stderr)
                 self.assertEqual(os.listdir(self.path("elsewhere")), [])
                 self.assertEqual(read(self.path("victim.txt")), b"precious")
                 self.assertTrue(os.path.isfile(self.path("out", "index.html")))
+                if status == 0:
+                    page = self.path("out", "Plug", "P.htm")
+                    self.assertFalse(os.path.islink(page))
+                    self.assertTrue(os.path.isfile(page))
 
 
 if __name__ == "__main__":

@@ -35,7 +35,7 @@ class SiteChangeTest(FolderTest):
             stdout=subprocess.PIPE, stderr=subprocess.PIPE,
             env=e2e_support.without_locale())
         deadline = time.monotonic() + 120
-        while not os.path.exists(self.path("out", "Big.htm")):
+        while not os.path.exists(self.path("out", "Big.htm.tmp")):
             self.assertIsNone(child.poll(), "the site ended before its pages")
             self.assertLess(time.monotonic(), deadline)
             time.sleep(0.002)

@@ -597,12 +597,10 @@ class RefusalTest(FolderTest):
 class FailureTest(FolderTest):
     def test_a_failing_file_is_told_and_the_others_are_written(self):
         make_tree(self.path("tree"))
-        # Another run holds the page's lock.
-        os.makedirs(self.path("out", "Alpha"))
-        held = os.open(self.path("out", "Alpha", "AlphaEng.htm"),
-                       os.O_WRONLY | os.O_CREAT)
-        self.addCleanup(os.close, held)
-        fcntl.flock(held, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        # A folder where the page's unfinished file goes, which the run
+        # cannot take away: that page fails, and no other.
+        os.makedirs(self.path("out", "Alpha", "AlphaEng.htm.tmp"))
+        write(self.path("out", "Alpha", "AlphaEng.htm"), b"old page")
         result = run(["--site", "out", "tree/Plugins", "missing",
                       "tree/Far/FarEng.hlf"], self.folder)
         # The first failure in the order of the inputs: the missing one.
@@ -610,37 +608,36 @@ class FailureTest(FolderTest):
         self.assertEqual(result.stderr, (
             cp866("Файл помощи не конвертирован: tree/Plugins/Alpha/"
                   "AlphaEng.hlf\r\n") +
-            b'Runtime error 11 at Lock "out/Alpha/AlphaEng.htm": the page '
-            b'is being written by another run\r\n'))
+            b'Runtime error 21 at Remove "out/Alpha/AlphaEng.htm.tmp": '
+            b'Is a directory\r\n'))
         self.assertTrue(result.stdout.startswith(
             cp866("Файл : missing не найден!\r\n")), result)
         self.assertIn(cp866("Файлов помощи: 5, страниц: 4, "), result.stdout)
         for page in ("Alpha/AlphaRus.htm", "Beta/BetaEng.htm",
                      "Beta/BetaRus.htm", "FarEng.htm", "index.html"):
             self.assertTrue(os.path.isfile(self.path("out", page)), page)
-        self.assertEqual(read(self.path("out", "Alpha", "AlphaEng.htm")), b"")
+        # The old page stays as it was.
+        self.assertEqual(read(self.path("out", "Alpha", "AlphaEng.htm")),
+                         b"old page")
         index = page_text(self.path("out", "index.html"))
         self.assertNotIn('href="Alpha/AlphaEng.htm"', index)
         self.assertIn('href="Alpha/AlphaRus.htm"', index)
         # Without the missing input, the status is the failed page's.
         result = run(["--site", "out", "tree/Plugins"], self.folder)
-        self.assertEqual(result.status, 11, result)
+        self.assertEqual(result.status, 21, result)
 
     def test_an_index_that_cannot_be_written_is_not_announced(self):
         make_tree(self.path("tree"))
-        os.makedirs(self.path("out"))
-        held = os.open(self.path("out", "index.html"),
-                       os.O_WRONLY | os.O_CREAT)
-        self.addCleanup(os.close, held)
-        fcntl.flock(held, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        os.makedirs(self.path("out", "index.html.tmp"))
         result = run(["--site", "out", "tree/Plugins"], self.folder)
-        self.assertEqual(result.status, 11, result)
+        self.assertEqual(result.status, 21, result)
         self.assertEqual(result.stderr,
-                         b'Runtime error 11 at Lock "out/index.html": the '
-                         b'page is being written by another run\r\n')
+                         b'Runtime error 21 at Remove "out/index.html.tmp": '
+                         b'Is a directory\r\n')
         self.assertEqual(result.stdout, cp866(
             "Файлов помощи: 4, страниц: 4, ссылок: 30, из них без "
             "адреса: 3.\r\n"))
+        self.assertFalse(os.path.exists(self.path("out", "index.html")))
 
 
 class FaultSweepTest(FolderTest):

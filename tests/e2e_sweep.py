@@ -6,7 +6,8 @@ help file byte-identical.
 
 The two operations whose failure is an answer rather than a failure are
 checked for their own outcome: the opening of the help file brings the
-not-found message, and the existence test's open finds the page absent.
+not-found message, and the existence test (a question to the file system,
+never an open) finds the page absent.
 
 A page that exists is replaced in place: opened for writing without being
 emptied and locked, then truncated through the open handle just before its
@@ -17,6 +18,7 @@ the second pass reads the copy: its open, its writes and its seek are swept
 as well."""
 
 import os
+import shutil
 
 from e2e_support import (FolderTest, PAGE_BUFFER, big_help_file, done, main,
                          not_found, read, run_faulty, sample_path, write)
@@ -65,7 +67,11 @@ class SweepTest(FolderTest):
         self.assertEqual(operations.count("open temporary"), int(piped))
         # The page is opened once for writing, locked at once, and emptied
         # once, whether it existed or not: after the first pass, just
-        # before its first write. No name is looked up or removed.
+        # before its first write. No name is looked up or removed; the
+        # existence test asks once, before the page is opened.
+        self.assertEqual(operations.count("probe page"), 1)
+        self.assertLess(operations.index("probe page"),
+                        operations.index("open for writing"))
         self.assertEqual(operations.count("open for writing"), 1)
         self.assertEqual(operations.count("lock"), 1)
         self.assertEqual(operations.index("lock"),
@@ -75,7 +81,7 @@ class SweepTest(FolderTest):
         self.assertGreater(truncate, operations.index("seek"))
         self.assertEqual(operations[truncate + 1], "write")
         self.assertEqual([name for name in operations
-                          if name in ("remove", "stat", "create")], [])
+                          if name in ("remove", "rename", "create")], [])
 
         for k in range(1, len(operations) + 1):
             name = operations[k - 1]
@@ -90,19 +96,11 @@ class SweepTest(FolderTest):
                     self.assertEqual(result.stdout, not_found(help_name))
                     self.assertEqual(result.stderr, open_failed(help_name))
                     continue
-                existence_close = (name == "close" and k > 1 and
-                                   operations[k - 2] ==
-                                   "open for reading and writing")
-                if name == "open for reading and writing":
-                    # The existence test: a failure means no page, and the
-                    # page is written without a question.
+                if name == "probe page":
+                    # The existence test, which never opens the page: a
+                    # failure means no page, and the page is written
+                    # without a question.
                     self.assertEqual(result.status, 0, result)
-                    self.assertEqual(read(self.path("h.htm")), page)
-                    continue
-                if existence_close:
-                    # The file was only opened to see that it opens.
-                    self.assertEqual(result.status, 0, result)
-                    self.assertEqual(result.stdout, normal.stdout)
                     self.assertEqual(read(self.path("h.htm")), page)
                     continue
                 self.assertEqual(result.status, CODE, result)
@@ -154,6 +152,62 @@ class SweepTest(FolderTest):
         count = self.sweep(sample, b"", page_exists=False, piped=True)
         self.assertGreater(count, 10)
 
+    def test_a_site_over_its_old_pages(self):
+        """A site writes each page under an unfinished name beside it and
+        renames it into place: whatever operation fails, each page is its
+        old bytes or the whole new page, and no unfinished page stays. A
+        failure the run can do without (the close of a folder it only
+        passed through, a look at a help file's name that its open then
+        answers) leaves the whole new site and status 0."""
+        os.mkdir(self.path("in"))
+        with open(sample_path(), "rb") as f:
+            helps = {"A.hlf": f.read(), "B.hlf": big_help_file()}
+        for name, data in helps.items():
+            write(self.path("in", name), data)
+        arguments = ["--site", "out", "in", "--jobs", "1"]
+        old_page = b"old page\r\n"
+        names = ["A.htm", "B.htm", "index.html"]
+
+        def prepare():
+            shutil.rmtree(self.path("out"), ignore_errors=True)
+            os.mkdir(self.path("out"))
+            for name in names:
+                write(self.path("out", name), old_page)
+
+        prepare()
+        normal = run_faulty(arguments, self.folder, trace=True)
+        self.assertEqual(normal.status, 0, normal)
+        pages = {name: read(self.path("out", name)) for name in names}
+        operations = [line.split(b" ", 1)[1].decode()
+                      for line in normal.stderr.splitlines()]
+        # Each page and the index: its leftover removed, made new, renamed
+        # into place.
+        self.assertEqual(operations.count("remove"), 3)
+        self.assertEqual(operations.count("create in folder"), 3)
+        self.assertEqual(operations.count("rename"), 3)
+        for k in range(1, len(operations) + 1):
+            with self.subTest(k=k, operation=operations[k - 1]):
+                prepare()
+                result = run_faulty(arguments, self.folder, fail=(k, CODE))
+                if result.status == 0:
+                    self.assertEqual(result.stderr, b"")
+                    self.assertEqual(
+                        {name: read(self.path("out", name)) for name in names},
+                        pages)
+                    continue
+                self.assertEqual(result.status, CODE, result)
+                self.assertIn(b"Runtime error %d at " % CODE, result.stderr)
+                for name, data in helps.items():
+                    self.assertEqual(read(self.path("in", name)), data)
+                self.assertEqual(sorted(os.listdir(self.path("out"))), names)
+                for name in names:
+                    page = read(self.path("out", name))
+                    if name == "index.html" and page != old_page:
+                        # The index of the pages written, whole.
+                        self.assertTrue(page.endswith(b"</html>\r\n"), page)
+                        continue
+                    self.assertIn(page, (old_page, pages[name]), name)
+
     def test_big_help_file_to_standard_output(self):
         """With "-" the page alone goes to standard output, in whole
         buffers up to a failure, and the completion message to standard
@@ -172,7 +226,7 @@ class SweepTest(FolderTest):
                          done(b"h.hlf", b"-"))
         operations = [line.split(b" ", 1)[1].decode()
                       for line in trace[1:]]
-        self.assertNotIn("open for reading and writing", operations)
+        self.assertNotIn("probe page", operations)
         self.assertNotIn("open for writing", operations)
         for k in range(1, len(operations) + 1):
             name = operations[k - 1]

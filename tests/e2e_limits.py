@@ -1,0 +1,255 @@
+"""Pages that exist without being readable, inputs without end, and a site
+under a memory limit, through the real binary.
+
+- The existence test asks the file system and never opens the page: a
+  write-only page and a FIFO with its reader waiting get the question like
+  any other page, and "< /dev/null" keeps them.
+- A device as the help file (/dev/zero, /dev/null) is refused in every
+  command, status 19; a pipe's copy stops at 256 MiB, status 27, with
+  nothing of it left in the temporary folder.
+- A site whose threads cannot all start goes on with fewer; out of memory
+  ends it with 203, and either way no page is left half-written."""
+
+import os
+import resource
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+import threading
+import unittest
+
+import e2e_support
+from e2e_support import (NO_ANSWER, FolderTest, cp866, main, not_found,
+                         question, read, run, sample_path, write)
+
+OLD = b"old page\r\n"
+
+
+def binary():
+    return e2e_support.OPTIONS.vellomar
+
+
+def nobody_prefix(folder):
+    """The prefix that runs a command as nobody, so that file modes hold
+    even for root; [] when not root, None when it cannot be done."""
+    if os.geteuid() != 0:
+        return []
+    setpriv = shutil.which("setpriv")
+    if setpriv is None:
+        return None
+    os.chmod(folder, 0o777)
+    return [setpriv, "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+
+
+def sample():
+    return read(sample_path())
+
+
+class ExistingPageTest(FolderTest):
+    def test_a_write_only_page_gets_the_question(self):
+        """Opened for reading and writing, the page once failed the test
+        and was overwritten without a question."""
+        prefix = nobody_prefix(self.folder)
+        if prefix is None:
+            self.skipTest("root without setpriv: a write-only page is "
+                          "readable to root")
+        write(self.path("h.hlf"), sample())
+        write(self.path("wo.htm"), OLD)
+        os.chmod(self.path("h.hlf"), 0o644)
+        os.chmod(self.path("wo.htm"), 0o222)
+        try:
+            for stdin, status, stdout, page in (
+                    (b"", 1, question(b"wo.htm") + b"\r\n" + NO_ANSWER, OLD),
+                    (b"n\n", 1, question(b"wo.htm") +
+                     cp866("Введите другое имя файла: ") + b"\r\n" +
+                     NO_ANSWER, OLD)):
+                with self.subTest(stdin=stdin):
+                    result = run(["h.hlf", "wo.htm"], self.folder,
+                                 stdin=stdin, prefix=prefix)
+                    self.assertEqual(result.status, status, result)
+                    self.assertEqual(result.stdout, stdout)
+                    self.assertEqual(result.stderr, b"")
+                    os.chmod(self.path("wo.htm"), 0o644)
+                    self.assertEqual(read(self.path("wo.htm")), page)
+                    os.chmod(self.path("wo.htm"), 0o222)
+            # "y" replaces it, written without being read.
+            result = run(["h.hlf", "wo.htm"], self.folder, stdin=b"y\n",
+                         prefix=prefix)
+            self.assertEqual(result.status, 0, result)
+            os.chmod(self.path("wo.htm"), 0o644)
+            self.assertTrue(read(self.path("wo.htm")).startswith(b"<HTML>"))
+        finally:
+            os.chmod(self.path("wo.htm"), 0o644)
+
+    def test_a_fifo_page_with_its_reader_waiting_gets_the_question(self):
+        """Opening the FIFO to test it once released the waiting reader
+        with an empty page."""
+        write(self.path("h.hlf"), sample())
+        os.mkfifo(self.path("page.fifo"))
+        for stdin, status in ((b"", 1), (b"y\n", 0)):
+            with self.subTest(stdin=stdin):
+                got = []
+                reader = threading.Thread(
+                    target=lambda: got.append(read(self.path("page.fifo"))),
+                    daemon=True)
+                reader.start()
+                result = run(["h.hlf", "page.fifo"], self.folder, stdin=stdin)
+                self.assertEqual(result.status, status, result)
+                self.assertTrue(result.stdout.startswith(
+                    question(b"page.fifo")), result)
+                if status == 1:
+                    self.assertEqual(result.stdout, question(b"page.fifo") +
+                                     b"\r\n" + NO_ANSWER)
+                    # The reader still waits: the run never opened the page.
+                    reader.join(timeout=0.5)
+                    self.assertTrue(reader.is_alive())
+                    with open(self.path("page.fifo"), "wb"):
+                        pass
+                reader.join(timeout=60)
+                self.assertFalse(reader.is_alive())
+                if status == 1:
+                    self.assertEqual(got, [b""])
+                else:
+                    self.assertTrue(got[0].startswith(b"<HTML>"), got[0][:80])
+                    self.assertTrue(got[0].endswith(b"</HTML>\r\n"))
+
+
+DEVICE_LINE = (b'Runtime error 19 at Open "/dev/zero": a device, not a help '
+               b'file\r\n')
+NO_PAGES = cp866("Файлов помощи: 1, страниц: 0, ссылок: 0, из них без адреса:"
+                 " 0. Оглавление: out/index.html") + b"\r\n"
+
+
+@unittest.skipUnless(sys.platform.startswith("linux"), "needs /dev/zero")
+class EndlessInputTest(FolderTest):
+    def test_a_device_is_refused_in_every_command(self):
+        """/dev/zero once grew a deleted temporary file without end."""
+        for arguments, stdout in (
+                (["/dev/zero", "z.htm"], not_found(b"/dev/zero")),
+                (["--check", "/dev/zero"], not_found(b"/dev/zero")),
+                (["--check", "/dev/null"], not_found(b"/dev/null")),
+                (["--site", "out", "/dev/zero"],
+                 not_found(b"/dev/zero") + NO_PAGES),
+                (["--site", "--check", "/dev/zero"],
+                 not_found(b"/dev/zero"))):
+            with self.subTest(arguments=arguments):
+                shutil.rmtree(self.path("out"), ignore_errors=True)
+                result = run(arguments, self.folder)
+                self.assertEqual(result.status, 19, result)
+                self.assertEqual(result.stdout, stdout)
+                device = [a for a in arguments if a.startswith("/dev/")][0]
+                self.assertEqual(result.stderr, DEVICE_LINE.replace(
+                    b"/dev/zero", device.encode()))
+                self.assertFalse(os.path.exists(self.path("z.htm")))
+                self.assertFalse(os.path.exists(self.path("out", "zero.htm")))
+
+    def test_a_pipe_longer_than_256_mib_ends_with_27(self):
+        """300 MiB through standard input: the copy stops at 256 MiB and
+        goes, and no page is written."""
+        failure = (b'Runtime error 27 at ReadLine "/dev/stdin": a help file '
+                   b'read from a pipe may be at most 256 MiB\r\n')
+        site_failure = cp866("Файл помощи не конвертирован: /dev/stdin\r\n")
+        temporary = tempfile.gettempdir()
+        for arguments, stderr in (
+                (["/dev/stdin", "x.htm"], failure),
+                (["--check", "/dev/stdin"], failure),
+                (["--site", "out", "/dev/stdin"], site_failure + failure),
+                (["--site", "--check", "/dev/stdin"],
+                 site_failure + failure)):
+            with self.subTest(arguments=arguments):
+                shutil.rmtree(self.path("out"), ignore_errors=True)
+                before = set(os.listdir(temporary))
+                completed = subprocess.run(
+                    ["sh", "-c",
+                     "yes '@Topic text text text' | head -c 300M | "
+                     '"$0" "$@"', binary()] + arguments,
+                    cwd=self.folder, stdout=subprocess.PIPE,
+                    stderr=subprocess.PIPE, timeout=300)
+                self.assertEqual(completed.returncode, 27, completed.stderr)
+                self.assertEqual(completed.stderr, stderr)
+                left = [name for name in set(os.listdir(temporary)) - before
+                        if name.startswith("tmp")]
+                self.assertEqual(left, [])
+                # A page made before the first pass is at most empty.
+                if os.path.exists(self.path("x.htm")):
+                    self.assertEqual(read(self.path("x.htm")), b"")
+                    os.remove(self.path("x.htm"))
+                self.assertFalse(os.path.exists(self.path("out", "stdin.htm")))
+
+    def test_a_pipe_just_under_the_limit_is_converted(self):
+        """The limit is on the copy: a page of 255 MiB is still made."""
+        if e2e_support.OPTIONS.sanitized:
+            self.skipTest("255 MiB through a sanitizer's build takes long")
+        completed = subprocess.run(
+            ["sh", "-c", "{ echo @Contents; yes 'text text text' | "
+             "head -c 255M; } | \"$0\" /dev/stdin - | wc -c", binary()],
+            cwd=self.folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+            timeout=300)
+        self.assertEqual(completed.returncode, 0, completed.stderr)
+        self.assertGreater(int(completed.stdout), 255 << 20)
+
+
+class SiteUnderMemoryLimitTest(FolderTest):
+    """With ulimit -v the site's threads once could not start, and nothing
+    caught the error: "terminate called", status 134, pages half-written."""
+
+    def test_every_limit_gives_a_whole_site_or_203(self):
+        if e2e_support.OPTIONS.sanitized:
+            self.skipTest("a sanitizer's runtime keeps memory of its own")
+        os.mkdir(self.path("in"))
+        for i in range(40):
+            write(self.path("in", "S%02d.hlf" % i), sample())
+        reference = run(["--site", "ref", "in", "--jobs", "15"], self.folder)
+        self.assertEqual(reference.status, 0, reference)
+        pages = sorted(os.listdir(self.path("ref")))
+        outcomes = {}
+        for kib in (400000, 300000, 200000, 150000, 100000, 80000, 60000,
+                    40000, 20000):
+            shutil.rmtree(self.path("out"), ignore_errors=True)
+            os.mkdir(self.path("out"))
+            # Old pages, each to stay as it is or to be replaced whole.
+            for name in pages:
+                write(self.path("out", name), OLD)
+
+            def limit(kib=kib):
+                resource.setrlimit(resource.RLIMIT_AS,
+                                   (kib * 1024, kib * 1024))
+            completed = subprocess.run(
+                [binary(), "--site", "out", "in", "--jobs", "15"],
+                cwd=self.folder, stdout=subprocess.PIPE,
+                stderr=subprocess.PIPE, preexec_fn=limit, timeout=300)
+            status = completed.returncode
+            with self.subTest(kib=kib, status=status):
+                self.assertIn(status, (0, 127, 203), completed.stderr)
+                outcomes[status] = outcomes.get(status, 0) + 1
+                if status == 127:
+                    continue  # the dynamic loader, before the program
+                self.assertNotIn(b"terminate", completed.stderr)
+                left = sorted(os.listdir(self.path("out")))
+                for name in pages:
+                    page = read(self.path("out", name))
+                    if status == 0:
+                        self.assertEqual(page, read(self.path("ref", name)),
+                                         name)
+                    else:
+                        self.assertIn(page, (OLD, read(self.path("ref", name))),
+                                      name)
+                if status == 0:
+                    self.assertEqual(left, pages)
+                else:
+                    self.assertRegex(completed.stderr,
+                                     rb"^(Runtime error 203 at [^\r\n]*: out "
+                                     rb"of memory\r\n)+$")
+                    # What the end left is an unfinished name, never a page.
+                    for name in set(left) - set(pages):
+                        self.assertTrue(name.endswith(".htm.tmp"), name)
+        print("\n  outcomes by status: %r" % outcomes)
+        # 400 MB, the limit of the report, among the whole sites.
+        self.assertGreaterEqual(outcomes.get(0, 0), 2, outcomes)
+        self.assertGreaterEqual(outcomes.get(203, 0), 1, outcomes)
+
+
+if __name__ == "__main__":
+    main()
