@@ -233,6 +233,30 @@ int LinkOr(int folder, const char* native, int error) {
   return error;
 }
 
+// What an open file is, for the one who opened it; the file is closed
+// again when it cannot be told, or is a folder (Linux opens a directory for
+// reading without complaint; reading it would fail later, so it fails here
+// like any other open).
+int Opened(int fd, OpenedFile* file) {
+  struct stat status;
+  if (fstat(fd, &status) != 0) {
+    int error = errno;
+    close(fd);
+    return error;
+  }
+  if (S_ISDIR(status.st_mode)) {
+    close(fd);
+    return EISDIR;
+  }
+  file->handle = fd;
+  file->identity = IdentityOf(status);
+  file->passesOn = PassesOn(status);
+  file->rewinds = S_ISREG(status.st_mode) || S_ISBLK(status.st_mode);
+  file->device =
+      S_ISBLK(status.st_mode) || (S_ISCHR(status.st_mode) && isatty(fd) != 1);
+  return 0;
+}
+
 }  // namespace
 
 int PosixPlatform::OpenFolder(PlatformHandle parent, const TextLine& name,
@@ -270,17 +294,7 @@ int PosixPlatform::CreateIn(PlatformHandle folder, const TextLine& name,
                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno;
-  struct stat status;
-  if (fstat(fd, &status) != 0) {
-    int error = errno;
-    close(fd);
-    return error;
-  }
-  file->handle = fd;
-  file->identity = IdentityOf(status);
-  file->passesOn = PassesOn(status);
-  file->rewinds = S_ISREG(status.st_mode) || S_ISBLK(status.st_mode);
-  return 0;
+  return Opened(fd, file);
 }
 
 bool PlatformReservesDeviceNames() {
@@ -319,25 +333,7 @@ int PosixPlatform::Open(const TextLine& name, OpenMode mode, OpenedFile* file) {
     fd = open(native, flags, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno;
-  struct stat status;
-  if (fstat(fd, &status) != 0) {
-    int error = errno;
-    close(fd);
-    return error;
-  }
-  // Linux opens a directory for reading without complaint; reading it
-  // would fail later, so it fails here like any other open.
-  if (S_ISDIR(status.st_mode)) {
-    close(fd);
-    return EISDIR;
-  }
-  file->handle = fd;
-  file->identity = IdentityOf(status);
-  file->passesOn = PassesOn(status);
-  file->rewinds = S_ISREG(status.st_mode) || S_ISBLK(status.st_mode);
-  file->device =
-      S_ISBLK(status.st_mode) || (S_ISCHR(status.st_mode) && isatty(fd) != 1);
-  return 0;
+  return Opened(fd, file);
 }
 
 int PosixPlatform::Read(PlatformHandle handle, char* buffer, int size,
