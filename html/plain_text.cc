@@ -69,3 +69,40 @@ std::string PlainTitle(const HelpFacts& facts, int topic) {
   while (start < trimmed.size() && trimmed[start] == ' ') ++start;
   return std::string(trimmed.substr(start));
 }
+
+void PlainText::TopicStart(std::string_view name, int) {
+  PlainTopic& topic = topics_.emplace_back();
+  AppendText(topic.name, name, utf8_);
+  out_ = &topic.title;
+}
+
+void PlainText::TitleLine(const ParsedLine& line, bool) {
+  if (out_ == nullptr) return;
+  AppendPlainText(*out_, line, utf8_);
+  *out_ += '\n';
+}
+
+void PlainText::TitleEnd(std::string_view, const std::vector<LanguageLink>&,
+                         bool) {
+  out_ = topics_.empty() ? nullptr : &topics_.back().text;
+}
+
+void PlainText::BodyLine(const ParsedLine& line) {
+  if (out_ != nullptr) AppendPlainText(*out_, line, utf8_);
+}
+
+void PlainText::Rule(std::string_view character) {
+  if (out_ == nullptr) return;
+  // As wide as the page draws it.
+  for (int i = 0; i < 78; ++i) AppendText(*out_, character, utf8_);
+}
+
+void PlainText::LineEnd() {
+  if (out_ != nullptr) *out_ += '\n';
+}
+
+void PlainText::Foot() {
+  // The last line has no line end of its own.
+  if (out_ != nullptr && !out_->empty() && out_->back() != '\n') *out_ += '\n';
+  out_ = nullptr;
+}

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "convert/convert.h"
 #include "convert/first_pass.h"
 #include "tests/test_support.h"
 
@@ -55,6 +56,49 @@ TEST(PlainTitleTest, ATopicOutsideTheFactsHasNone) {
   EXPECT_EQ(PlainTitle(facts, 0), "Title");
   EXPECT_EQ(PlainTitle(facts, 1), "");
   EXPECT_EQ(PlainTitle(facts, -1), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Both passes through the plain text renderer.
+std::vector<PlainTopic> TopicsOf(const std::string& help) {
+  HelpText first(help);
+  const HelpFacts facts = ScanHelp(first.file());
+  HelpText second(help);
+  PlainText plain(facts);
+  SecondPass(second.file(), facts, plain, nullptr);
+  return plain.topics();
+}
+
+TEST(PlainTextTest, EachTopicsTitleAndTextWithoutMarkup) {
+  const std::vector<PlainTopic> topics = TopicsOf(
+      ".Options CtrlColorChar=\\\r\n"
+      "header text is no topic's\r\n"
+      "@Contents\r\n"
+      "$ #Main# \\1Fhelp\\-\r\n"
+      "$^Second title\r\n"
+      "\r\n"
+      " See ~the keys~@Keys@ and ~~tilde~~ <here> & \x92\xA5\xAC\xA0\r\n"
+      "@=\r\n"
+      "@??inside\r\n"
+      "last\r\n"
+      "@Keys\r\n"
+      "@K=Keys\r\n"
+      "#Bold#");
+  ASSERT_EQ(topics.size(), 2u);
+  EXPECT_EQ(topics[0].name, "Contents");
+  EXPECT_EQ(topics[0].title, "Main help\nSecond title\n");
+  std::string rule;
+  for (int i = 0; i < 78; ++i) rule += "\xE2\x94\x80";  // "─"
+  EXPECT_EQ(topics[0].text,
+            " See the keys and ~tilde~ <here> & "
+            "\xD0\xA2\xD0\xB5\xD0\xBC\xD0\xB0\n" +
+                rule + "\nlast\n");
+  EXPECT_EQ(topics[1].name, "Keys");
+  EXPECT_EQ(topics[1].title, "");
+  EXPECT_EQ(topics[1].text, "Bold\n");
 }
 
 }  // namespace
