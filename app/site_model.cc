@@ -123,6 +123,13 @@ std::string NormalPath(std::string_view base, std::string_view relative) {
     AddParts(rest, !root.empty(), &parts);
   }
   std::string path = root;
+  // A first part that only looks like a drive ("c:", a folder of that
+  // name) keeps a "./" before it, or the path would read as a drive's when
+  // normalised again.
+  if (root.empty() && !parts.empty() && parts[0].size() >= 2 &&
+      IsAsciiLetter(parts[0][0]) && parts[0][1] == ':') {
+    path = "./";
+  }
   for (size_t i = 0; i < parts.size(); ++i) {
     if (i > 0) path += '/';
     path.append(parts[i]);
@@ -248,7 +255,7 @@ std::string AnchorText(std::string_view name, TextEncoding encoding) {
 
 std::string LanguageKey(const HelpFacts& facts) {
   return LowerCase(TextToUtf8(facts.language, facts.encoding),
-                      TextEncoding::kUtf8);
+                   TextEncoding::kUtf8);
 }
 
 int ChooseByLanguage(const std::vector<int>& candidates,

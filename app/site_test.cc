@@ -38,6 +38,12 @@ TEST(SitePathTest, NormalPath) {
       {"plugins", "\\Far\\Plugins", "/Far/Plugins"},
       {"C:\\Far\\Plugins\\A", "..\\B\\", "C:/Far/Plugins/B"},
       {"plugins", "D:\\Other\\", "D:/Other"},
+      // A folder whose name only looks like a drive stays a folder, however
+      // often the path is normalised.
+      {"", "./c:", "./c:"},
+      {"", "a/../c:/b", "./c:/b"},
+      {"./c:", "", "./c:"},
+      {"./c:/b", "..", "./c:"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.base + " + " + c.relative);

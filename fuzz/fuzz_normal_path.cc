@@ -38,6 +38,8 @@ std::string NotNormal(std::string_view path) {
   } else if (!path.empty() && path[0] == '/') {
     at = 1;
     rooted = true;
+  } else if (path.size() >= 4 && path.substr(0, 2) == "./" && path[3] == ':') {
+    at = 2;  // "./" before a folder whose name looks like a drive
   }
   if (at == path.size()) return "";
   bool leading = !rooted;
@@ -71,14 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_EXPECT_EQUAL(model::NormalPath(base, relative), path, input);
   const std::string wrong = NotNormal(path);
   FUZZ_CHECK(wrong.empty(), wrong + ": " + path);
-  // A normal path stays as it is, from no base and as a base; but a path
-  // without a root whose first part begins "X:" (a folder "./c:" normalised
-  // to "c:", or "a/../c:/b" to "c:/b") is taken for a drive's when
-  // normalised again: such a path is not yet stable, and is left out here.
-  const bool rooted = HasRoot(relative) || HasRoot(base);
-  const bool driveLike = (!rooted && HasRoot(path)) ||
-                         (!HasRoot(base) && HasRoot(NormalPath("", base)));
-  if (driveLike) return 0;
+  // A normal path stays as it is, from no base and as a base (a folder
+  // whose name looks like a drive, "./c:", keeps its "./").
   FUZZ_EXPECT_EQUAL(path, NormalPath("", path), input);
   FUZZ_EXPECT_EQUAL(path, NormalPath(path, ""), input);
   FUZZ_EXPECT_EQUAL(path, NormalPath(path, "."), input);

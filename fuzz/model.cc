@@ -1212,6 +1212,14 @@ std::string NormalPath(std::string_view base, std::string_view relative) {
     part.clear();
   }
   std::string path = root;
+  // Without a root, a first part "X:..." is a folder's name, not a drive:
+  // "./" says so.
+  if (root.empty() && !parts.empty() && parts[0].size() >= 2 &&
+      parts[0][1] == ':' &&
+      ((parts[0][0] >= 'a' && parts[0][0] <= 'z') ||
+       (parts[0][0] >= 'A' && parts[0][0] <= 'Z'))) {
+    path = "./";
+  }
   for (size_t i = 0; i < parts.size(); ++i) {
     path += (i == 0 ? "" : "/") + parts[i];
   }
