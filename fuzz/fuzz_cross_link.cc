@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/site_model.h"
+#include "convert/line_rules.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/markup_check.h"
 #include "fuzz/site_check.h"
@@ -207,6 +208,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& href : Values(pages[i], "href")) {
       const size_t at = href.find('#');
       if (at == 0 || at == std::string::npos) continue;
+      // An outside address ("mailto:...#x") leads out of the site.
+      bool outside = false;
+      for (std::string_view prefix : kExternalLinkPrefixes) {
+        outside = outside || href.compare(0, prefix.size(), prefix) == 0;
+      }
+      if (outside) continue;
       const std::string_view address = std::string_view(href).substr(0, at);
       int found = -1;
       for (size_t k = 0; k < site.files.size() && found < 0; ++k) {
