@@ -3,12 +3,19 @@
 // of help file converted, best of a few runs.
 //
 //   bench_convert [megabytes per kind, default 32] [runs, default 3]
+//   bench_convert --file HELP [runs, default 3]
 //
+// The second form converts one help file held in memory and prints its MiB
+// of help file per second alone, for bench/run to set beside md4c's own
+// renderer in memory.
 // bench/run measures the whole program against its floor and a peer; this
 // shows where the time of the conversion itself goes.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -74,9 +81,38 @@ std::string HelpFile(const Kind& kind, long bytes) {
   return help;
 }
 
+// The shortest time of runs conversions of help.
+double BestSeconds(const std::string& help, int runs, size_t* pageSize) {
+  double best = 1e30;
+  for (int run = 0; run < runs; ++run) {
+    auto start = std::chrono::steady_clock::now();
+    *pageSize = Convert(help);
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+            .count();
+    if (seconds < best) best = seconds;
+  }
+  return best;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2 && std::strcmp(argv[1], "--file") == 0) {
+    std::ifstream in(argv[2], std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    if (!in) {
+      std::fprintf(stderr, "bench_convert: %s cannot be read\n", argv[2]);
+      return 1;
+    }
+    const std::string help = bytes.str();
+    const int runs = argc > 3 ? std::atoi(argv[3]) : 3;
+    size_t pageSize = 0;
+    const double best = BestSeconds(help, runs, &pageSize);
+    std::printf("%.1f\n", static_cast<double>(help.size()) / (1 << 20) / best);
+    return 0;
+  }
   const long megabytes = argc > 1 ? std::atol(argv[1]) : 32;
   const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
   std::printf("in-memory conversion, %ld MiB of each kind, best of %d runs\n",
@@ -85,16 +121,8 @@ int main(int argc, char** argv) {
               "MiB/s");
   for (const Kind& kind : kKinds) {
     const std::string help = HelpFile(kind, megabytes << 20);
-    double best = 1e30;
     size_t pageSize = 0;
-    for (int run = 0; run < runs; ++run) {
-      auto start = std::chrono::steady_clock::now();
-      pageSize = Convert(help);
-      double seconds = std::chrono::duration<double>(
-                           std::chrono::steady_clock::now() - start)
-                           .count();
-      if (seconds < best) best = seconds;
-    }
+    const double best = BestSeconds(help, runs, &pageSize);
     const double mib = static_cast<double>(help.size()) / (1 << 20);
     std::printf("%-14s %10.1f %10.1f %12.0f\n", kind.name, mib,
                 static_cast<double>(pageSize) / (1 << 20), mib / best);
