@@ -134,10 +134,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(toMain && source.mainHelp < 0, said);
       FUZZ_CHECK(link.file == -1 && link.address.empty(), said);
       return 0;
-    case CrossOutcome::kNoFile:
+    case CrossOutcome::kNoFile: {
       FUZZ_CHECK(!toMain && link.file == -1 && link.address.empty(), said);
-      // A folder that holds a file of the site is found.
-      if (toOther && !link.folder.empty()) {
+      // A folder that holds a file of the site is found: one that the
+      // program's names can hold (a UTF-8 file's target that is no UTF-8,
+      // or that code page 866 lacks, names no folder at all).
+      std::string nameable;
+      if (toOther && !link.folder.empty() &&
+          NameInEncoding(folder, source.facts.encoding, TextEncoding::kCp866,
+                         &nameable)) {
         for (const SiteFile& file : site.files) {
           FUZZ_CHECK(!file.scanned ||
                          SmallFolder(file.folder) != SmallFolder(link.folder),
@@ -145,6 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
       }
       return 0;
+    }
     case CrossOutcome::kResolved:
     case CrossOutcome::kNoTopic: break;
   }
