@@ -34,23 +34,10 @@ std::string MainHelpAddress(std::string_view address, bool utf8) {
 
 void WriteColorStart(TextWriter& out, const RunColor& color) {
   if (color.code) {
-    const char tag[] = {'<',
-                        's',
-                        'p',
-                        'a',
-                        'n',
-                        ' ',
-                        'c',
-                        'l',
-                        'a',
-                        's',
-                        's',
-                        '=',
-                        'c',
-                        color.background,
-                        color.foreground,
-                        '>'};
-    Write(out, std::string_view(tag, sizeof tag));
+    char tag[] = "<span class=cBF>";
+    tag[13] = color.background;
+    tag[14] = color.foreground;
+    Write(out, std::string_view(tag, sizeof tag - 1));
     return;
   }
   auto part = [&out](std::int32_t value, bool direct) {
@@ -131,8 +118,8 @@ void WriteLinkStart(TextWriter& out, const Run& run, const LineHtml& how) {
 
 }  // namespace
 
-void WriteLineHtml(TextWriter& out, const ParsedLine& line,
-                   const LineHtml& how) {
+void WriteLineHtml(TextWriter& out, const ParsedLine& line, const LineHtml& how,
+                   PageCounts* counts) {
   if (line.count == 0 && !line.centered) return;
   if (line.centered) Write(out, "<span class=\"center1\">");
   // Which spans the line has open: they end with it.
@@ -170,7 +157,13 @@ void WriteLineHtml(TextWriter& out, const ParsedLine& line,
         if (color) Write(out, kSpanEnd);
         color = false;
         break;
-      case RunKind::kLinkStart: WriteLinkStart(out, run, how); break;
+      case RunKind::kLinkStart:
+        WriteLinkStart(out, run, how);
+        if (counts != nullptr) {
+          ++counts->links;
+          if (run.link == LinkKind::kTitled) ++counts->withoutAddress;
+        }
+        break;
       case RunKind::kLinkText: Write(out, "\">"); break;
       case RunKind::kLinkEnd: Write(out, "</a>"); break;
     }
@@ -228,8 +221,7 @@ void HtmlPage::TopicStart(std::string_view name, int topic) {
 
 void HtmlPage::TitleLine(const ParsedLine& line, bool first) {
   if (!first) WriteLineEnd(*out_);
-  WriteLineHtml(*out_, line, how_);
-  Line(line);
+  WriteLineHtml(*out_, line, how_, &counts_);
 }
 
 void HtmlPage::TitleEnd(std::string_view topic,
@@ -257,8 +249,7 @@ void HtmlPage::TitleEnd(std::string_view topic,
 }
 
 void HtmlPage::BodyLine(const ParsedLine& line) {
-  WriteLineHtml(*out_, line, how_);
-  Line(line);
+  WriteLineHtml(*out_, line, how_, &counts_);
 }
 
 void HtmlPage::Rule(std::string_view character) {
@@ -287,14 +278,6 @@ void HtmlPage::Foot() {
 
 void HtmlPage::Finish() {
   if (converted_ != nullptr) Close(*converted_);
-}
-
-void HtmlPage::Line(const ParsedLine& line) {
-  for (const Run& run : line) {
-    if (run.kind != RunKind::kLinkStart) continue;
-    ++counts_.links;
-    if (run.link == LinkKind::kTitled) ++counts_.withoutAddress;
-  }
 }
 
 PageCounts ConvertHelpFile(LineReader& help, TextWriter& page,

@@ -29,11 +29,6 @@ struct LineHtml {
   std::string mainHelpAddress;
 };
 
-// The HTML of a parsed line, whole, with no line end; nothing for an empty
-// line. Every span the line opens is closed at its end.
-void WriteLineHtml(TextWriter& out, const ParsedLine& line,
-                   const LineHtml& how);
-
 // The opening tag of a colour's span: <span class=cBF>, the digits as the
 // help text writes them, or the style of a true colour.
 void WriteColorStart(TextWriter& out, const RunColor& color);
@@ -44,6 +39,12 @@ struct PageCounts {
   long links = 0;
   long withoutAddress = 0;
 };
+
+// The HTML of a parsed line, whole, with no line end; nothing for an empty
+// line. Every span the line opens is closed at its end. Its links are
+// counted into counts, when given.
+void WriteLineHtml(TextWriter& out, const ParsedLine& line, const LineHtml& how,
+                   PageCounts* counts = nullptr);
 
 class HtmlPage final : public PageRenderer {
  public:
@@ -74,8 +75,6 @@ class HtmlPage final : public PageRenderer {
   const PageCounts& counts() const { return counts_; }
 
  private:
-  void Line(const ParsedLine& line);
-
   TextWriter& page_;
   const TextLine title_;
   const ColorPairTable& colorPairs_;
