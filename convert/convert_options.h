@@ -44,8 +44,22 @@ class Translations {
   ~Translations() = default;
 };
 
+// How a page lays the text out: each line as the help file writes it
+// (lines), or as FAR's help viewer shows it, paragraphs joined and cut to
+// its window (far).
+enum class PageLayout { kLines, kFar };
+
+// The canvas of FAR's layout when none is given: FAR's help window on an
+// 80-column console, less its frame.
+constexpr int kFarCanvasWidth = 78;
+
 // What a conversion is asked beyond the page.
 struct ConvertOptions {
+  PageLayout layout = PageLayout::kLines;
+  // FAR's layout with fixed rows, exactly FAR's screen for a canvas of
+  // this many columns (--width N); 0: the browser wraps the paragraphs
+  // (they are cut as on the default canvas).
+  int width = 0;
   // The address of the page of FAR's main help ("--main-help"), code page
   // 866 as the command line gives it: a ":Topic" link goes there. Empty:
   // such a link is written without an address.

@@ -276,6 +276,17 @@ void HtmlPage::Foot() {
   WriteHtmlFooter(*out_);
 }
 
+// FAR's layout: for now each row is a line of the preformatted block.
+void HtmlPage::Row(const ParsedLine& row, const RowShape& shape) {
+  for (int i = 0; i < shape.column; ++i) Write(*out_, ' ');
+  WriteLineHtml(*out_, row, how_, &counts_);
+  WriteLineEnd(*out_);
+}
+
+void HtmlPage::EmptyRow() {
+  WriteLineEnd(*out_);
+}
+
 void HtmlPage::Finish() {
   if (converted_ != nullptr) Close(*converted_);
 }

@@ -68,6 +68,8 @@ class HtmlPage final : public PageRenderer {
                    std::string_view name) override;
   void LineEnd() override;
   void Foot() override;
+  void Row(const ParsedLine& row, const RowShape& shape) override;
+  void EmptyRow() override;
 
   // After the foot: what the page's own writer for a page made UTF-8 holds
   // goes to the page.

@@ -106,3 +106,17 @@ void PlainText::Foot() {
   if (out_ != nullptr && !out_->empty() && out_->back() != '\n') *out_ += '\n';
   out_ = nullptr;
 }
+
+void PlainText::Row(const ParsedLine& row, const RowShape& shape) {
+  if (out_ == nullptr) return;
+  if (!shape.first) {
+    if (!out_->empty() && out_->back() == '\n') out_->pop_back();
+    *out_ += ' ';
+  }
+  AppendPlainText(*out_, row, utf8_);
+  *out_ += '\n';
+}
+
+void PlainText::EmptyRow() {
+  if (out_ != nullptr) *out_ += '\n';
+}

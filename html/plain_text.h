@@ -46,6 +46,10 @@ class PlainText final : public PageRenderer {
   void InnerAnchor(std::string_view, int, std::string_view) override {}
   void LineEnd() override;
   void Foot() override;
+  // In FAR's layout a row is a line of text: a continuation row goes on
+  // the line of its paragraph, after the blank the cut took.
+  void Row(const ParsedLine& row, const RowShape& shape) override;
+  void EmptyRow() override;
 
   // The topics in file order; the text before the first topic is none's.
   const std::vector<PlainTopic>& topics() const { return topics_; }
