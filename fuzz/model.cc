@@ -508,8 +508,8 @@ bool TrueColorPart(const std::string& part, std::string* value,
       *isDefault = true;
       return true;
     }
-    const unsigned index = static_cast<unsigned>(16 * DigitValue(low[4]) +
-                                                 DigitValue(low[5]));
+    const unsigned index =
+        static_cast<unsigned>(16 * DigitValue(low[4]) + DigitValue(low[5]));
     *value = index < 16 ? kPalette[index] : XtermColor(index);
     return true;
   }
@@ -539,8 +539,7 @@ int TrueColor(const ScanLine& s, int p, std::string* span, bool* ends) {
   std::string background;
   bool isDefault = false;
   if (!TrueColorPart(parts[0], &foreground, &isDefault)) return 0;
-  if (parts.size() >= 2 &&
-      !TrueColorPart(parts[1], &background, &isDefault)) {
+  if (parts.size() >= 2 && !TrueColorPart(parts[1], &background, &isDefault)) {
     return 0;
   }
   span->clear();
