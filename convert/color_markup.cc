@@ -5,23 +5,31 @@
 namespace {
 
 // A part of a true-colour code, [from, to): empty (no colour, -1), "T" and
-// hex digits (the low 24 bits, direct), or hex digits (the palette's
-// colour of the last digit's value). False for a part of any other form.
+// hex digits (the low 24 bits, direct), or hex digits v, a console colour:
+// with the bit kDefaultColor the console's default (no colour, -1, and
+// *isDefault), else the index v & 0xFF. False for a part of any other form.
 bool ReadColorPart(const MarkedLine& s, int from, int to, std::int32_t* value,
-                   bool* direct) {
+                   bool* direct, bool* isDefault) {
+  constexpr std::uint32_t kDefaultColor = 0x800000;
   *value = -1;
   *direct = false;
   if (from == to) return true;
   *direct = s.cells[from] == 'T';
   if (*direct) ++from;
   if (from == to) return false;
+  // Higher digits shift out: neither the 24 bits of a true colour nor the
+  // default bit and index of a console colour depend on them.
   std::uint32_t bits = 0;
   for (int q = from; q < to; ++q) {
     const int digit = ColorDigitValue(s.cells[q]);
     if (digit < 0) return false;
     bits = ((bits << 4) | static_cast<std::uint32_t>(digit)) & 0xFFFFFF;
   }
-  *value = static_cast<std::int32_t>(*direct ? bits : bits & 0xF);
+  if (!*direct && (bits & kDefaultColor) != 0) {
+    *isDefault = true;
+    return true;
+  }
+  *value = static_cast<std::int32_t>(*direct ? bits : bits & 0xFF);
   return true;
 }
 
@@ -42,18 +50,21 @@ __attribute__((noinline)) void ReadTrueColor(const MarkedLine& s, int q,
   parts[count] = at + 1;
   RunColor color;
   color.code = false;
+  bool isDefault = false;
   if (!ReadColorPart(s, parts[0], parts[1] - 1, &color.trueForeground,
-                     &color.foregroundDirect)) {
+                     &color.foregroundDirect, &isDefault)) {
     return;
   }
   if (count >= 2 &&
       !ReadColorPart(s, parts[1], parts[2] - 1, &color.trueBackground,
-                     &color.backgroundDirect)) {
+                     &color.backgroundDirect, &isDefault)) {
     return;
   }
   markup.length = at + 1 - q;
   if (color.trueForeground < 0 && color.trueBackground < 0) {
-    markup.kind = ColorMarkup::kDropped;
+    // Nothing named changes nothing; the console's default colours alone
+    // are no colour at all: the colour in force ends.
+    markup.kind = isDefault ? ColorMarkup::kEnd : ColorMarkup::kDropped;
     return;
   }
   markup.kind = ColorMarkup::kCode;

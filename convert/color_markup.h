@@ -10,7 +10,8 @@
 // What follows a colour marker: a colour end ("-"), a colour code (two
 // digits), or a true colour, "(" with a foreground and a background part
 // and perhaps two more, ignored, up to ")"; a true colour of two empty
-// parts is dropped. Its length is 0 for none.
+// parts is dropped, one that names only the console's default colours is
+// a colour end. Its length is 0 for none.
 struct ColorMarkup {
   enum Kind { kNone, kEnd, kCode, kDropped } kind = kNone;
   int length = 0;

@@ -43,7 +43,9 @@ enum class LinkKind : std::uint8_t {
 
 // A colour: a code of two digits as the help text writes them
 // (background, foreground), or a true colour whose parts are each a
-// palette index, a 24-bit value (direct) or missing (-1).
+// console colour index (0 to 255: the page's sixteen colours, then xterm's
+// palette), a 24-bit value (direct) or no colour (-1: empty, or the
+// console's default).
 struct RunColor {
   bool code = true;
   char background = '0';

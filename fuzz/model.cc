@@ -465,10 +465,33 @@ const char* const kPalette[16] = {"#000000", "#000099", "#009900", "#009999",
                                   "#FF0000", "#FF00FF", "#FFFF00", "#FFFFFF"};
 constexpr const char* kDigits = "0123456789ABCDEF";
 
+// The xterm colour of a console colour index from 16 to 255: the 6x6x6
+// cube, then 24 greys.
+std::string XtermColor(unsigned index) {
+  static const unsigned kLevels[6] = {0x00, 0x5F, 0x87, 0xAF, 0xD7, 0xFF};
+  unsigned rgb[3];
+  if (index < 232) {
+    unsigned cube = index - 16;
+    rgb[0] = kLevels[cube / 36];
+    rgb[1] = kLevels[(cube / 6) % 6];
+    rgb[2] = kLevels[cube % 6];
+  } else {
+    rgb[0] = rgb[1] = rgb[2] = 8 + 10 * (index - 232);
+  }
+  std::string out = "#";
+  for (unsigned part : rgb) {
+    out += kDigits[part / 16];
+    out += kDigits[part % 16];
+  }
+  return out;
+}
+
 // One colour part of a true-colour code: empty (no colour), "T" and hex
-// digits (the low 24 bits, #RRGGBB), or hex digits (the palette's colour
-// for the last digit). False for anything else.
-bool TrueColorPart(const std::string& part, std::string* value) {
+// digits (the low 24 bits, #RRGGBB), or hex digits v: with the bit
+// 0x800000 the console's default (no colour, *isDefault), else the console
+// colour of index v & 0xFF. False for anything else.
+bool TrueColorPart(const std::string& part, std::string* value,
+                   bool* isDefault) {
   value->clear();
   if (part.empty()) return true;
   const bool rgb = part[0] == 'T';
@@ -477,13 +500,19 @@ bool TrueColorPart(const std::string& part, std::string* value) {
   for (char d : digits) {
     if (DigitValue(d) < 0) return false;
   }
-  if (!rgb) {
-    *value = kPalette[DigitValue(digits.back())];
-    return true;
-  }
   std::string low = digits.size() > 6
                         ? digits.substr(digits.size() - 6)
                         : std::string(6 - digits.size(), '0') + digits;
+  if (!rgb) {
+    if (DigitValue(low[0]) >= 8) {
+      *isDefault = true;
+      return true;
+    }
+    const unsigned index =
+        static_cast<unsigned>(16 * DigitValue(low[4]) + DigitValue(low[5]));
+    *value = index < 16 ? kPalette[index] : XtermColor(index);
+    return true;
+  }
   *value = "#";
   for (char d : low) *value += kDigits[DigitValue(d)];
   return true;
@@ -491,8 +520,9 @@ bool TrueColorPart(const std::string& part, std::string* value) {
 
 // The true-colour code "M(FG:BG:...)" at p (the marker at p, "(" at p+1):
 // the position after its ")", or 0 when it does not read as one. *span is
-// its span's opening tag, empty when it names neither colour.
-int TrueColor(const ScanLine& s, int p, std::string* span) {
+// its span's opening tag, empty when it names neither colour; *ends when
+// it names none but the console's default colours (it ends the colour).
+int TrueColor(const ScanLine& s, int p, std::string* span, bool* ends) {
   int close = p + 2;
   while (close <= s.n() && s.At(close) != ')') ++close;
   if (close > s.n()) return 0;
@@ -507,10 +537,17 @@ int TrueColor(const ScanLine& s, int p, std::string* span) {
   if (parts.size() > 4) return 0;
   std::string foreground;
   std::string background;
-  if (!TrueColorPart(parts[0], &foreground)) return 0;
-  if (parts.size() >= 2 && !TrueColorPart(parts[1], &background)) return 0;
+  bool isDefault = false;
+  if (!TrueColorPart(parts[0], &foreground, &isDefault)) return 0;
+  if (parts.size() >= 2 && !TrueColorPart(parts[1], &background, &isDefault)) {
+    return 0;
+  }
   span->clear();
-  if (foreground.empty() && background.empty()) return close + 1;
+  *ends = false;
+  if (foreground.empty() && background.empty()) {
+    *ends = isDefault;
+    return close + 1;
+  }
   std::string style;
   if (!foreground.empty()) style += "color:" + foreground;
   if (!foreground.empty() && !background.empty()) style += ";";
@@ -540,6 +577,7 @@ std::string ConvertLinkedLine(std::string_view line, char marker,
   while (p <= s.n()) {
     char c = s.At(p);
     int afterTrueColor = 0;
+    bool ends = false;
     if (IsDoubled(c, s.At(p + 1))) {
       out += c;
       p += 2;
@@ -566,9 +604,10 @@ std::string ConvertLinkedLine(std::string_view line, char marker,
       out += *color;
       p += 3;
     } else if (marker != '\0' && c == marker && s.At(p + 1) == '(' &&
-               (afterTrueColor = TrueColor(s, p, &trueColor)) != 0) {
-      // A code with neither colour is dropped and changes nothing.
-      if (!trueColor.empty()) {
+               (afterTrueColor = TrueColor(s, p, &trueColor, &ends)) != 0) {
+      // A code with neither colour is dropped and changes nothing, unless
+      // it names the default colours: then it is a colour end.
+      if (!trueColor.empty() || ends) {
         if (!color->empty()) out += "</span>";
         *color = trueColor;
         out += *color;

@@ -42,7 +42,7 @@ void WriteColorStart(TextWriter& out, const RunColor& color) {
   }
   auto part = [&out](std::int32_t value, bool direct) {
     if (!direct) {
-      Write(out, std::string_view(kColorPalette[value], 7));
+      Write(out, ConsoleColorValue(value));
       return;
     }
     char hex[7] = {'#'};

@@ -146,6 +146,40 @@ TEST(LineHtmlTest, ColourCodes) {
   });
 }
 
+std::string Style(const std::string& properties) {
+  return "<span style=\"" + properties + "\">";
+}
+
+// True colours as FAR 3 reads them: a console colour index is one of the
+// page's sixteen colours or of xterm's cube and greys; the console's
+// default colour is no property, and with both parts the default, no
+// colour at all.
+TEST(LineHtmlTest, TrueColours) {
+  RunLineCases({
+      {'\\', "\\(T0:TFFFF00)a",
+       Style("color:#000000;background-color:#FFFF00") + "a" + kEnd},
+      {'\\', "\\(TFF00FF00)a", Style("color:#00FF00") + "a" + kEnd},
+      {'\\', "\\(C:1)a",
+       Style("color:#FF0000;background-color:#000099") + "a" + kEnd},
+      {'\\', "\\(10:E7)a",
+       Style("color:#000000;background-color:#FFFFFF") + "a" + kEnd},
+      {'\\', "\\(11:D6)a",
+       Style("color:#00005F;background-color:#FFAF00") + "a" + kEnd},
+      {'\\', "\\(E8:FF)a",
+       Style("color:#080808;background-color:#EEEEEE") + "a" + kEnd},
+      {'\\', "\\(F3:1AC)a",
+       Style("color:#767676;background-color:#D78700") + "a" + kEnd},
+      {'\\', "\\(800000:9)a", Style("background-color:#0000FF") + "a" + kEnd},
+      {'\\', "\\(TABCDEF:FF800000)a", Style("color:#ABCDEF") + "a" + kEnd},
+      // FAR 3's own help: the default text on the default background ends
+      // the colour, as the colour end does.
+      {'\\', "\\(T0:T808080)Enter\\(800000:800000) C:\\> \\1Fx",
+       Style("color:#000000;background-color:#808080") + "Enter" + kEnd +
+           " C:\\&gt; <span class=c1F>x" + kEnd},
+      {'\\', "\\(800000:800000)a\\(800000)b", "ab"},
+  });
+}
+
 // Lines are written whole, however long, and escaping never cuts them.
 TEST(LineHtmlTest, LongLinesAreWhole) {
   const std::string a249(249, 'a');

@@ -1,15 +1,50 @@
 #include "html/page_frame.h"
 
+#include <array>
+
 #include "html/escaping.h"
 #include "text/cp866.h"
 #include "text/version.h"
 
-const char* const kColorPalette[kColorCount] = {
+constexpr const char* kColorPalette[kColorCount] = {
     "#000000", "#000099", "#009900", "#009999", "#990000", "#990099",
     "#666600", "#CCCCCC", "#999999", "#0000FF", "#00FF00", "#00FFFF",
     "#FF0000", "#FF00FF", "#FFFF00", "#FFFFFF"};
 
 namespace {
+
+using ColorText = std::array<char, 7>;
+
+constexpr ColorText RgbText(int red, int green, int blue) {
+  ColorText text = {'#'};
+  const int parts[3] = {red, green, blue};
+  for (int k = 0; k < 3; ++k) {
+    text[1 + 2 * k] = kHexDigits[parts[k] >> 4];
+    text[2 + 2 * k] = kHexDigits[parts[k] & 0xF];
+  }
+  return text;
+}
+
+// Made once, when the program is built: the page's sixteen, the cube's
+// levels 00, 5F, 87, AF, D7, FF (index 16 + 36r + 6g + b), the greys 08,
+// 12, ... EE.
+constexpr std::array<ColorText, 256> kConsoleColors = [] {
+  std::array<ColorText, 256> colors{};
+  for (int i = 0; i < kColorCount; ++i) {
+    for (int k = 0; k < 7; ++k) colors[i][k] = kColorPalette[i][k];
+  }
+  constexpr int kLevels[6] = {0x00, 0x5F, 0x87, 0xAF, 0xD7, 0xFF};
+  for (int i = 16; i < 232; ++i) {
+    const int cube = i - 16;
+    colors[i] =
+        RgbText(kLevels[cube / 36], kLevels[cube / 6 % 6], kLevels[cube % 6]);
+  }
+  for (int i = 232; i < 256; ++i) {
+    const int grey = 8 + 10 * (i - 232);
+    colors[i] = RgbText(grey, grey, grey);
+  }
+  return colors;
+}();
 
 // Lines 1 and 2 of the head; the character set, the generator tag and the
 // title follow.
@@ -83,6 +118,10 @@ void WriteColorRule(TextWriter& page, const ColorPairTable& pairs, int fixed,
 }
 
 }  // namespace
+
+std::string_view ConsoleColorValue(int index) {
+  return std::string_view(kConsoleColors[index & 0xFF].data(), 7);
+}
 
 TextLine ColorValue(char c) {
   // Exact comparison: lower-case letters are not digits of the palette.

@@ -2,6 +2,8 @@
 #ifndef VELLOMAR_HTML_PAGE_FRAME_H_
 #define VELLOMAR_HTML_PAGE_FRAME_H_
 
+#include <string_view>
+
 #include "convert/color_codes.h"
 #include "text/byte_stream.h"
 #include "text/text_line.h"
@@ -9,6 +11,11 @@
 
 // One HTML colour for each colour digit, in the order of kHexDigits.
 extern const char* const kColorPalette[kColorCount];
+
+// The HTML colour of a console colour index, 0 to 255, as "#RRGGBB": 0 to
+// 15 those of kColorPalette, 16 to 231 xterm's 6x6x6 cube, 232 to 255 its
+// 24 greys.
+std::string_view ConsoleColorValue(int index);
 
 // The palette value of an upper-case colour digit; "#000000" for any other
 // character, lower-case letters included.

@@ -6,7 +6,7 @@ build of a change.
 
     python3 tests/compare_programs.py OLD NEW [--count 3000] [--seed 866]
         [--jobs 4] [--modes page,check,site] [--timeout 120]
-        [--locale C] [--no-bench-files] [--save DIR]
+        [--locale C] [--no-bench-files] [--save DIR] [--true-colours]
 
 For instance, with a program built before the change at /tmp/old-vellomar:
 
@@ -21,7 +21,8 @@ others, .Language=Name,Own name lines in several forms, .PluginContents),
 @Topic lines, aliases, far2l anchors, rules, $ title lines, @+ and @-,
 ~text~@target@ links (within the file, into FAR's help as :Topic, and into
 other help files as <..\\Folder\\>Topic or <..\\Folder\\Module.dll>Topic),
-# highlights, ^ centred lines, colour codes, the characters <>&" that the
+# highlights, ^ centred lines, colour codes (FAR 3's true colours among
+them, "(FG:BG)" after the marker), the characters <>&" that the
 page escapes, CR LF, LF and lone CR line ends, SUB, UTF-8 (valid and not)
 and code page 866 bytes, byte order marks (at the start and elsewhere), and
 now and then a line over 65,536 bytes. Topic names come from a small list,
@@ -54,6 +55,12 @@ files (the set of files and folders, and each file's bytes: the page, a
 site's pages and index.html) must be the same. A run that takes longer than
 --timeout seconds is killed with anything it started, and is a difference.
 --jobs jobs (a help file's commands, or a group's) run at once.
+
+--true-colours counts a difference in a random file's page or check as one
+of its true-colour codes when both programs do the same on the file's twin,
+made by the same random choices with the codes left out: the measure of a
+change in how those codes are read, and in nothing else. The report counts
+such jobs and commands apart.
 
 The report gives the old program's exit statuses for each kind of command,
 to show that the commands did what they were meant to, then each
@@ -228,6 +235,9 @@ def token(rng, colour):
     if choice < 0.52:
         return b"#" + rng.choice(WORDS + [b"", b"#"]) + rng.choice([b"#", b""])
     if choice < 0.6:
+        if rng.random() < 0.25:
+            code = colour + true_colour_code(rng)
+            return (code if _WRITE_TRUE_COLOURS else b"") + rng.choice(WORDS)
         return colour + rng.choice(
             [b"1F", b"4f", b"E0", b"70", b"-", b"", b"G1", b"1", b"0",
              colour]) + rng.choice(WORDS)
@@ -248,6 +258,35 @@ def token(rng, colour):
         return rng.choice([b"~", b"@", b"$", b"^", b"\\", b"~~", b"@@",
                            b"##"])
     return random_bytes(rng, rng.randint(1, 6))
+
+
+# FAR 3's true-colour codes "(FG:BG)": console colour indexes of the page's
+# sixteen colours and of xterm's palette, the console's default (0x800000),
+# "T" and 24 bits (an alpha byte before them now and then).
+TRUE_COLOUR_PARTS = [b"", b"", b"1", b"F", b"0C", b"10", b"E7", b"E8", b"FF",
+                     b"1F0", b"800000", b"800000", b"FF800007", b"T0",
+                     b"TFF8000", b"T00FF0000", b"Tabcdef"]
+
+
+# False while the files are made without their true-colour codes (their
+# twins for --true-colours): the same random choices, the codes left out.
+_WRITE_TRUE_COLOURS = True
+
+
+def true_colour_code(rng):
+    parts = [rng.choice(TRUE_COLOUR_PARTS + [b"%X" % rng.randrange(1 << 24)])
+             for _ in range(rng.choice((1, 2, 2, 2, 4)))]
+    return b"(" + b":".join(parts) + b")"
+
+
+def without_true_colours(make, *arguments):
+    """What make(*arguments) makes with every true-colour code left out."""
+    global _WRITE_TRUE_COLOURS
+    _WRITE_TRUE_COLOURS = False
+    try:
+        return make(*arguments)
+    finally:
+        _WRITE_TRUE_COLOURS = True
 
 
 def random_bytes(rng, count):
@@ -298,6 +337,9 @@ class Job:
         self.name = name
         self.files = files
         self.commands = []
+        # With --true-colours: the files without their true-colour codes;
+        # None when they hold none.
+        self.twin_files = None
 
 
 def help_path(path):
@@ -484,11 +526,20 @@ def jobs(arguments, work):
         if case_rng.random() < 0.05:
             stem += case_rng.choice(["<&>", "\"q\"", " space"])
         name = stem + extension
+        twin_rng = None
+        if arguments.true_colours:
+            twin_rng = random.Random()
+            twin_rng.setstate(case_rng.getstate())
         data = random_help_file(case_rng)
         to_stdout = rng.random() < 0.1
         options = random.Random("%d:%d:options" % (arguments.seed, number))
         if "page" in modes or "check" in modes:
-            yield page_job(name, data, to_stdout, options, modes)
+            job = page_job(name, data, to_stdout, options, modes)
+            if twin_rng is not None:
+                twin = without_true_colours(random_help_file, twin_rng)
+                if twin != data:
+                    job.twin_files = [(name, twin)]
+            yield job
         group.append((name, data))
         if len(group) == group_size:
             if "site" in modes or "check" in modes:
@@ -627,7 +678,9 @@ def write_files(folder, files):
 def compare_job(job, programs, work, environment, timeout):
     """Runs job's commands with both programs in this thread's folders;
     returns [(label, arguments, differences)] for those that differ, and
-    (label, the old program's status) for every command."""
+    (label, the old program's status) for every command. A command that
+    differs where both programs do the same on job.twin_files is counted
+    as TRUE_COLOURS_ONLY instead."""
     slot = os.path.join(work, "slot-%d" % threading_slot())
     help_folder = os.path.join(slot, "help")
     shutil.rmtree(help_folder, ignore_errors=True)
@@ -644,13 +697,26 @@ def compare_job(job, programs, work, environment, timeout):
                         environment, timeout, help_folder, help_files)
                     for program, side in zip(programs, ("old", "new"))]
         different = differences(*outcomes, timeout)
+        if different and job.twin_files is not None:
+            write_files(help_folder, job.twin_files)
+            twins = [run(program, os.path.join(slot, side), arguments,
+                         environment, timeout, help_folder, help_files)
+                     for program, side in zip(programs, ("old", "new"))]
+            write_files(help_folder, job.files)
+            if not differences(*twins, timeout):
+                statuses.append((TRUE_COLOURS_ONLY, label))
+                different = []
         if different:
             found.append((label, arguments, different))
         statuses.append((label, "timed out" if outcomes[0].timed_out
                          else outcomes[0].status))
+    if any(label == TRUE_COLOURS_ONLY for label, _ in statuses):
+        statuses.append((TRUE_COLOURS_ONLY, "jobs"))
     return found, statuses
 
 
+# The label of the commands that differ only as --true-colours allows.
+TRUE_COLOURS_ONLY = "differing only in true-colour codes"
 _SLOTS = {}
 _SLOTS_LOCK = threading.Lock()
 
@@ -693,6 +759,10 @@ def parse_arguments():
     parser.add_argument("--no-bench-files", dest="bench_files",
                         action="store_false",
                         help="leave out the benchmark's generated files")
+    parser.add_argument("--true-colours", action="store_true",
+                        help="count a difference in a random file as one "
+                        "of its FAR 3 true-colour codes when the programs "
+                        "do the same on the file made without them")
     parser.add_argument("--save", help="folder for the help files that gave "
                         "a difference (default: a new folder under /tmp)")
     arguments = parser.parse_args()
@@ -754,11 +824,19 @@ def report(arguments, programs, seconds, counts, statuses, differing):
               arguments.count, arguments.seed,
               ",".join(m for m in MODES if m in arguments.modes), seconds))
     # What the commands did, to tell a harness that runs nothing useful.
-    for label in sorted({label for label, _ in statuses}):
+    for label in sorted({label for label, _ in statuses} -
+                        {TRUE_COLOURS_ONLY}):
         print("  %s: exit status %s" % (label, ", ".join(
             "%s %d times" % (status, count) for (each, status), count in
             sorted(statuses.items(), key=lambda item: str(item[0][1]))
             if each == label)))
+    explained = sorted((each, count) for (label, each), count in
+                       statuses.items() if label == TRUE_COLOURS_ONLY)
+    if explained:
+        # The jobs first: a random help file is one job.
+        print("  %s: %s" % (TRUE_COLOURS_ONLY, ", ".join(
+            "%s %d times" % item for item in
+            sorted(explained, key=lambda item: item[0] != "jobs"))))
     if not differing:
         print("no difference in written files, standard output, standard "
               "error or exit status")
