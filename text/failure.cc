@@ -12,6 +12,22 @@ void Append(char* line, int* n, const char* text, int size) {
   *n += size;
 }
 
+// A name's control bytes are shown, never sent, as "^X" ("^[" for ESC,
+// "^?" for 7F, "^@" for NUL): an escape sequence in a file's name (a site
+// finds names in folders) must not drive the terminal.
+void AppendShown(char* line, int* n, const char* text, int size) {
+  int from = 0;
+  for (int i = 0; i < size; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c != 0x7F) continue;
+    Append(line, n, text + from, i - from);
+    const char caret[2] = {'^', c == 0x7F ? '?' : static_cast<char>(c + 0x40)};
+    Append(line, n, caret, 2);
+    from = i + 1;
+  }
+  Append(line, n, text + from, size - from);
+}
+
 void Append(char* line, int* n, const char* text) {
   Append(line, n, text, static_cast<int>(std::strlen(text)));
 }
@@ -65,7 +81,7 @@ int FormatFailureLine(const RunFailure& failure, const char* reason,
     Append(line, &n, "console");
   } else {
     Append(line, &n, "\"");
-    Append(line, &n, failure.where.cells, Length(failure.where));
+    AppendShown(line, &n, failure.where.cells, Length(failure.where));
     Append(line, &n, "\"");
   }
   if (reason != nullptr && reason[0] != '\0') {

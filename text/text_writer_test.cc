@@ -258,6 +258,10 @@ TEST(FailureLineTest, GivesCodeOperationNameAndReason) {
        "Permission denied",
        "Runtime error 13 at Create \"Sample.htm\": Permission denied\r\n"},
       {{-5, "Close", Line("x")}, "", "Runtime error -5 at Close \"x\"\r\n"},
+      // A name's control bytes never reach the terminal as they are.
+      {{2, "Open", Line("e\x1B]0;PWNED\x07\x7F\t.hlf")},
+       "",
+       "Runtime error 2 at Open \"e^[]0;PWNED^G^?^I.hlf\"\r\n"},
       // A long name and reason are cut, the line end kept.
       {{2, "OpenRead", Line(Repeat('n', 255))}, std::string(400, 'r'), ""},
   };
