@@ -4,6 +4,7 @@
 #include "convert/convert.h"
 #include "convert/first_pass.h"
 #include "html/anchor_name.h"
+#include "html/far_page.h"
 #include "html/page_frame.h"
 #include "text/cp866.h"
 
@@ -334,6 +335,12 @@ PageCounts ConvertHelpFile(LineReader& help, TextWriter& page,
 PageCounts WritePage(LineReader& help, TextWriter& page, const TextLine& title,
                      const HelpFacts& facts, ByteSink* warnings,
                      const ConvertOptions& options) {
+  if (options.layout == PageLayout::kFar) {
+    FarPage far(page, title, facts, options);
+    SecondPass(help, facts, far, warnings, options);
+    far.Finish();
+    return far.counts();
+  }
   HtmlPage html(page, title, facts, options);
   SecondPass(help, facts, html, warnings, options);
   html.Finish();
