@@ -21,6 +21,10 @@ Arguments ReadPieces(const std::vector<std::string>& pieces) {
       arguments.utf8Page = true;
       continue;
     }
+    if (ReadLayoutArgument(pieces, &i, &arguments.layout)) {
+      if (arguments.layout.invalid) arguments.valueMissing = true;
+      continue;
+    }
     if (pieces[i] == kMainHelpOption) {
       if (i + 1 < pieces.size() && pieces[i + 1][0] != '-') {
         arguments.mainHelp = pieces[++i];
@@ -35,6 +39,57 @@ Arguments ReadPieces(const std::vector<std::string>& pieces) {
 }
 
 }  // namespace
+
+bool ReadLayoutArgument(const std::vector<std::string>& pieces, size_t* at,
+                        LayoutChoice* choice) {
+  const std::string& option = pieces[*at];
+  if (option != kLayoutOption && option != kWidthOption) return false;
+  if (*at + 1 >= pieces.size()) {
+    choice->invalid = true;
+    return true;
+  }
+  const std::string& value = pieces[++*at];
+  if (option == kLayoutOption) {
+    choice->layoutGiven = true;
+    if (value == "far") {
+      choice->layout = PageLayout::kFar;
+    } else if (value == "lines") {
+      choice->layout = PageLayout::kLines;
+    } else {
+      choice->invalid = true;
+    }
+    return true;
+  }
+  long width = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9' || width > kMaxCanvasWidth) {
+      width = -1;
+      break;
+    }
+    width = width * 10 + (c - '0');
+  }
+  if (value.empty() || width < kMinCanvasWidth || width > kMaxCanvasWidth) {
+    choice->invalid = true;
+  } else {
+    choice->width = static_cast<int>(width);
+  }
+  return true;
+}
+
+bool ApplyLayout(const LayoutChoice& choice, PageLayout defaultLayout,
+                 ConvertOptions* options) {
+  if (choice.invalid) return false;
+  PageLayout layout = choice.layoutGiven ? choice.layout : defaultLayout;
+  if (choice.width > 0) {
+    if (choice.layoutGiven && choice.layout == PageLayout::kLines) {
+      return false;
+    }
+    layout = PageLayout::kFar;
+  }
+  options->layout = layout;
+  options->width = choice.width;
+  return true;
+}
 
 Arguments SplitCommandLine(std::string_view commandLine) {
   std::vector<std::string> pieces;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/convert_options.h"
 #include "platform/platform.h"
 #include "text/text_line.h"
 
@@ -17,6 +18,33 @@ constexpr std::string_view kMainHelpOption = "--main-help";
 // "--utf-8", anywhere on the command line: the page in UTF-8 whatever the
 // help file's encoding.
 constexpr std::string_view kUtf8Option = "--utf-8";
+
+// "--layout far|lines" and "--width N", anywhere on the command line: the
+// page as FAR's viewer lays it out, or each line as written; FAR's layout
+// with fixed rows of an N-column canvas.
+constexpr std::string_view kLayoutOption = "--layout";
+constexpr std::string_view kWidthOption = "--width";
+// A canvas narrower than this holds no dialog of FAR's; a wider one no
+// screen.
+constexpr int kMinCanvasWidth = 20;
+constexpr int kMaxCanvasWidth = 1000;
+
+// The layout a command line asks for.
+struct LayoutChoice {
+  bool layoutGiven = false;
+  PageLayout layout = PageLayout::kLines;
+  int width = 0;         // 0: no --width
+  bool invalid = false;  // a value missing or wrong, or --width with lines
+};
+// When pieces[*at] is --layout or --width, reads it and its value into
+// choice, moves *at to the value and returns true.
+bool ReadLayoutArgument(const std::vector<std::string>& pieces, size_t* at,
+                        LayoutChoice* choice);
+// The options for the choice; the layout is defaultLayout when the command
+// line names none (--width alone asks for FAR's). False for an invalid
+// choice.
+bool ApplyLayout(const LayoutChoice& choice, PageLayout defaultLayout,
+                 ConvertOptions* options);
 
 struct Arguments {
   // Every other argument, in order, each cut to 255 bytes: the help files'
@@ -34,6 +62,7 @@ struct Arguments {
   std::vector<std::string> all;
   // "--utf-8" was given.
   bool utf8Page = false;
+  LayoutChoice layout;
 };
 
 // Splits a command line handed over as one text, the way Windows passes it:

@@ -198,3 +198,99 @@ TEST(MainHelpOptionTest, FromOneText) {
 }
 
 }  // namespace
+
+TEST(LayoutOptionTest, TakenOutAnywhereAndApplied) {
+  struct Case {
+    std::vector<std::string> split;
+    PageLayout defaultLayout;
+    bool valid;
+    PageLayout layout;
+    int width;
+    size_t values;  // what is left for the names
+  };
+  const Case cases[] = {
+      {{"a.hlf"}, PageLayout::kLines, true, PageLayout::kLines, 0, 1},
+      {{"a.hlf"}, PageLayout::kFar, true, PageLayout::kFar, 0, 1},
+      {{"--layout", "far", "a.hlf"},
+       PageLayout::kLines,
+       true,
+       PageLayout::kFar,
+       0,
+       1},
+      {{"a.hlf", "b.htm", "--layout", "lines"},
+       PageLayout::kFar,
+       true,
+       PageLayout::kLines,
+       0,
+       2},
+      // --width alone asks for FAR's layout.
+      {{"--width", "40", "a.hlf"},
+       PageLayout::kLines,
+       true,
+       PageLayout::kFar,
+       40,
+       1},
+      {{"--layout", "far", "--width", "1000", "a.hlf"},
+       PageLayout::kLines,
+       true,
+       PageLayout::kFar,
+       1000,
+       1},
+      // Fixed rows belong to FAR's layout; a value out of range or none.
+      {{"--layout", "lines", "--width", "40", "a.hlf"},
+       PageLayout::kLines,
+       false,
+       PageLayout::kLines,
+       0,
+       1},
+      {{"--width", "19", "a.hlf"},
+       PageLayout::kLines,
+       false,
+       PageLayout::kLines,
+       0,
+       1},
+      {{"--width", "1001", "a.hlf"},
+       PageLayout::kLines,
+       false,
+       PageLayout::kLines,
+       0,
+       1},
+      {{"--width", "4x", "a.hlf"},
+       PageLayout::kLines,
+       false,
+       PageLayout::kLines,
+       0,
+       1},
+      {{"--width", "99999999999999999999", "a.hlf"},
+       PageLayout::kLines,
+       false,
+       PageLayout::kLines,
+       0,
+       1},
+      {{"--layout", "wide", "a.hlf"},
+       PageLayout::kLines,
+       false,
+       PageLayout::kLines,
+       0,
+       1},
+      {{"a.hlf", "--layout"},
+       PageLayout::kLines,
+       false,
+       PageLayout::kLines,
+       0,
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.split));
+    const Arguments arguments = TakeArguments(c.split);
+    EXPECT_EQ(arguments.values.size(), c.values);
+    ConvertOptions options;
+    EXPECT_EQ(ApplyLayout(arguments.layout, c.defaultLayout, &options),
+              c.valid);
+    EXPECT_EQ(arguments.valueMissing, !c.valid && arguments.layout.invalid);
+    if (c.valid) {
+      EXPECT_EQ(options.layout, c.layout);
+      EXPECT_EQ(options.width, c.width);
+    }
+  }
+}

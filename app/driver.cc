@@ -152,7 +152,9 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
   if (IsSiteCommand(arguments.all)) return RunSite(os, console, arguments.all);
   // An option without its value, or an option and no help file: the
   // screen says what the command line takes.
+  ConvertOptions layout;
   if (arguments.valueMissing ||
+      !ApplyLayout(arguments.layout, PageLayout::kLines, &layout) ||
       (arguments.values.empty() && !arguments.mainHelp.empty())) {
     PrintUsage(console.out);
     return kExitUsage;
@@ -230,6 +232,7 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
   ConvertOptions options;
   options.mainHelp = arguments.mainHelp;
   options.utf8Page = arguments.utf8Page;
+  ApplyLayout(arguments.layout, PageLayout::kLines, &options);
   help.Convert(htmFile, title, &console.error, options);
   help.Close();
   Close(htmFile);

@@ -5,8 +5,7 @@
 namespace {
 
 constexpr std::string_view kCheckOption = "--check";
-constexpr std::string_view kMainHelpOption = "--main-help";
-constexpr std::string_view kUtf8PageOption = "--utf-8";
+constexpr std::string_view kUtf8PageOption = kUtf8Option;
 
 bool TakesValue(const std::vector<std::string>& arguments, size_t at) {
   return at + 1 < arguments.size() && !arguments[at + 1].empty() &&
@@ -42,6 +41,11 @@ bool ReadSiteCommand(const std::vector<std::string>& arguments,
       }
       if (jobs < 1 || jobs > kMaxJobs) return false;
       command->jobs = static_cast<int>(jobs);
+    } else if (ReadLayoutArgument(arguments, &i, &command->layout)) {
+      ConvertOptions options;
+      if (!ApplyLayout(command->layout, PageLayout::kFar, &options)) {
+        return false;
+      }
     } else if (argument == kMainHelpOption) {
       if (!TakesValue(arguments, i)) return false;
       command->mainHelp = arguments[++i];

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/arguments.h"
+
 constexpr std::string_view kSiteOption = "--site";
 constexpr std::string_view kJobsOption = "--jobs";
 // The status after the usage screen, when the command line lacks something
@@ -30,6 +32,8 @@ struct SiteCommand {
   int jobs = 0;  // 0: the processors this process may use
   bool mainHelpGiven = false;
   std::string mainHelp;
+  // FAR's layout unless --layout lines is given.
+  LayoutChoice layout;
 };
 
 // False for a command line the usage screen is to answer.

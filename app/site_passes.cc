@@ -164,6 +164,7 @@ void WriteFile(Passes& passes, size_t index, const PageBuffer& buffer) {
     options.mainHelp = passes.mainHelpUrl;
     options.check = &result.log;
     options.utf8Page = true;
+    ApplyLayout(passes.layout, PageLayout::kFar, &options);
     options.otherFiles = &links;
     options.translations = &links;
     StringSink warnings(&result.warnings);

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/arguments.h"
 #include "app/console.h"
 #include "app/conversion_run.h"
 #include "app/site_model.h"
@@ -48,6 +49,7 @@ struct Passes {
   std::string mainHelpUrl;  // "--main-help" naming no help file of the site
   // OUTDIR, open: every page is made below it, no link followed.
   PlatformHandle folder = kNoFolder;
+  LayoutChoice layout;  // FAR's unless the command line says lines
 };
 
 // The progress line on a terminal: the files done so far.

@@ -25,11 +25,13 @@ ParsedLine ParseLine(const LineRules& rules, LineState& state,
   parsed.controls = controls;
   if (line.empty()) return parsed;
   // Reading keeps no more of a line; the marks have room for this much.
-  if (line.size() > static_cast<size_t>(kHelpLineCapacity)) {
-    line = line.substr(0, kHelpLineCapacity);
+  if (line.size() > static_cast<size_t>(rules.capacity)) {
+    line = line.substr(0, static_cast<size_t>(rules.capacity));
   }
+  const size_t words = static_cast<size_t>(MarkWords(rules.capacity));
+  if (parse.marks.size() < words) parse.marks.resize(words);
   MarkBytes(line.data(), static_cast<int>(line.size()), rules.ruleStarts,
-            parse.marks, rules.scanWidth);
+            parse.marks.data(), rules.scanWidth);
   int offset = 0;
   state.centered = parsed.centered = line[0] == '^';
   if (parsed.centered) {
@@ -37,9 +39,11 @@ ParsedLine ParseLine(const LineRules& rules, LineState& state,
     ++offset;
   }
   char marker = rules.marker;
-  if (IsEscapedOnThePage(marker)) marker = '\0';
+  if (IsEscapedOnThePage(marker) && !rules.asWritten) marker = '\0';
+  // With the marker ";" the references' own ";" may start a colour code.
+  const bool referenceMarker = marker == ';' && !rules.asWritten;
   const int n = static_cast<int>(line.size());
-  const MarkedLine s{line.data(), n, parse.marks, offset};
+  const MarkedLine s{line.data(), n, parse.marks.data(), offset};
   LinkSearches searches;
   bool incomplete = false;
   ColorMarkup color;
@@ -85,7 +89,7 @@ ParsedLine ParseLine(const LineRules& rules, LineState& state,
                (ReadColorMarkup(s, p + 1, color), color.length > 0)) {
       AddColorMarkup(parse, state, color);
       p += 1 + color.length;
-    } else if (IsEscapedOnThePage(c) && marker != ';') {
+    } else if (IsEscapedOnThePage(c) && !referenceMarker) {
       // A stretch of such characters and plain text, escaped in one go.
       const int end = EndOfEscapedStretch(s, p, s.n);
       AddRun(parse, RunKind::kEscaped, s.Piece(p, end));

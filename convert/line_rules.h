@@ -58,6 +58,14 @@ struct LineRules {
   OtherFiles* otherFiles = nullptr;
   // Whether findings are collected, and the topics links reach.
   bool check = false;
+  // FAR's layout: the page shows every character as the help file writes
+  // it, so no reference the page writes for "<", ">" or the double quote
+  // takes part in the markup (the layout of lines reads the line as it
+  // stands with those references in it).
+  bool asWritten = false;
+  // The longest line read; the rest of a longer one is not. FAR's layout
+  // reads rows, which a cut paragraph's remainder makes longer than a line.
+  int capacity = kHelpLineCapacity;
   // Where a rule may begin is found in one pass of the widest search the
   // processor has (tests choose others).
   ScanWidth scanWidth = BestScanWidth();
@@ -87,7 +95,8 @@ struct LineParse {
   // a run's view stays where it is while the line's next one is added.
   std::deque<std::string> texts;
   size_t textsUsed = 0;
-  std::uint64_t marks[MarkWords(kHelpLineCapacity)];
+  // Sized for the rules' capacity on first use.
+  std::vector<std::uint64_t> marks;
 };
 
 // A text of the parser's own storage for this line, empty.

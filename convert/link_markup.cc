@@ -57,7 +57,7 @@ void AddCollapsed(LineParse& parse, const MarkedLine& s, int from, int to) {
 // once and escaped), begins with an outside-address prefix. A target shorter
 // than a prefix never equals it.
 bool IsOutsideAddress(std::string_view remainder, const MarkedLine& s, int from,
-                      int to) {
+                      int to, bool asWritten) {
   // Every prefix begins with one of five letters; most targets, topic
   // names, begin with none of them, and so are decided at once. A first
   // character that a reference or a doubled special stands in for is none
@@ -80,7 +80,7 @@ bool IsOutsideAddress(std::string_view remainder, const MarkedLine& s, int from,
   for (int q = from; q < to && k < kLinkPrefixLength;) {
     char c = s.cells[q];
     q += IsDoubledSpecial(c, s.At(q + 1)) ? 2 : 1;
-    std::string_view reference = ReferenceOf(c);
+    std::string_view reference = asWritten ? std::string_view() : ReferenceOf(c);
     take(reference.empty() ? std::string_view(&c, 1) : reference);
   }
   if (k < kLinkPrefixLength) return false;
@@ -187,13 +187,14 @@ int ParseHyperlink(const LineRules& rules, LineParse& parse,
   // its reference there, and only the reference's "&" is passed over: the
   // rest of it begins the target.
   std::string_view remainder;
-  if (tilde + 1 < s.n) {
+  if (tilde + 1 < s.n && !rules.asWritten) {
     remainder = ReferenceOf(s.cells[tilde + 1]);
     if (!remainder.empty()) remainder.remove_prefix(1);
   }
   int at = tilde + 2 <= s.n ? FindClosing(s, tilde + 2, searches.at) : -1;
   if (at < 0) return -1;
-  const bool outside = IsOutsideAddress(remainder, s, tilde + 2, at);
+  const bool outside =
+      IsOutsideAddress(remainder, s, tilde + 2, at, rules.asWritten);
   if (outside || rules.names == nullptr) {
     AddLinkStart(parse, outside ? LinkKind::kOutside : LinkKind::kAsWritten,
                  {});

@@ -45,6 +45,7 @@ std::string_view ExpandTabs(const TopicConverter& topics, std::string_view line,
 struct PreparedLine {
   std::string_view text;
   bool controls;
+  int markerAt = -1;  // where the marker stood, -1 for none
 };
 PreparedLine PrepareLine(TopicConverter& topics, const HelpLine& help) {
   std::string_view line = help.text;
@@ -65,7 +66,7 @@ PreparedLine PrepareLine(TopicConverter& topics, const HelpLine& help) {
   const size_t rest = line.size() - at - marker.size();
   std::memmove(out + at, line.data() + at + marker.size(), rest);
   if (line.data() != out) std::memmove(out, line.data(), at);
-  return {std::string_view(out, at + rest), controls};
+  return {std::string_view(out, at + rest), controls, static_cast<int>(at)};
 }
 
 // The line parsed; its findings, at the line's number, and the topics its
@@ -126,6 +127,19 @@ void WriteRule(TopicConverter& topics, std::string_view line) {
 
 void WriteTitleLine(TopicConverter& topics, const HelpLine& line) {
   const PreparedLine prepared = PrepareLine(topics, line);
+  if (topics.farLayout) {
+    // A header row of FAR's: the line after its "$", markup and all. The
+    // check reads it as the layout of lines does.
+    if (topics.check != nullptr) {
+      Parse(topics, CleanTitleLine(prepared.text, topics.title),
+            prepared.controls);
+    }
+    topics.renderer.TitleLine(
+        topics.rows.ParseRow(TrimBlanks(prepared.text.substr(1))),
+        topics.firstTitle);
+    topics.firstTitle = false;
+    return;
+  }
   topics.renderer.TitleLine(
       Parse(topics, CleanTitleLine(prepared.text, topics.title),
             prepared.controls),
@@ -140,6 +154,7 @@ void StartTopic(TopicConverter& topics, long line) {
   const TopicNames& names = topics.facts.topics;
   const int index = TopicNamed(names, topics.topic);
   topics.rules.currentTopic = index;
+  topics.farRules.currentTopic = index;
   const bool first = index >= 0 && index == topics.nextTopic;
   topics.firstOfName = first;
   CheckLog* check = topics.check;
@@ -182,6 +197,10 @@ void Close(TopicConverter& topics) {
 
 }  // namespace
 
+ParsedLine FarRows::ParseRow(std::string_view text) {
+  return ParseLine(topics_.farRules, topics_.farState, text, *topics_.rowParse);
+}
+
 std::string_view CleanTitleLine(std::string_view line, char* storage) {
   size_t kept = 0;
   bool leading = true;
@@ -198,7 +217,7 @@ TopicConverter::TopicConverter(PageRenderer& pageRenderer,
                                const HelpFacts& helpFacts,
                                const ConvertOptions& options)
     : renderer(pageRenderer),
-      paragraphs{pageRenderer},
+      paragraphs{pageRenderer, nullptr},
       facts(helpFacts),
       translations(options.translations),
       // The header's option lines name the marker of the text after it,
@@ -206,6 +225,7 @@ TopicConverter::TopicConverter(PageRenderer& pageRenderer,
       rules(RulesWithMarker(helpFacts.header.markerSet
                                 ? helpFacts.header.marker
                                 : helpFacts.colorMarker)),
+      farLayout(options.layout == PageLayout::kFar),
       utf8(helpFacts.encoding == TextEncoding::kUtf8),
       tabSize(helpFacts.header.tabSize),
       startPosition(helpFacts.header.startPosition),
@@ -214,6 +234,18 @@ TopicConverter::TopicConverter(PageRenderer& pageRenderer,
   rules.mainHelp = !options.mainHelp.empty();
   rules.otherFiles = options.otherFiles;
   rules.check = check != nullptr;
+  if (farLayout) {
+    farRules = rules;
+    farRules.check = false;
+    farRules.asWritten = true;
+    // A row is at most a line and the rest of the paragraph before it,
+    // narrower than the canvas.
+    farRules.capacity = 3 * kHelpLineCapacity;
+    rowParse = std::make_unique<LineParse>();
+    const bool fixedRows = options.width > 0;
+    StartFarLayout(paragraphs, rows, farRules, utf8,
+                   fixedRows ? options.width : kFarCanvasWidth, fixedRows);
+  }
   if (check != nullptr) {
     check->encoding = facts.encoding;
     reached.assign(facts.topics.topics.size(), false);
@@ -249,6 +281,8 @@ void TakeLine(TopicConverter& topics, const HelpLine& help, bool last) {
         EndParagraph(topics.paragraphs);
         // The colour in force ends with its topic.
         topics.lineState.colorInForce = false;
+        topics.farState.colorInForce = false;
+        if (topics.farLayout) StartFarTopic(topics.paragraphs);
         topics.topic = TrimBlanks(line.substr(1));
         StartTopic(topics, help.number);
         renderer.TopicStart(topics.topic, topics.rules.currentTopic);
@@ -270,7 +304,9 @@ void TakeLine(TopicConverter& topics, const HelpLine& help, bool last) {
           return;
         }
         EndTitle(topics, false);
-        topics.state = TopicState::kBlankSkip;
+        // FAR's layout shows the empty lines after the header as rows.
+        topics.state =
+            topics.farLayout ? TopicState::kBody : TopicState::kBlankSkip;
         continue;
       case TopicState::kBlankSkip:
         if (line.empty() || (kind == LineKind::kAlias && !last)) {
@@ -284,6 +320,13 @@ void TakeLine(TopicConverter& topics, const HelpLine& help, bool last) {
           case LineKind::kTopic: topics.state = TopicState::kTopic; continue;
           case LineKind::kText: {
             const PreparedLine prepared = PrepareLine(topics, help);
+            if (topics.farLayout) {
+              if (topics.check != nullptr) {
+                Parse(topics, prepared.text, prepared.controls);
+              }
+              TakeFarLine(topics.paragraphs, prepared.text, prepared.markerAt);
+              break;
+            }
             TakeBodyLine(topics.paragraphs,
                          Parse(topics, prepared.text, prepared.controls),
                          !last);
@@ -292,7 +335,7 @@ void TakeLine(TopicConverter& topics, const HelpLine& help, bool last) {
           case LineKind::kRule:
             EndParagraph(topics.paragraphs);
             WriteRule(topics, line);
-            if (!last) renderer.LineEnd();
+            if (!last && !topics.farLayout) renderer.LineEnd();
             break;
           case LineKind::kAnchor:
             EndParagraph(topics.paragraphs);
@@ -300,6 +343,10 @@ void TakeLine(TopicConverter& topics, const HelpLine& help, bool last) {
                                  TrimBlanks(line.substr(3)));
             break;
           case LineKind::kDropped:
+            // "@-" and "@+" turn FAR's formatting off and on.
+            if (topics.farLayout)
+              SetFormatting(topics.paragraphs, line[1] == '+');
+            break;
           case LineKind::kAlias:
           case LineKind::kMacro: break;
         }

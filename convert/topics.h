@@ -3,6 +3,7 @@
 #ifndef VELLOMAR_CONVERT_TOPICS_H_
 #define VELLOMAR_CONVERT_TOPICS_H_
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,17 @@
 // after them, in its body; or done.
 enum class TopicState { kHeader, kTopic, kTitle, kBlankSkip, kBody, kClosed };
 
+struct TopicConverter;
+// FAR's layout parses its rows with the page's rules and colour state.
+class FarRows final : public RowParser {
+ public:
+  explicit FarRows(TopicConverter& topics) : topics_(topics) {}
+  ParsedLine ParseRow(std::string_view text) override;
+
+ private:
+  TopicConverter& topics_;
+};
+
 struct TopicConverter {
   TopicConverter(PageRenderer& renderer, const HelpFacts& helpFacts,
                  const ConvertOptions& options = {});
@@ -33,6 +45,14 @@ struct TopicConverter {
   LineRules rules;
   LineState lineState;
   LineParse parse;
+  // FAR's layout: its rows are parsed with rules of their own (every
+  // character as written, no findings) and a colour state of their own;
+  // the lines are parsed as above for the check alone.
+  const bool farLayout;
+  LineRules farRules;
+  LineState farState;
+  std::unique_ptr<LineParse> rowParse;
+  FarRows rows{*this};
   const bool utf8;  // a character is one column, whatever its bytes
   TopicState state = TopicState::kHeader;
   bool firstTitle = false;

@@ -727,6 +727,10 @@ class SiteBrowserTest(FolderTest):
         self.assertIsNotNone(found, completed.stderr[-800:])
         report = json.loads(found.group(1).decode("ascii"))
         self.assertNotIn("error", report, report)
+        # FAR's layout keeps a header row's blanks ("$ Title").
+        for step in report["steps"]:
+            if step["title"] is not None:
+                step["title"] = step["title"].strip()
         self.assertEqual(report["steps"], [
             {"path": "/out/index.html", "hash": "", "charset": "UTF-8",
              "target": None, "title": None},

@@ -74,7 +74,8 @@ class SiteChangeTest(FolderTest):
                 self.assertIn(b'"in/S.hlf": ' + CHANGED, stderr)
                 big = read(self.path("out", "Big.htm"))
                 if expected_big is None:
-                    alone = run(["in/Big.hlf", "-", "--utf-8"], self.folder)
+                    alone = run(["in/Big.hlf", "-", "--utf-8", "--layout", "far"],
+                                self.folder)
                     expected_big = alone.stdout
                 self.assertEqual(big, expected_big)
                 self.assertTrue(os.path.exists(self.path("out", "index.html")))
