@@ -636,10 +636,13 @@ SITE_WALK = r"""<!DOCTYPE html>
     var target = doc.querySelector(":target");
     var title = null;
     if (target) {
-      var span = target.querySelector("span.top1") ||
+      // The lines' title span, or FAR's layout's header block, whose
+      // first row is the title.
+      var span = target.querySelector(".top1") ||
                  (target.nextElementSibling &&
-                  target.nextElementSibling.matches("span.top1") &&
+                  target.nextElementSibling.matches(".top1") &&
                   target.nextElementSibling);
+      if (span && span.matches("div")) span = span.firstElementChild;
       title = span ? span.textContent : null;
     }
     return {path: frame.contentWindow.location.pathname,
