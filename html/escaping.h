@@ -73,6 +73,10 @@ constexpr Escapes MakeEscapes(bool ampersand, bool glyphs, bool dropNul,
 // sink shows them as their glyphs' characters (a page made UTF-8).
 inline constexpr Escapes kHelpEscapes = MakeEscapes(false, true, true);
 inline constexpr Escapes kHelpRawEscapes = MakeEscapes(false, false, true);
+// Help text in FAR's layout, which shows every character as written: "&"
+// too is a reference, so "&nbsp;" in a help text shows as "&nbsp;".
+inline constexpr Escapes kFarHelpEscapes = MakeEscapes(true, true, true);
+inline constexpr Escapes kFarHelpRawEscapes = MakeEscapes(true, false, true);
 // Text from outside the help file: a title, a name in the index. Its
 // control bytes are glyph references and NUL is dropped, as on the pages,
 // so none reaches a page or the index as it is; a line break is a space.

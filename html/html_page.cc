@@ -4,6 +4,7 @@
 #include "convert/convert.h"
 #include "convert/first_pass.h"
 #include "html/anchor_name.h"
+#include "html/far_page.h"
 #include "html/page_frame.h"
 #include "text/cp866.h"
 
@@ -63,10 +64,6 @@ void WriteColorStart(TextWriter& out, const RunColor& color) {
   Write(out, "\">");
 }
 
-namespace {
-
-// The anchor of a topic and of a far2l anchor inside it, "Topic??name",
-// each part short when its name is too long for an anchor.
 void WriteTopicAnchor(TextWriter& out, std::string_view name, int topic,
                       const Escapes& escapes) {
   std::string storage;
@@ -77,6 +74,8 @@ void WriteInnerAnchor(TextWriter& out, std::string_view name,
   std::string storage;
   WriteEscaped(out, InnerAnchorName(name, &storage), escapes);
 }
+
+namespace {
 
 void WriteLinkStart(TextWriter& out, const Run& run, const LineHtml& how) {
   switch (run.link) {
@@ -128,7 +127,9 @@ void WriteLineHtml(TextWriter& out, const ParsedLine& line, const LineHtml& how,
   for (const Run& run : line) {
     switch (run.kind) {
       case RunKind::kPlain:
-        if (line.controls) {
+        if (how.ampersand) {
+          WriteEscaped(out, run.text, *how.escapes);
+        } else if (line.controls) {
           WriteHelpText(out, run.text, *how.escapes);
         } else {
           Write(out, run.text);
@@ -140,8 +141,9 @@ void WriteLineHtml(TextWriter& out, const ParsedLine& line, const LineHtml& how,
       case RunKind::kClippedReference: {
         const Expansion& e =
             kHelpEscapes[static_cast<unsigned char>(run.text[0])];
+        const int clip = how.ampersand ? 0 : 1;
         Write(out,
-              std::string_view(e.bytes, static_cast<size_t>(e.length - 1)));
+              std::string_view(e.bytes, static_cast<size_t>(e.length - clip)));
         break;
       }
       case RunKind::kHighlight:
@@ -173,35 +175,76 @@ void WriteLineHtml(TextWriter& out, const ParsedLine& line, const LineHtml& how,
   if (line.centered) Write(out, kSpanEnd);
 }
 
-HtmlPage::HtmlPage(TextWriter& page, const TextLine& title,
-                   const HelpFacts& facts, const ConvertOptions& options)
+void WriteLanguageLinks(TextWriter& out, std::string_view topic, int number,
+                        const std::vector<LanguageLink>& translations,
+                        const LineHtml& how, PageCounts& counts) {
+  for (size_t i = 0; i < translations.size(); ++i) {
+    if (i > 0) Write(out, ' ');
+    Write(out, kLinkStart);
+    WriteUtf8Address(out, translations[i].address, how.viaCp866);
+    Write(out, '#');
+    if (translations[i].anchor.empty()) {
+      WriteTopicAnchor(out, topic, number, *how.escapes);
+    } else {
+      WriteUtf8Address(out, translations[i].anchor, how.viaCp866);
+    }
+    Write(out, "\">");
+    WriteUtf8Text(out, translations[i].label, how.viaCp866);
+    Write(out, "</a>");
+    ++counts.links;
+  }
+}
+
+PageText::PageText(TextWriter& page, const HelpFacts& facts,
+                   const ConvertOptions& options, const Escapes& escapes,
+                   const Escapes& rawEscapes)
     : page_(page),
-      title_(title),
-      colorPairs_(facts.colorPairs),
       encoding_(facts.encoding == TextEncoding::kUtf8 || options.utf8Page
                     ? TextEncoding::kUtf8
                     : TextEncoding::kCp866),
       out_(&page) {
   const bool utf8 = facts.encoding == TextEncoding::kUtf8;
+  how.escapes = &escapes;
   if (options.utf8Page) {
-    how_.escapes = &kHelpRawEscapes;
-    how_.viaCp866 = !utf8;
+    how.escapes = &rawEscapes;
+    how.viaCp866 = !utf8;
   }
   if (!options.mainHelp.empty()) {
-    how_.mainHelpAddress = MainHelpAddress(options.mainHelp, utf8);
+    how.mainHelpAddress = MainHelpAddress(options.mainHelp, utf8);
   }
   if (options.utf8Page) sink_ = std::make_unique<Utf8PageSink>(page, !utf8);
 }
 
-void HtmlPage::Head() {
+void PageText::Begin() {
   SetTextEncoding(page_, encoding_);
-  WriteHtmlHeader(page_, title_, colorPairs_, encoding_);
+}
+
+void PageText::StartText() {
   if (sink_ == nullptr) return;
   converted_ = std::make_unique<TextWriter>();
   BindWriting(*converted_, *sink_, page_.name);
   buffer_.resize(kOutputBufferSize);
   SetBuffer(*converted_, buffer_.data(), kOutputBufferSize);
   out_ = converted_.get();
+}
+
+void PageText::Finish() {
+  if (converted_ != nullptr) Close(*converted_);
+}
+
+HtmlPage::HtmlPage(TextWriter& page, const TextLine& title,
+                   const HelpFacts& facts, const ConvertOptions& options)
+    : text_(page, facts, options, kHelpEscapes, kHelpRawEscapes),
+      title_(title),
+      colorPairs_(facts.colorPairs),
+      out_(&page),
+      how_(text_.how) {}
+
+void HtmlPage::Head() {
+  text_.Begin();
+  WriteHtmlHeader(text_.page(), title_, colorPairs_, text_.encoding());
+  text_.StartText();
+  out_ = &text_.out();
 }
 
 void HtmlPage::AliasAnchor(std::string_view name, int alias) {
@@ -230,21 +273,7 @@ void HtmlPage::TitleEnd(std::string_view topic,
   Write(*out_, kSpanEnd);
   if (last) return;
   WriteLineEnd(*out_);
-  for (size_t i = 0; i < translations.size(); ++i) {
-    if (i > 0) Write(*out_, ' ');
-    Write(*out_, kLinkStart);
-    WriteUtf8Address(*out_, translations[i].address, how_.viaCp866);
-    Write(*out_, '#');
-    if (translations[i].anchor.empty()) {
-      WriteTopicAnchor(*out_, topic, topic_, *how_.escapes);
-    } else {
-      WriteUtf8Address(*out_, translations[i].anchor, how_.viaCp866);
-    }
-    Write(*out_, "\">");
-    WriteUtf8Text(*out_, translations[i].label, how_.viaCp866);
-    Write(*out_, "</a>");
-    ++counts_.links;
-  }
+  WriteLanguageLinks(*out_, topic, topic_, translations, how_, counts_);
   WriteLineEnd(*out_);
 }
 
@@ -288,7 +317,7 @@ void HtmlPage::EmptyRow() {
 }
 
 void HtmlPage::Finish() {
-  if (converted_ != nullptr) Close(*converted_);
+  text_.Finish();
 }
 
 PageCounts ConvertHelpFile(LineReader& help, TextWriter& page,
@@ -306,6 +335,12 @@ PageCounts ConvertHelpFile(LineReader& help, TextWriter& page,
 PageCounts WritePage(LineReader& help, TextWriter& page, const TextLine& title,
                      const HelpFacts& facts, ByteSink* warnings,
                      const ConvertOptions& options) {
+  if (options.layout == PageLayout::kFar) {
+    FarPage far(page, title, facts, options);
+    SecondPass(help, facts, far, warnings, options);
+    far.Finish();
+    return far.counts();
+  }
   HtmlPage html(page, title, facts, options);
   SecondPass(help, facts, html, warnings, options);
   html.Finish();

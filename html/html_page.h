@@ -23,9 +23,13 @@
 // page whose text is code page 866 on its way to UTF-8 (viaCp866), the
 // addresses of other pages, which are UTF-8, escaped. mainHelpAddress: the
 // address of FAR's main help page, escaped, in the page's text's encoding.
+// ampersand: the table writes "&" as a reference (FAR's layout, which shows
+// every character as written), so plain runs go through it too and a
+// clipped reference is written whole.
 struct LineHtml {
   const Escapes* escapes = &kHelpEscapes;
   bool viaCp866 = false;
+  bool ampersand = false;
   std::string mainHelpAddress;
 };
 
@@ -45,6 +49,56 @@ struct PageCounts {
 // counted into counts, when given.
 void WriteLineHtml(TextWriter& out, const ParsedLine& line, const LineHtml& how,
                    PageCounts* counts = nullptr);
+
+// A topic's anchor name as a page writes it, "Topic", or "Topic??name" with
+// a far2l anchor inside it, each part short when its name is too long.
+void WriteTopicAnchor(TextWriter& out, std::string_view name, int topic,
+                      const Escapes& escapes);
+void WriteInnerAnchor(TextWriter& out, std::string_view name,
+                      const Escapes& escapes);
+
+// The links to the same topic in other languages, a blank between each,
+// each counted.
+void WriteLanguageLinks(TextWriter& out, std::string_view topic, int number,
+                        const std::vector<LanguageLink>& translations,
+                        const LineHtml& how, PageCounts& counts);
+
+// Where a page's text goes: straight to the page, or, for a page made
+// UTF-8, through a writer of its own whose sink converts the help file's
+// text on its way to the page. Both renderers write through it.
+class PageText {
+ public:
+  // The page is UTF-8 when the help file is, or when the options ask for
+  // it; then its control bytes are the sink's (rawEscapes), else
+  // references (escapes).
+  PageText(TextWriter& page, const HelpFacts& facts,
+           const ConvertOptions& options, const Escapes& escapes,
+           const Escapes& rawEscapes);
+  PageText(const PageText&) = delete;
+  PageText& operator=(const PageText&) = delete;
+
+  TextEncoding encoding() const { return encoding_; }
+  // The page's own writer, for the head, whose text is in the page's
+  // encoding already.
+  TextWriter& page() { return page_; }
+  // Before the head: the page's sink learns its encoding.
+  void Begin();
+  // After the head: the text from here goes through the converting writer.
+  void StartText();
+  TextWriter& out() { return *out_; }
+  // After the foot.
+  void Finish();
+
+  LineHtml how;
+
+ private:
+  TextWriter& page_;
+  TextEncoding encoding_;
+  std::unique_ptr<Utf8PageSink> sink_;
+  std::unique_ptr<TextWriter> converted_;
+  std::vector<char> buffer_;
+  TextWriter* out_;
+};
 
 class HtmlPage final : public PageRenderer {
  public:
@@ -77,18 +131,11 @@ class HtmlPage final : public PageRenderer {
   const PageCounts& counts() const { return counts_; }
 
  private:
-  TextWriter& page_;
+  PageText text_;
   const TextLine title_;
   const ColorPairTable& colorPairs_;
-  TextEncoding encoding_;
-  // A page made UTF-8 goes through a writer of its own, whose sink converts
-  // the help file's text on its way to the page; out_ is that writer or the
-  // page's.
-  std::unique_ptr<Utf8PageSink> sink_;
-  std::unique_ptr<TextWriter> converted_;
-  std::vector<char> buffer_;
   TextWriter* out_;
-  LineHtml how_;
+  const LineHtml& how_;
   PageCounts counts_;
   // The current topic's name and number, for its language links.
   int topic_ = -1;

@@ -142,6 +142,15 @@ void WriteHtmlHeader(TextWriter& page, const TextLine& title,
   Write(page, kVersionText);
   WriteLine(page, "\">");
   Write(page, "<TITLE>");
+  WritePageTitle(page, title, encoding);
+  WriteLine(page, "</TITLE>");
+  for (const char* line : kFixedRules) WriteLine(page, line);
+  WriteColorRules(page, colorPairs);
+  for (const char* line : kHeadEnd) WriteLine(page, line);
+}
+
+void WritePageTitle(TextWriter& page, const TextLine& title,
+                    TextEncoding encoding) {
   if (encoding == TextEncoding::kUtf8) {
     char utf8[3 * kTextLineCapacity + 1];
     int length = Cp866ToUtf8(title.cells, Length(title), utf8);
@@ -149,15 +158,15 @@ void WriteHtmlHeader(TextWriter& page, const TextLine& title,
   } else {
     WriteTitle(page, View(title));
   }
-  WriteLine(page, "</TITLE>");
-  for (const char* line : kFixedRules) WriteLine(page, line);
+}
+
+void WriteColorRules(TextWriter& page, const ColorPairTable& colorPairs) {
   for (int background = 0; background < kColorCount; ++background) {
     WriteColorRule(page, colorPairs, background, true);
   }
   for (int foreground = 0; foreground < kColorCount; ++foreground) {
     WriteColorRule(page, colorPairs, foreground, false);
   }
-  for (const char* line : kHeadEnd) WriteLine(page, line);
 }
 
 void WriteHtmlFooter(TextWriter& page) {

@@ -28,6 +28,12 @@ TextLine ColorValue(char c);
 // its character set; the title, code page 866, is written in it.
 void WriteHtmlHeader(TextWriter& page, const TextLine& title,
                      const ColorPairTable& colorPairs, TextEncoding encoding);
+// The page's title, code page 866, in the page's encoding, escaped.
+void WritePageTitle(TextWriter& page, const TextLine& title,
+                    TextEncoding encoding);
+// A style rule line for each background and each foreground colour in use.
+void WriteColorRules(TextWriter& page, const ColorPairTable& colorPairs);
+
 // "</PRE>", "</BODY>" and "</HTML>", with no line end before them: a last
 // text line still open takes "</PRE>".
 void WriteHtmlFooter(TextWriter& page);

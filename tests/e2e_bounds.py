@@ -140,7 +140,7 @@ class ControlBytesTest(FolderTest):
         self.assertIn(b'href="c%01.htm#' + anchor + b'"', index)
         page = read(self.path("out", "c\x01.htm"))
         self.assertIn(b'<a name="' + anchor + b'">', page)
-        title = re.search(rb"<TITLE>(.*?)</TITLE>", page).group(1)
+        title = re.search(rb"<title>(.*?)</title>", page, re.I).group(1)
         self.assertEqual(title, b"in/c&#9786;.hlf")
 
 

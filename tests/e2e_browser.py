@@ -355,9 +355,9 @@ def chromium():
     return shutil.which("chromium")
 
 
-def chromium_command(profile, url):
+def chromium_command(profile, url, size="800,600"):
     command = [chromium(), "--user-data-dir=" + profile, "--headless",
-               "--disable-gpu", "--no-first-run", "--window-size=800,600",
+               "--disable-gpu", "--no-first-run", "--window-size=" + size,
                "--disable-background-networking",
                "--disable-component-update", "--disable-sync",
                "--disable-quic"]
@@ -381,7 +381,8 @@ def reading_script():
                                   json.dumps(config, ensure_ascii=True))
 
 
-def browse(page, charset, folder, beside=None, computed=(), script=None):
+def browse(page, charset, folder, beside=None, computed=(), script=None,
+           size="800,600"):
     """Loads the page's bytes with the checking script appended (the
     sample's checks unless another script is given), from a folder that
     holds beside's files too (a name and its bytes each); returns the
@@ -397,7 +398,7 @@ def browse(page, charset, folder, beside=None, computed=(), script=None):
     profile = os.path.join(scratch, "profile")
     os.mkdir(profile)
     completed = subprocess.run(
-        chromium_command(profile, pathlib.Path(path).as_uri()) +
+        chromium_command(profile, pathlib.Path(path).as_uri(), size) +
         ["--dump-dom", "--virtual-time-budget=2000"],
         stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
         stderr=subprocess.PIPE, timeout=300)
@@ -609,6 +610,293 @@ class BrowserTest(FolderTest):
                                  (failed(checks), info))
 
 
+FAR_CHECKS = ("paragraphs", "hanging", "centred", "sticky", "links",
+              "picture")
+
+# A help file in FAR's layout: a header of two rows, two long paragraphs
+# (the second with a hanging indent), a centred row, a picture, and enough
+# rows after them that the topic scrolls under its header; two short topics
+# after it, for the printed pages.
+FAR_HELP = ("\ufeff.Options CtrlStartPosChar=^<wrap>\r\n"
+            "@Contents\r\n$ #Fixture# & header\r\n$ second header row\r\n\r\n"
+            " First paragraph: " + " ".join(["alpha beta gamma delta"] * 8) +
+            ", and ~a link of several words~@Second@ inside it, " +
+            " ".join(["then more words"] * 8) + " end.\r\n\r\n"
+            " Hanging: ^<wrap>" + " ".join(["epsilon zeta eta"] * 12) +
+            " end.\r\n\r\n^Centred row\r\n\r\n@-\r\n"
+            " \u2554\u2550\u2550\u2550\u2550\u2557\r\n"
+            " \u2551 Box\u2551\r\n"
+            " \u255a\u2550\u2550\u2550\u2550\u255d\r\n@+\r\n" +
+            "".join(" Filler row %d.\r\n\r\n" % i for i in range(60)) +
+            "@Second\r\n$Second\r\n\r\n Back to ~Contents~@Contents@.\r\n"
+            "@Third\r\n$Third\r\n\r\n The third topic.\r\n").encode("utf-8")
+
+FAR_SCRIPT = r"""
+<script>
+(function (config) {
+  var results = {};
+  config.checks.forEach(function (name) { results[name] = []; });
+  function fail(check, text) {
+    if (results[check].length < 20) results[check].push(text);
+  }
+  function each(list, action) { Array.prototype.forEach.call(list, action); }
+  var info = {};
+  try {
+    var canvas = document.querySelector(".far");
+    var paragraphs = canvas.querySelectorAll("p");
+    // One column: the font's advance, measured on the canvas.
+    var probe = document.createElement("span");
+    probe.textContent = "0000000000";
+    paragraphs[0].appendChild(probe);
+    var ch = probe.getBoundingClientRect().width / 10;
+    paragraphs[0].removeChild(probe);
+    info.ch = ch;
+    var limit = Math.min(document.documentElement.clientWidth,
+                         document.documentElement.getBoundingClientRect().right);
+    info.window = limit;
+    // The words of an element with their boxes, in order.
+    function words(element) {
+      var list = [];
+      var walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
+      for (var n = walker.nextNode(); n; n = walker.nextNode()) {
+        var pattern = /\S+/g, m;
+        while ((m = pattern.exec(n.data))) {
+          var range = document.createRange();
+          range.setStart(n, m.index);
+          range.setEnd(n, m.index + m[0].length);
+          list.push({text: m[0], rect: range.getBoundingClientRect()});
+        }
+      }
+      return list;
+    }
+
+    // paragraphs: each is one block, from its first word to its last
+    var texts = [];
+    each(paragraphs, function (p) { texts.push(p.textContent); });
+    info.paragraphs = texts.length;
+    config.paragraphs.forEach(function (ends) {
+      var found = texts.some(function (t) {
+        return t.indexOf(ends[0]) >= 0 && t.indexOf(ends[1]) >= 0;
+      });
+      if (!found) fail("paragraphs", "no block holds " + ends.join(" ... "));
+    });
+    each(paragraphs, function (p) {
+      if (p.classList.contains("center")) return;
+      var box = p.getBoundingClientRect();
+      if (box.width > 77 * ch + 1)
+        fail("paragraphs", "a paragraph " + box.width + "px wide, 77 columns " +
+             77 * ch + "px");
+      if (box.right > limit + 0.5)
+        fail("paragraphs", "a paragraph ends at " + box.right + "px");
+    });
+
+    // hanging: every row after a paragraph's first starts K columns in
+    var wrapped = 0;
+    info.hanging = [];
+    each(paragraphs, function (p) {
+      if (p.classList.contains("center")) return;
+      var k = parseFloat(getComputedStyle(p).getPropertyValue("--k")) || 1;
+      var left = p.getBoundingClientRect().left;
+      var list = words(p);
+      if (!list.length) return;
+      var top = list[0].rect.top;
+      if (Math.abs(list[0].rect.left - (left + ch)) > 2 &&
+          Math.abs(list[0].rect.left - left) > 2)
+        fail("hanging", "the first row starts at " + list[0].rect.left);
+      for (var i = 1; i < list.length; i++) {
+        if (list[i].rect.top <= list[i - 1].rect.top + 1) continue;
+        wrapped++;
+        var offset = (list[i].rect.left - left) / ch;
+        info.hanging.push([k, offset]);
+        if (Math.abs(list[i].rect.left - (left + k * ch)) > 2)
+          fail("hanging", JSON.stringify(list[i].text) + " starts " + offset +
+               " columns in, not " + k);
+      }
+      void top;
+    });
+    info.wrapped = wrapped;
+    if (!wrapped) fail("hanging", "no paragraph has a second row");
+
+    // centred: the row's middle is the canvas's
+    var centred = canvas.querySelectorAll("p.center");
+    if (!centred.length) fail("centred", "no centred row");
+    each(centred, function (p) {
+      var list = words(p);
+      var box = p.getBoundingClientRect();
+      var middle = (list[0].rect.left + list[list.length - 1].rect.right) / 2;
+      info.centred = [middle, box.left, box.right];
+      if (Math.abs(middle - (box.left + box.right) / 2) > ch)
+        fail("centred", "the row's middle at " + middle + ", the canvas's " +
+             (box.left + box.right) / 2);
+      if (box.width > 78 * ch + 1)
+        fail("centred", "the canvas is " + box.width / ch + " columns");
+      if (getComputedStyle(p).fontWeight !== "400")
+        fail("centred", "the centred row is bold");
+    });
+
+    // picture: the rows never reflowed are one block, set as written
+    var pictures = canvas.querySelectorAll("pre");
+    var picture = null;
+    each(pictures, function (pre) {
+      if (pre.textContent.indexOf("\u2554") >= 0) picture = pre;
+    });
+    if (!picture || picture.textContent.indexOf("\u255a") < 0)
+      fail("picture", "the box's rows are not one block");
+    else if (getComputedStyle(picture).whiteSpace !== "pre")
+      fail("picture", "the picture is " + getComputedStyle(picture).whiteSpace);
+
+    // links: no link's text breaks
+    var links = canvas.querySelectorAll("a.link1");
+    if (!links.length) fail("links", "no links");
+    each(links, function (a) {
+      if (a.getClientRects().length !== 1)
+        fail("links", JSON.stringify(a.textContent) + " in " +
+             a.getClientRects().length + " pieces");
+    });
+
+    // sticky, last, since it scrolls: the header stays at the window's
+    // top while its topic scrolls under it
+    var header = canvas.querySelector(".topic .top1");
+    var topic = header.parentNode;
+    var start = topic.getBoundingClientRect().top + window.scrollY;
+    window.scrollTo(0, start + 600);
+    var at = header.getBoundingClientRect();
+    info.sticky = {top: at.top, bottom: at.bottom, scrolled: window.scrollY};
+    if (window.scrollY < start + 500)
+      fail("sticky", "the page did not scroll: " + window.scrollY);
+    if (Math.abs(at.top) > 1 || at.bottom <= 0)
+      fail("sticky", "the header is at " + at.top + "px after scrolling");
+    window.scrollTo(0, 0);
+  } catch (e) {
+    info.error = String(e && e.stack || e);
+  }
+  var out = document.createElement("pre");
+  out.id = "vellomar-result";
+  out.textContent = JSON.stringify({checks: results, info: info}).replace(
+      /[^\x20-\x7e]|[<>&]/g, function (c) {
+        return "\\u" + ("000" + c.charCodeAt(0).toString(16)).slice(-4);
+      });
+  document.body.appendChild(out);
+})(CONFIG);
+</script>
+"""
+
+
+# Headless Chromium's window is never narrower than 500 pixels: a phone's
+# 412 are the page's own width.
+NARROW = b"<style>html { max-width: 412px }</style>"
+
+
+def at_width(page, width):
+    return page + NARROW if width == 412 else page
+
+
+def far_script():
+    config = {"checks": list(FAR_CHECKS),
+              "paragraphs": [["First paragraph", "then more words end."],
+                             ["Hanging:", "eta end."]]}
+    return FAR_SCRIPT.replace("CONFIG", json.dumps(config, ensure_ascii=True))
+
+
+def pdf_pages(pdf):
+    """The pages of a PDF: pdfinfo's count where it is installed, else its
+    page objects."""
+    if shutil.which("pdfinfo"):
+        completed = subprocess.run(["pdfinfo", "-"], input=pdf,
+                                   stdout=subprocess.PIPE, check=True)
+        found = re.search(rb"^Pages:\s+(\d+)", completed.stdout, re.M)
+        return int(found.group(1))
+    return len(re.findall(rb"/Type\s*/Page\b", pdf))
+
+
+# Each breakage of the page in FAR's layout and the one check it must fail
+# (at both widths, but for a row too wide for FAR, which only the wide
+# window shows).
+FAR_BREAKAGES = [
+    ("paragraphs wider than FAR's rows", "paragraphs",
+     sub(b".far p { max-width: 77ch}", b".far p { max-width: 90ch}")),
+    ("no hanging indent", "hanging",
+     sub(b"text-indent: calc(var(--k, 1) * -1ch)}", b"}")),
+    ("centred rows on the left", "centred",
+     sub(b"text-indent: 0; text-align: center}", b"text-indent: 0}")),
+    ("the header scrolls away", "sticky",
+     sub(b".top1 { position: sticky;", b".top1 {")),
+    ("the picture reflowed", "picture",
+     sub(b"<pre>\r\n \xe2\x95\x94", b"<pre style=\"white-space: normal\">"
+         b"\r\n \xe2\x95\x94")),
+]
+
+
+class FarLayoutBrowserTest(FolderTest):
+    def setUp(self):
+        if chromium() is None:
+            self.skipTest("chromium was not found (on PATH or in "
+                          "VELLOMAR_CHROMIUM)")
+        super().setUp()
+
+    def far_page(self):
+        write(self.path("Far.hlf"), FAR_HELP)
+        result = run(["--layout", "far", "Far.hlf", "Far.htm"], self.folder)
+        self.assertEqual(result.status, 0, result)
+        return read(self.path("Far.htm"))
+
+    def test_the_page_reads_as_far_shows_it(self):
+        page = self.far_page()
+        for width in (1200, 412):
+            with self.subTest(width=width):
+                checks, info = browse(at_width(page, width), "UTF-8",
+                                      self.folder, script=far_script(),
+                                      size="1200,800")
+                self.assertEqual(failed(checks), {}, info)
+                # A paragraph wraps to more rows in the narrow window.
+                self.assertGreaterEqual(info["wrapped"], 2, info)
+                # The window is the one asked for, less its scroll bar.
+                self.assertLessEqual(info["window"], width, info)
+                self.assertGreater(info["window"], width - 20, info)
+                self.assertTrue(any(k != 1 for k, _ in info["hanging"]), info)
+
+    def test_each_breakage_fails_its_own_check(self):
+        page = self.far_page()
+        for name, check, change in FAR_BREAKAGES:
+            # The window narrower than FAR's rows hides a row too wide.
+            widths = (1200,) if "FAR's rows" in name else (1200, 412)
+            for width in widths:
+                with self.subTest(breakage=name, width=width):
+                    checks, info = browse(at_width(change(page), width),
+                                          "UTF-8", self.folder,
+                                          script=far_script(),
+                                          size="1200,800")
+                    self.assertEqual(sorted(failed(checks)), [check],
+                                     (failed(checks), info))
+
+    def print_pages(self, page):
+        path = self.path("print.htm")
+        write(path, page)
+        profile = tempfile.mkdtemp(prefix="profile-", dir=self.folder)
+        pdf = self.path("print.pdf")
+        completed = subprocess.run(
+            chromium_command(profile, pathlib.Path(path).as_uri()) +
+            ["--print-to-pdf=" + pdf, "--no-pdf-header-footer"],
+            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE, timeout=300)
+        self.assertTrue(os.path.isfile(pdf), completed.stderr[-800:])
+        return pdf_pages(read(pdf))
+
+    def test_each_topic_prints_on_pages_of_its_own(self):
+        help_text = (b"@One\r\n$One\r\n\r\n First.\r\n"
+                     b"@Two\r\n\r\n Second, with no header.\r\n"
+                     b"@Three\r\n$Three\r\n\r\n Third.\r\n")
+        write(self.path("Print.hlf"), help_text)
+        result = run(["--layout", "far", "Print.hlf", "Print.htm"],
+                     self.folder)
+        self.assertEqual(result.status, 0, result)
+        page = read(self.path("Print.htm"))
+        self.assertEqual(self.print_pages(page), 3)
+        # The count can fail: without the page breaks the three fit one.
+        self.assertEqual(self.print_pages(sub(
+            b".topic + .topic { break-before: page}", b"")(page)), 1)
+
+
 # The walk through a site: a page of the same origin that opens the site's
 # pages in a frame, one after the other, each by a click on a link of the
 # one before, and records what each shows.
@@ -636,10 +924,13 @@ SITE_WALK = r"""<!DOCTYPE html>
     var target = doc.querySelector(":target");
     var title = null;
     if (target) {
-      var span = target.querySelector("span.top1") ||
+      // The lines' title span, or FAR's layout's header block, whose
+      // first row is the title.
+      var span = target.querySelector(".top1") ||
                  (target.nextElementSibling &&
-                  target.nextElementSibling.matches("span.top1") &&
+                  target.nextElementSibling.matches(".top1") &&
                   target.nextElementSibling);
+      if (span && span.matches("div")) span = span.firstElementChild;
       title = span ? span.textContent : null;
     }
     return {path: frame.contentWindow.location.pathname,

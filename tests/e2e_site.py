@@ -130,7 +130,9 @@ def make_tree(root):
 PAGES = ["Alpha/AlphaEng.htm", "Alpha/AlphaRus.htm", "Beta/BetaEng.htm",
          "Beta/BetaRus.htm", "FarEng.htm", "index.html"]
 
-HREF = re.compile(r'href="([^"]*)"')
+# The addresses of links (a page's style sheet link, custom.css, is the
+# reader's own and may be missing).
+HREF = re.compile(r'<a\b[^>]*\bhref="([^"]*)"')
 NAME = re.compile(r'<a name="([^"]*)"')
 
 
@@ -236,7 +238,7 @@ class SiteTest(FolderTest):
         self.assertIn('href="#Тема"', beta_rus)
         self.assertIn('<a name="Тема">', beta_rus)
 
-    def test_language_links_on_the_line_after_each_title(self):
+    def test_language_links_after_each_title(self):
         self.assertEqual(self.build().status, 0)
         out = self.path("out")
 
@@ -244,6 +246,21 @@ class SiteTest(FolderTest):
             lines = page_text(os.path.join(out, name)).split("\r\n")
             links = {}
             for i, line in enumerate(lines):
+                # FAR's layout: a topic's box, its anchors, then its header
+                # block, whose last line before the body holds the links.
+                box = re.fullmatch(r'(?:<a name="[^"]*"></a>)*'
+                                   r'<a name="([^"]*)"></a>', line)
+                if box and i > 0 and lines[i - 1] == '<div class="topic">':
+                    k = i + 1
+                    while (k < len(lines) and lines[k] != '<div class="topic">'
+                           and not lines[k].startswith('<div class="lang">')):
+                        k += 1
+                    after = lines[k] if k < len(lines) else ""
+                    links[box.group(1)] = [
+                        (html.unescape(a), html.unescape(t)) for a, t in
+                        re.findall(r'<a class="link1" href="([^"]*)">'
+                                   r'([^<]*)</a>', after)]
+                    continue
                 topic = re.match(r'(?:<a name="[^"]*"></a>)*<a name="([^"]*)">'
                                  r'<span class="top1">', line)
                 if not topic:
