@@ -33,7 +33,7 @@ ParsedLine ParseLine(const LineRules& rules, LineState& state,
   MarkBytes(line.data(), static_cast<int>(line.size()), rules.ruleStarts,
             parse.marks.data(), rules.scanWidth);
   int offset = 0;
-  state.centered = parsed.centered = line[0] == '^';
+  state.centered = parsed.centered = rules.centring && line[0] == '^';
   if (parsed.centered) {
     line.remove_prefix(1);
     ++offset;

@@ -63,6 +63,9 @@ struct LineRules {
   // takes part in the markup (the layout of lines reads the line as it
   // stands with those references in it).
   bool asWritten = false;
+  // A "^" first centres the line. FAR's layout reads a paragraph's
+  // continuation rows with it off: their "^" is text.
+  bool centring = true;
   // The longest line read; the rest of a longer one is not. FAR's layout
   // reads rows, which a cut paragraph's remainder makes longer than a line.
   int capacity = kHelpLineCapacity;

@@ -80,7 +80,8 @@ bool IsOutsideAddress(std::string_view remainder, const MarkedLine& s, int from,
   for (int q = from; q < to && k < kLinkPrefixLength;) {
     char c = s.cells[q];
     q += IsDoubledSpecial(c, s.At(q + 1)) ? 2 : 1;
-    std::string_view reference = asWritten ? std::string_view() : ReferenceOf(c);
+    std::string_view reference =
+        asWritten ? std::string_view() : ReferenceOf(c);
     take(reference.empty() ? std::string_view(&c, 1) : reference);
   }
   if (k < kLinkPrefixLength) return false;

@@ -1,6 +1,8 @@
 #include "convert/paragraphs.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "convert/line_markup.h"
 
@@ -9,7 +11,14 @@ namespace {
 // Box-drawing and block characters: code page 866's B0 to DF, Unicode's
 // U+2500 to U+259F. A row that holds one is a picture's, never reflowed.
 bool HoldsBoxDrawing(std::string_view text, bool utf8) {
-  for (size_t i = 0; i < text.size(); ++i) {
+  // Most rows are ASCII: eight bytes at a time while no high bit is set.
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if ((word & 0x8080808080808080u) != 0) break;
+  }
+  for (; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (!utf8) {
       if (c >= 0xB0 && c <= 0xDF) return true;
@@ -35,7 +44,8 @@ void WriteRow(Paragraphs& paragraphs, std::string_view text,
   shape.first = far.firstRow;
   shape.hanging = far.hanging;
   shape.preformatted = unformatted || HoldsBoxDrawing(text, far.utf8);
-  shape.centered = !text.empty() && text[0] == '^';
+  // A continuation row's "^" is text: FAR centres a paragraph's first row.
+  shape.centered = shape.first && !text.empty() && text[0] == '^';
   if (far.fixedRows) {
     if (shape.centered) {
       const int width = MeasureRow(far, text);
@@ -44,8 +54,15 @@ void WriteRow(Paragraphs& paragraphs, std::string_view text,
       shape.column = far.hanging;
     }
   }
-  paragraphs.renderer.Row(far.parser->ParseRow(text), shape);
+  paragraphs.renderer.Row(far.parser->ParseRow(text, shape.first), shape);
   far.firstRow = false;
+}
+
+// Whether a rest reads otherwise than as the end of the whole it was cut
+// from: a "#" put in front of a "#" makes a doubled special, a column
+// more. (A "^" first is text in a continuation row, as within the whole.)
+bool ReadsOtherwise(std::string_view rest, bool highlight) {
+  return highlight && !rest.empty() && rest[0] == '#';
 }
 
 // FAR cuts the pending text while it is as wide as the canvas allows (the
@@ -54,27 +71,58 @@ void WriteRow(Paragraphs& paragraphs, std::string_view text,
 // narrower, the blank dropped. A highlight open at the cut goes on in the
 // rest. Text with no such blank is one row, whole (FAR clips it at the
 // window's edge; the page keeps every character).
+//
+// The text is measured once: a cut lies outside every link and colour
+// code, so the rest reads as the same runs it held within the whole, and
+// its cuts and columns follow by subtraction; a rest that reads otherwise
+// is measured anew.
 void CutPending(Paragraphs& paragraphs) {
   FarLayout& far = *paragraphs.far;
   while (!far.pending.empty()) {
-    const int limit = far.width - (far.firstRow ? 0 : far.hanging);
-    if (MeasureRow(far, far.pending) < limit) return;
-    int at = -1;
-    for (auto cut = far.cuts.rbegin(); cut != far.cuts.rend(); ++cut) {
-      if (cut->before < limit) {
-        at = cut->at;
-        break;
+    const int total = MeasureRow(far, far.pending, far.firstRow);
+    far.pendingCuts.swap(far.cuts);  // a centred row is measured on its own
+    const std::vector<RowCut>& cuts = far.pendingCuts;
+    size_t start = 0;        // the rest's first byte
+    int startColumns = 0;    // the columns before it
+    bool highlight = false;  // the rest gets a "#" in front
+    size_t next = 0;         // the rest's first cut
+    for (;;) {
+      const int limit = far.width - (far.firstRow ? 0 : far.hanging);
+      if (total - startColumns < limit) break;
+      size_t chosen = cuts.size();
+      for (size_t i = next; i < cuts.size(); ++i) {
+        if (cuts[i].before - startColumns >= limit) break;
+        chosen = i;
       }
+      if (chosen == cuts.size()) {
+        // No blank to cut at: the rest is one row.
+        far.row.clear();
+        if (highlight) far.row += '#';
+        far.row.append(far.pending, start, std::string::npos);
+        WriteRow(paragraphs, far.row);
+        far.pending.clear();
+        return;
+      }
+      const size_t at = static_cast<size_t>(cuts[chosen].at);
+      far.row.clear();
+      if (highlight) far.row += '#';
+      far.row.append(far.pending, start, at - start);
+      WriteRow(paragraphs, far.row);
+      start = at + 1;
+      startColumns = cuts[chosen].before + 1;
+      next = chosen + 1;
+      const std::string_view rest = std::string_view(far.pending).substr(start);
+      highlight = HasOddHighlights(rest);
+      if (ReadsOtherwise(rest, highlight)) break;
     }
-    if (at < 0) {
-      WriteRow(paragraphs, far.pending);
-      far.pending.clear();
+    // Nothing cut: the text fits.
+    if (start == 0) return;
+    far.pending.erase(0, start);
+    if (highlight) far.pending.insert(0, 1, '#');
+    if (!ReadsOtherwise(std::string_view(far.pending).substr(highlight ? 1 : 0),
+                        highlight)) {
       return;
     }
-    far.row.assign(far.pending, 0, static_cast<size_t>(at));
-    WriteRow(paragraphs, far.row);
-    far.pending.erase(0, static_cast<size_t>(at) + 1);
-    if (HasOddHighlights(far.pending)) far.pending.insert(0, 1, '#');
   }
 }
 
@@ -90,8 +138,9 @@ void FlushPending(Paragraphs& paragraphs) {
 
 }  // namespace
 
-int MeasureRow(FarLayout& far, std::string_view text) {
+int MeasureRow(FarLayout& far, std::string_view text, bool centring) {
   LineState state;
+  far.measureRules.centring = centring;
   const ParsedLine parsed = ParseLine(far.measureRules, state, text,
                                       /*controls=*/false, *far.measure);
   far.cuts.clear();
@@ -114,11 +163,29 @@ int MeasureRow(FarLayout& far, std::string_view text) {
       case RunKind::kColorEnd: continue;
     }
     if (where == kTarget) continue;
-    const bool inText = run.text.data() >= begin && run.text.data() < end;
+    const bool cuts =
+        where == kText && run.text.data() >= begin && run.text.data() < end;
+    if (!far.utf8) {
+      // A byte is a column: the blanks are found by search.
+      const char* from = run.text.data();
+      const char* const stop = from + run.text.size();
+      if (cuts) {
+        for (const char* blank;
+             (blank = static_cast<const char*>(std::memchr(
+                  from, ' ', static_cast<size_t>(stop - from)))) != nullptr;
+             from = blank + 1) {
+          width += static_cast<int>(blank - from);
+          far.cuts.push_back({static_cast<int>(blank - begin), width});
+          ++width;
+        }
+      }
+      width += static_cast<int>(stop - from);
+      continue;
+    }
     for (size_t i = 0; i < run.text.size(); ++i) {
       const auto c = static_cast<unsigned char>(run.text[i]);
-      if (far.utf8 && (c & 0xC0) == 0x80) continue;
-      if (c == ' ' && where == kText && inText) {
+      if ((c & 0xC0) == 0x80) continue;
+      if (c == ' ' && cuts) {
         far.cuts.push_back(
             {static_cast<int>(run.text.data() + i - begin), width});
       }

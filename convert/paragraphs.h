@@ -19,7 +19,9 @@
 // second pass answers (its rules, its names, its colour state).
 class RowParser {
  public:
-  virtual ParsedLine ParseRow(std::string_view text) = 0;
+  // centring: a "^" first centres the row (a paragraph's first row); else
+  // it is text.
+  virtual ParsedLine ParseRow(std::string_view text, bool centring) = 0;
 
  protected:
   ~RowParser() = default;
@@ -39,7 +41,8 @@ struct FarLayout {
   // resolve and no findings.
   LineRules measureRules;
   std::unique_ptr<LineParse> measure = std::make_unique<LineParse>();
-  std::vector<RowCut> cuts;
+  std::vector<RowCut> cuts;         // of the last text measured
+  std::vector<RowCut> pendingCuts;  // of the pending text, being cut
   bool utf8 = false;       // a character is one column, whatever its bytes
   int width = 0;           // the canvas's columns
   bool fixedRows = false;  // the renderer places rows by their columns
@@ -86,7 +89,8 @@ void StartFarTopic(Paragraphs& paragraphs);
 void EndParagraph(Paragraphs& paragraphs);
 
 // The visible columns of a text as FAR counts them (markup takes none; a
-// doubled special counts one); the places it may be cut at go to cuts.
-int MeasureRow(FarLayout& far, std::string_view text);
+// doubled special counts one; a "^" first none when it centres, as on a
+// paragraph's first row); the places it may be cut at go to far.cuts.
+int MeasureRow(FarLayout& far, std::string_view text, bool centring = true);
 
 #endif  // VELLOMAR_CONVERT_PARAGRAPHS_H_

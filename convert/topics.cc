@@ -135,7 +135,7 @@ void WriteTitleLine(TopicConverter& topics, const HelpLine& line) {
             prepared.controls);
     }
     topics.renderer.TitleLine(
-        topics.rows.ParseRow(TrimBlanks(prepared.text.substr(1))),
+        topics.rows.ParseRow(TrimBlanks(prepared.text.substr(1)), true),
         topics.firstTitle);
     topics.firstTitle = false;
     return;
@@ -197,7 +197,8 @@ void Close(TopicConverter& topics) {
 
 }  // namespace
 
-ParsedLine FarRows::ParseRow(std::string_view text) {
+ParsedLine FarRows::ParseRow(std::string_view text, bool centring) {
+  topics_.farRules.centring = centring;
   return ParseLine(topics_.farRules, topics_.farState, text, *topics_.rowParse);
 }
 

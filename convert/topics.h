@@ -26,7 +26,7 @@ struct TopicConverter;
 class FarRows final : public RowParser {
  public:
   explicit FarRows(TopicConverter& topics) : topics_(topics) {}
-  ParsedLine ParseRow(std::string_view text) override;
+  ParsedLine ParseRow(std::string_view text, bool centring) override;
 
  private:
   TopicConverter& topics_;
