@@ -116,6 +116,9 @@ int RunSite(Platform& os, Console& console,
   ReportWarnings(console, site, results);
   int status = ReportFailures(console, site, results);
   const std::string indexPath = JoinPath(outdir, kIndexName);
+  // The scripts of the index's search box first; the index is written
+  // whatever becomes of them.
+  const int searchStatus = WriteSearch(os, passes.folder, outdir, results);
   const int indexStatus =
       WriteIndex(os, passes.folder, indexPath, site, results, reached);
   // The folder's close loses nothing: every page in it is closed.
@@ -124,5 +127,5 @@ int RunSite(Platform& os, Console& console,
   WriteSummary(console, site, results, indexStatus == 0 ? indexPath : "");
   if (walk.status != 0) return walk.status;
   if (status != 0) return status;
-  return indexStatus;
+  return searchStatus != 0 ? searchStatus : indexStatus;
 }

@@ -10,6 +10,8 @@
 
 #include "app/site_page_file.h"
 #include "html/html_page.h"
+#include "html/plain_text.h"
+#include "html/search_index.h"
 #include "platform/file_stream.h"
 #include "text/failure.h"
 #include "text/text_writer.h"
@@ -168,11 +170,21 @@ void WriteFile(Passes& passes, size_t index, const PageBuffer& buffer) {
     options.otherFiles = &links;
     options.translations = &links;
     StringSink warnings(&result.warnings);
-    const PageCounts counts =
-        help->SecondPass(page, name, file.facts, &warnings, options);
+    // The search index's text comes of the same pass as the page.
+    std::unique_ptr<PlainText> plain;
+    if (!passes.check) plain = std::make_unique<PlainText>(file.facts);
+    const PageCounts counts = help->SecondPass(page, name, file.facts,
+                                               &warnings, options, plain.get());
     help->Close();
     Close(page);
     pageFile.Finish();
+    if (plain) {
+      const SearchFile search{
+          RelativeAddress({}, file.page),
+          TextToUtf8(NameOfPath(file.name), TextEncoding::kCp866), file.title,
+          file.label};
+      result.searchEntry = SearchIndexEntry(search, plain->topics());
+    }
     result.links = counts.links;
     result.withoutAddress = counts.withoutAddress;
     result.written = !passes.check;

@@ -35,6 +35,8 @@ struct FileResult {
   // they reach.
   std::unordered_map<std::string, CrossLink> crossLinks;
   std::set<std::pair<int, int>> reached;
+  // The file's entry in the site's search index, made beside its page.
+  std::string searchEntry;
   // The help file kept open from the first pass to the second.
   std::unique_ptr<HelpFileRun> kept;
 };
