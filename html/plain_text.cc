@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "convert/line_kinds.h"
-#include "html/anchor_name.h"
 #include "convert/line_markup.h"
 #include "convert/topics.h"
+#include "html/anchor_name.h"
 #include "text/cp866.h"
 
 namespace {

@@ -42,4 +42,6 @@ void WriteSearchBox(TextWriter& out, std::string_view root) {
   Write(out, box);
 }
 
-std::string_view SearchBoxStyle() { return kStyle; }
+std::string_view SearchBoxStyle() {
+  return kStyle;
+}

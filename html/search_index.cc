@@ -107,12 +107,12 @@ std::string_view TitleOrName(const PlainTopic& topic) {
 void AppendJsString(std::string& out, std::string_view text) {
   out += '"';
   size_t at = 0;
-  while (at < text.size()) AppendEscapedCharacter(out, NextCharacter(text, &at));
+  while (at < text.size())
+    AppendEscapedCharacter(out, NextCharacter(text, &at));
   out += '"';
 }
 
-void AppendJsSearchText(std::string& out, std::string_view text,
-                        size_t limit) {
+void AppendJsSearchText(std::string& out, std::string_view text, size_t limit) {
   out += '"';
   size_t kept = 0;
   bool blank = false;

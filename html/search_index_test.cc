@@ -80,8 +80,7 @@ TEST(SearchIndexTest, TextToSearchHasItsBlanksCollapsed) {
        "b",
        "\"a b\""},
       {"text\n" + rule + "\nmore", "\"text more\""},
-      {"\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 box \xE2\x96\x88",
-       "\"box\""},
+      {"\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 box \xE2\x96\x88", "\"box\""},
       {"\n\n", "\"\""},
       // Escaped as any string.
       {"a \"b\" </script>", "\"a \\\"b\\\" \\u003C/script>\""},
@@ -106,8 +105,8 @@ TEST(SearchIndexTest, TextToSearchIsCutAtItsLimitOnACharacter) {
 }
 
 TEST(SearchIndexTest, AnEntryNamesItsFileAndEachTopic) {
-  SearchFile file{"Alpha/Alpha%20Eng.htm", "Alpha Eng.hlf",
-                  "Alpha \"plugin\"", "English"};
+  SearchFile file{"Alpha/Alpha%20Eng.htm", "Alpha Eng.hlf", "Alpha \"plugin\"",
+                  "English"};
   std::vector<PlainTopic> topics(3);
   topics[0] = {"Contents", "Contents", " Main\n help\n", "Some\ntext\n"};
   // No title: the topic goes by its name.
