@@ -981,7 +981,9 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-class SiteBrowserTest(FolderTest):
+class ServedSiteTest(FolderTest):
+    """A site's test in the browser, which may serve its folder."""
+
     def setUp(self):
         if chromium() is None:
             self.skipTest("chromium was not found (on PATH or in "
@@ -998,6 +1000,8 @@ class SiteBrowserTest(FolderTest):
         self.addCleanup(server.shutdown)
         return "http://127.0.0.1:%d/" % server.server_address[1]
 
+
+class SiteBrowserTest(ServedSiteTest):
     def test_a_reader_walks_the_site(self):
         e2e_site.make_tree(self.path("tree"))
         result = run(["--site", "out", "tree/Plugins", "tree/Far/FarEng.hlf"],
@@ -1083,10 +1087,7 @@ def search(browser, query):
     return browser.evaluate(SEARCH.replace("QUERY", json.dumps(query)))
 
 
-class SiteSearchTest(FolderTest):
-    setUp = SiteBrowserTest.setUp
-    serve = SiteBrowserTest.serve
-
+class SiteSearchTest(ServedSiteTest):
     # The query, and the results' titles and files, in their order.
     CASES = [
         # The title's match first, then the texts' in the site's order.
