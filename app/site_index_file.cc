@@ -109,7 +109,7 @@ int WriteIndex(Platform& os, PlatformHandle folder, const std::string& path,
 
 int WriteSearch(Platform& os, PlatformHandle folder, const std::string& outdir,
                 const std::vector<FileResult>& results) {
-  std::vector<std::string> entries;
+  std::vector<std::string_view> entries;
   for (const FileResult& result : results) {
     if (result.written) entries.push_back(result.searchEntry);
   }

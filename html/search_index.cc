@@ -1,5 +1,8 @@
 #include "html/search_index.h"
 
+#include <algorithm>
+#include <array>
+
 #include "text/version.h"
 
 namespace {
@@ -102,6 +105,56 @@ std::string_view TitleOrName(const PlainTopic& topic) {
   return topic.name;
 }
 
+// What a byte is to a text to search: one that stands for itself, a
+// blank, an ASCII byte to escape, or part of a character beyond ASCII.
+enum class ByteKind : unsigned char { kItself, kBlank, kEscaped, kNotAscii };
+constexpr std::array<ByteKind, 256> MakeByteKinds() {
+  std::array<ByteKind, 256> kinds{};
+  for (int b = 0; b < 256; ++b) {
+    ByteKind& kind = kinds[static_cast<size_t>(b)];
+    if (b >= 0x80) {
+      kind = ByteKind::kNotAscii;
+    } else if (b == ' ' || b == '\t' || b == '\n' || b == '\r') {
+      kind = ByteKind::kBlank;
+    } else if (b < 0x20 || b == 0x7F || b == '"' || b == '\\' || b == '<') {
+      kind = ByteKind::kEscaped;
+    } else {
+      kind = ByteKind::kItself;
+    }
+  }
+  return kinds;
+}
+constexpr std::array<ByteKind, 256> kByteKinds = MakeByteKinds();
+
+ByteKind KindOf(char c) { return kByteKinds[static_cast<unsigned char>(c)]; }
+
+// Where the run of bytes from at that stand for themselves ends: ASCII
+// that needs no escaping, single spaces between such bytes, and characters
+// of two bytes but U+00A0 (a blank); at for none.
+size_t RunEnd(std::string_view text, size_t at) {
+  size_t end = at;
+  while (end < text.size()) {
+    if (KindOf(text[end]) == ByteKind::kItself) {
+      ++end;
+      continue;
+    }
+    if (end + 1 >= text.size()) break;
+    const auto lead = static_cast<unsigned char>(text[end]);
+    const auto next = static_cast<unsigned char>(text[end + 1]);
+    if (lead == ' ' && end > at &&
+        (KindOf(text[end + 1]) == ByteKind::kItself ||
+         (next >= 0xC3 && next <= 0xDF))) {
+      ++end;  // what follows is looked at next
+    } else if (lead >= 0xC2 && lead <= 0xDF && (next & 0xC0) == 0x80 &&
+               !(lead == 0xC2 && next == 0xA0)) {
+      end += 2;
+    } else {
+      break;
+    }
+  }
+  return end;
+}
+
 }  // namespace
 
 void AppendJsString(std::string& out, std::string_view text) {
@@ -113,11 +166,40 @@ void AppendJsString(std::string& out, std::string_view text) {
 }
 
 void AppendJsSearchText(std::string& out, std::string_view text, size_t limit) {
+  out.reserve(out.size() + std::min(text.size(), limit) + 2);
   out += '"';
   size_t kept = 0;
   bool blank = false;
   size_t at = 0;
   while (at < text.size()) {
+    const ByteKind kind = KindOf(text[at]);
+    if (kind == ByteKind::kBlank) {
+      blank = kept > 0;
+      ++at;
+      continue;
+    }
+    if (size_t end = RunEnd(text, at); end > at) {
+      // Most text is runs of such bytes: each copied whole.
+      const size_t before = blank ? 1 : 0;
+      if (kept + before >= limit) break;
+      size_t length = std::min(end - at, limit - kept - before);
+      if (length < end - at) {
+        // Cut at a character's start.
+        while (length > 0 && (static_cast<unsigned char>(text[at + length]) &
+                              0xC0) == 0x80) {
+          --length;
+        }
+        while (length > 0 && text[at + length - 1] == ' ') --length;
+        if (length == 0) break;
+      }
+      if (blank) out += ' ';
+      blank = false;
+      out.append(text.data() + at, length);
+      kept += before + length;
+      if (at + length < end) break;
+      at = end;
+      continue;
+    }
     const unsigned c = NextCharacter(text, &at);
     if (Separates(c)) {
       blank = kept > 0;
@@ -135,7 +217,14 @@ void AppendJsSearchText(std::string& out, std::string_view text, size_t limit) {
 
 std::string SearchIndexEntry(const SearchFile& file,
                              const std::vector<PlainTopic>& topics) {
-  std::string entry = "{\"page\":";
+  size_t size = 256;
+  for (const PlainTopic& topic : topics) {
+    size += topic.anchor.size() + topic.title.size() +
+            std::min(topic.text.size(), kSearchTextLimit) + 16;
+  }
+  std::string entry;
+  entry.reserve(size);
+  entry += "{\"page\":";
   AppendJsString(entry, file.page);
   entry += ",\"file\":";
   AppendJsString(entry, file.fileName);
@@ -159,7 +248,7 @@ std::string SearchIndexEntry(const SearchFile& file,
 }
 
 void WriteSearchIndex(TextWriter& out,
-                      const std::vector<std::string>& entries) {
+                      const std::vector<std::string_view>& entries) {
   // The mark tells the browser the file's encoding whatever a server says.
   Write(out, "\xEF\xBB\xBF// The search index of this site, for search.js; ");
   Write(out, kProgramTitle);

@@ -57,6 +57,7 @@ std::string SearchIndexEntry(const SearchFile& file,
                              const std::vector<PlainTopic>& topics);
 
 // The whole script, the entries in the order given.
-void WriteSearchIndex(TextWriter& out, const std::vector<std::string>& entries);
+void WriteSearchIndex(TextWriter& out,
+                      const std::vector<std::string_view>& entries);
 
 #endif  // VELLOMAR_HTML_SEARCH_INDEX_H_

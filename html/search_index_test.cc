@@ -126,9 +126,10 @@ TEST(SearchIndexTest, AnEntryNamesItsFileAndEachTopic) {
 }
 
 TEST(SearchIndexTest, TheScriptSetsOneGlobalOfEveryEntry) {
-  for (const std::vector<std::string>& entries :
-       {std::vector<std::string>{}, std::vector<std::string>{"{1}"},
-        std::vector<std::string>{"{1}", "{2}"}}) {
+  for (const std::vector<std::string_view>& entries :
+       {std::vector<std::string_view>{},
+        std::vector<std::string_view>{"{1}"},
+        std::vector<std::string_view>{"{1}", "{2}"}}) {
     std::string script;
     StringSink sink(&script);
     TextWriter out;
@@ -143,7 +144,8 @@ TEST(SearchIndexTest, TheScriptSetsOneGlobalOfEveryEntry) {
     ASSERT_NE(line, std::string::npos);
     std::string expected = "window.vellomarSearch={\"files\":[";
     for (size_t i = 0; i < entries.size(); ++i) {
-      expected += (i > 0 ? ",\n" : "\n") + entries[i];
+      expected += i > 0 ? ",\n" : "\n";
+      expected += entries[i];
     }
     expected += "\n]};\n";
     EXPECT_EQ(script.substr(line + 1), expected);
