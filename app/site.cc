@@ -1,6 +1,7 @@
 #include "app/site.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -101,6 +102,12 @@ int RunSite(Platform& os, Console& console,
       }
     }
   }
+  std::optional<SearchIndexFile> search;
+  if (!command.check) {
+    search.emplace(os, passes.folder, outdir);
+    search->Open();
+    passes.search = &*search;
+  }
   WriteFiles(passes, jobs, progress);
   ClearProgress(progress);
 
@@ -118,7 +125,7 @@ int RunSite(Platform& os, Console& console,
   const std::string indexPath = JoinPath(outdir, kIndexName);
   // The scripts of the index's search box first; the index is written
   // whatever becomes of them.
-  const int searchStatus = WriteSearch(os, passes.folder, outdir, results);
+  const int searchStatus = search->Finish();
   const int indexStatus =
       WriteIndex(os, passes.folder, indexPath, site, results, reached);
   // The folder's close loses nothing: every page in it is closed.

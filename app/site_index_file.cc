@@ -107,17 +107,53 @@ int WriteIndex(Platform& os, PlatformHandle folder, const std::string& path,
                        [&page](TextWriter& out) { Write(out, page); });
 }
 
-int WriteSearch(Platform& os, PlatformHandle folder, const std::string& outdir,
-                const std::vector<FileResult>& results) {
-  std::vector<std::string_view> entries;
-  for (const FileResult& result : results) {
-    if (result.written) entries.push_back(result.searchEntry);
+SearchIndexFile::SearchIndexFile(Platform& os, PlatformHandle folder,
+                                 const std::string& outdir)
+    : os_(os),
+      folder_(folder),
+      outdir_(outdir),
+      file_(os, folder, {std::string(kSearchIndexName)},
+            TextLine(JoinPath(outdir, kSearchIndexName))),
+      stream_(os) {}
+
+void SearchIndexFile::Open() {
+  try {
+    file_.Create(out_, stream_);
+    buffer_.resize(kOutputBufferSize);
+    SetBuffer(out_, buffer_.data(), kOutputBufferSize);
+    WriteSearchIndexStart(out_);
+  } catch (const RunFailure& failure) {
+    failure_ = failure;
   }
-  int status = WriteRootFile(
-      os, folder, kSearchIndexName, JoinPath(outdir, kSearchIndexName),
-      [&entries](TextWriter& out) { WriteSearchIndex(out, entries); });
-  if (status != 0) return status;
-  return WriteRootFile(os, folder, kSearchScriptName,
-                       JoinPath(outdir, kSearchScriptName),
+}
+
+void SearchIndexFile::Add(std::string_view entry) {
+  if (failure_) return;
+  try {
+    WriteSearchIndexEntry(out_, entry, first_);
+    first_ = false;
+  } catch (const RunFailure& failure) {
+    failure_ = failure;
+  }
+}
+
+int SearchIndexFile::Finish() {
+  if (!failure_) {
+    try {
+      WriteSearchIndexEnd(out_);
+      Close(out_);
+      file_.Finish();
+    } catch (const RunFailure& failure) {
+      failure_ = failure;
+    }
+  }
+  if (stream_.IsOpen()) stream_.Close();
+  file_.Discard();
+  if (failure_) {
+    WriteFailureLine(*failure_);
+    return failure_->code;
+  }
+  return WriteRootFile(os_, folder_, kSearchScriptName,
+                       JoinPath(outdir_, kSearchScriptName),
                        [](TextWriter& out) { Write(out, SearchScript()); });
 }

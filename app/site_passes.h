@@ -41,6 +41,8 @@ struct FileResult {
   std::unique_ptr<HelpFileRun> kept;
 };
 
+class SearchIndexFile;
+
 // What every thread uses, apart from the help file at hand.
 struct Passes {
   Platform& os;
@@ -52,6 +54,9 @@ struct Passes {
   // OUTDIR, open: every page is made below it, no link followed.
   PlatformHandle folder = kNoFolder;
   LayoutChoice layout;  // FAR's unless the command line says lines
+  // The site's search index, which each page's entry goes to once written;
+  // none for a check.
+  SearchIndexFile* search = nullptr;
 };
 
 // The progress line on a terminal: the files done so far.

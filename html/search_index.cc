@@ -247,18 +247,28 @@ std::string SearchIndexEntry(const SearchFile& file,
   return entry;
 }
 
-void WriteSearchIndex(TextWriter& out,
-                      const std::vector<std::string_view>& entries) {
+void WriteSearchIndexStart(TextWriter& out) {
   // The mark tells the browser the file's encoding whatever a server says.
   Write(out, "\xEF\xBB\xBF// The search index of this site, for search.js; ");
   Write(out, kProgramTitle);
   Write(out, " ");
   Write(out, kVersionText);
   Write(out, " wrote it.\nwindow.vellomarSearch={\"files\":[");
+}
+
+void WriteSearchIndexEntry(TextWriter& out, std::string_view entry,
+                           bool first) {
+  Write(out, first ? "\n" : ",\n");
+  Write(out, entry);
+}
+
+void WriteSearchIndexEnd(TextWriter& out) { Write(out, "\n]};\n"); }
+
+void WriteSearchIndex(TextWriter& out,
+                      const std::vector<std::string_view>& entries) {
+  WriteSearchIndexStart(out);
   for (size_t i = 0; i < entries.size(); ++i) {
-    if (i > 0) Write(out, ",");
-    Write(out, "\n");
-    Write(out, entries[i]);
+    WriteSearchIndexEntry(out, entries[i], i == 0);
   }
-  Write(out, "\n]};\n");
+  WriteSearchIndexEnd(out);
 }

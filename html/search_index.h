@@ -56,6 +56,12 @@ void AppendJsSearchText(std::string& out, std::string_view text,
 std::string SearchIndexEntry(const SearchFile& file,
                              const std::vector<PlainTopic>& topics);
 
+// The script in parts, as the entries come: its start, each entry (first:
+// the first of them), its end.
+void WriteSearchIndexStart(TextWriter& out);
+void WriteSearchIndexEntry(TextWriter& out, std::string_view entry,
+                           bool first);
+void WriteSearchIndexEnd(TextWriter& out);
 // The whole script, the entries in the order given.
 void WriteSearchIndex(TextWriter& out,
                       const std::vector<std::string_view>& entries);
