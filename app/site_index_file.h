@@ -14,9 +14,9 @@
 #include "app/site_page_file.h"
 #include "app/site_passes.h"
 #include "platform/file_stream.h"
+#include "platform/platform.h"
 #include "text/failure.h"
 #include "text/text_writer.h"
-#include "platform/platform.h"
 
 // Writes the index, named path, as index.html of the open folder OUTDIR, a
 // symbolic link there never followed; 0, or the failure's code after its

@@ -126,7 +126,9 @@ constexpr std::array<ByteKind, 256> MakeByteKinds() {
 }
 constexpr std::array<ByteKind, 256> kByteKinds = MakeByteKinds();
 
-ByteKind KindOf(char c) { return kByteKinds[static_cast<unsigned char>(c)]; }
+ByteKind KindOf(char c) {
+  return kByteKinds[static_cast<unsigned char>(c)];
+}
 
 // Where the run of bytes from at that stand for themselves ends: ASCII
 // that needs no escaping, single spaces between such bytes, and characters
@@ -185,8 +187,8 @@ void AppendJsSearchText(std::string& out, std::string_view text, size_t limit) {
       size_t length = std::min(end - at, limit - kept - before);
       if (length < end - at) {
         // Cut at a character's start.
-        while (length > 0 && (static_cast<unsigned char>(text[at + length]) &
-                              0xC0) == 0x80) {
+        while (length > 0 &&
+               (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80) {
           --length;
         }
         while (length > 0 && text[at + length - 1] == ' ') --length;
@@ -262,7 +264,9 @@ void WriteSearchIndexEntry(TextWriter& out, std::string_view entry,
   Write(out, entry);
 }
 
-void WriteSearchIndexEnd(TextWriter& out) { Write(out, "\n]};\n"); }
+void WriteSearchIndexEnd(TextWriter& out) {
+  Write(out, "\n]};\n");
+}
 
 void WriteSearchIndex(TextWriter& out,
                       const std::vector<std::string_view>& entries) {

@@ -59,8 +59,7 @@ std::string SearchIndexEntry(const SearchFile& file,
 // The script in parts, as the entries come: its start, each entry (first:
 // the first of them), its end.
 void WriteSearchIndexStart(TextWriter& out);
-void WriteSearchIndexEntry(TextWriter& out, std::string_view entry,
-                           bool first);
+void WriteSearchIndexEntry(TextWriter& out, std::string_view entry, bool first);
 void WriteSearchIndexEnd(TextWriter& out);
 // The whole script, the entries in the order given.
 void WriteSearchIndex(TextWriter& out,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,72 @@ TEST(SearchIndexTest, TextToSearchIsCutAtItsLimitOnACharacter) {
   EXPECT_EQ(SearchText(text, 1), "\"\"");
 }
 
+// The runs copied whole give what a character at a time gives: text made
+// of pieces, each one character (or one ill-formed byte), against the
+// collapsing done piece by piece.
+TEST(SearchIndexTest, TextToSearchIsTheSameAsCharacterByCharacter) {
+  struct Piece {
+    std::string bytes;
+    bool blank;
+  };
+  const Piece pieces[] = {
+      {"a", false},
+      {"Z", false},
+      {"7", false},
+      {" ", true},
+      {"\t", true},
+      {"\n", true},
+      {"\xC2\xA0", true},
+      {"\xE2\x94\x80", true},
+      {"\xE2\x96\x88", true},
+      {"\xD0\xB6", false},
+      {"\xD0\x81", false},
+      {"\xC3\xA9", false},
+      {"\xE2\x86\x92", false},
+      {"\xF0\x9F\x98\x80", false},
+      {"\"", false},
+      {"\\", false},
+      {"<", false},
+      {"\x01", false},
+      {"\x7F", false},
+      {"\xE2\x80\xA8", false},
+      {"\xFF", false},
+      {"\xC2\xA9", false},
+  };
+  std::mt19937 random(27);
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<const Piece*> chosen(random() % 24);
+    for (const Piece*& piece : chosen) {
+      piece = &pieces[random() % std::size(pieces)];
+    }
+    const size_t limit = random() % 40;
+    std::string text;
+    for (const Piece* piece : chosen) text += piece->bytes;
+    std::string expected = "\"";
+    size_t kept = 0;
+    bool blank = false;
+    for (const Piece* piece : chosen) {
+      if (piece->blank) {
+        blank = kept > 0;
+        continue;
+      }
+      std::string literal;
+      AppendJsString(literal, piece->bytes);
+      const size_t length =
+          (piece->bytes == "\xFF" ? 3 : piece->bytes.size()) + (blank ? 1 : 0);
+      if (kept + length > limit) break;
+      if (blank) expected += ' ';
+      blank = false;
+      expected += literal.substr(1, literal.size() - 2);
+      kept += length;
+    }
+    expected += '"';
+    SCOPED_TRACE(text);
+    SCOPED_TRACE(limit);
+    ASSERT_EQ(SearchText(text, limit), expected);
+  }
+}
+
 TEST(SearchIndexTest, AnEntryNamesItsFileAndEachTopic) {
   SearchFile file{"Alpha/Alpha%20Eng.htm", "Alpha Eng.hlf", "Alpha \"plugin\"",
                   "English"};
@@ -127,8 +195,7 @@ TEST(SearchIndexTest, AnEntryNamesItsFileAndEachTopic) {
 
 TEST(SearchIndexTest, TheScriptSetsOneGlobalOfEveryEntry) {
   for (const std::vector<std::string_view>& entries :
-       {std::vector<std::string_view>{},
-        std::vector<std::string_view>{"{1}"},
+       {std::vector<std::string_view>{}, std::vector<std::string_view>{"{1}"},
         std::vector<std::string_view>{"{1}", "{2}"}}) {
     std::string script;
     StringSink sink(&script);

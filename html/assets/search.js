@@ -9,7 +9,7 @@
 // A query is cut into words; a topic is found when each word begins a word
 // of its title or text, letter case ignored (Latin and Cyrillic, Ё and ё
 // one letter as the help files' links take them, Е another). Topics whose
-// titles hold more of the words come first, then the site's order.
+// titles hold more of the words come first, then the index's order.
 (function () {
   "use strict";
 
