@@ -104,11 +104,12 @@ void HelpFileRun::Rewind() {
 
 PageCounts HelpFileRun::SecondPass(TextWriter& page, const TextLine& title,
                                    const HelpFacts& facts, ByteSink* warnings,
-                                   const ConvertOptions& options) {
+                                   const ConvertOptions& options,
+                                   PageRenderer* beside) {
   if (!reader_.open) BindTo(stream_);
   read_ = true;
   try {
-    return WritePage(reader_, page, title, facts, warnings, options);
+    return WritePage(reader_, page, title, facts, warnings, options, beside);
   } catch (const RunFailure&) {
     SayWhyCopyEnded();
     throw;

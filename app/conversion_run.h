@@ -88,10 +88,12 @@ class HelpFileRun {
   // Back to the first byte for the second pass, the same handle (or the
   // copy) read again; nothing to do when no pass has read the file yet.
   void Rewind();
-  // The second pass: the page as ConvertHelpFile writes it.
+  // The second pass: the page as ConvertHelpFile writes it; beside, when
+  // given, is handed the page's parts too (WritePage).
   PageCounts SecondPass(TextWriter& page, const TextLine& title,
                         const HelpFacts& facts, ByteSink* warnings,
-                        const ConvertOptions& options);
+                        const ConvertOptions& options,
+                        PageRenderer* beside = nullptr);
   // Both passes, as ConvertHelpFile.
   void Convert(TextWriter& page, const TextLine& title, ByteSink* warnings,
                const ConvertOptions& options);

@@ -1,6 +1,7 @@
 #include "app/site.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -101,6 +102,12 @@ int RunSite(Platform& os, Console& console,
       }
     }
   }
+  std::optional<SearchIndexFile> search;
+  if (!command.check) {
+    search.emplace(os, passes.folder, outdir);
+    search->Open();
+    passes.search = &*search;
+  }
   WriteFiles(passes, jobs, progress);
   ClearProgress(progress);
 
@@ -116,6 +123,9 @@ int RunSite(Platform& os, Console& console,
   ReportWarnings(console, site, results);
   int status = ReportFailures(console, site, results);
   const std::string indexPath = JoinPath(outdir, kIndexName);
+  // The scripts of the index's search box first; the index is written
+  // whatever becomes of them.
+  const int searchStatus = search->Finish();
   const int indexStatus =
       WriteIndex(os, passes.folder, indexPath, site, results, reached);
   // The folder's close loses nothing: every page in it is closed.
@@ -124,5 +134,5 @@ int RunSite(Platform& os, Console& console,
   WriteSummary(console, site, results, indexStatus == 0 ? indexPath : "");
   if (walk.status != 0) return walk.status;
   if (status != 0) return status;
-  return indexStatus;
+  return searchStatus != 0 ? searchStatus : indexStatus;
 }

@@ -6,6 +6,8 @@
 
 #include "app/messages.h"
 #include "app/site_page_file.h"
+#include "html/search_box.h"
+#include "html/search_index.h"
 #include "html/site_index.h"
 #include "platform/file_stream.h"
 #include "text/failure.h"
@@ -66,28 +68,92 @@ std::vector<IndexFolder> IndexOf(
 
 }  // namespace
 
-int WriteIndex(Platform& os, PlatformHandle folder, const std::string& path,
-               const Site& site, const std::vector<FileResult>& results,
-               const std::vector<std::unordered_set<std::string>>& reached) {
-  const std::string page = SiteIndexPage(IndexOf(site, results, reached));
-  const TextLine name(path);
-  // Whole or not at all, as the pages.
-  SitePageFile indexFile(os, folder, {std::string(kIndexName)}, name);
+namespace {
+
+// Writes the file of that name in the open folder OUTDIR, path being its
+// whole name, whole or not at all as the pages; body writes its bytes.
+// 0, or the failure's code after its line.
+template <typename Body>
+int WriteRootFile(Platform& os, PlatformHandle folder, std::string_view name,
+                  const std::string& path, Body body) {
+  const TextLine line(path);
+  SitePageFile file(os, folder, {std::string(name)}, line);
   FileStream stream(os);
   int status = 0;
   try {
-    TextWriter index;
-    indexFile.Create(index, stream);
+    TextWriter out;
+    file.Create(out, stream);
     std::vector<char> buffer(kOutputBufferSize);
-    SetBuffer(index, buffer.data(), kOutputBufferSize);
-    Write(index, page);
-    Close(index);
-    indexFile.Finish();
+    SetBuffer(out, buffer.data(), kOutputBufferSize);
+    body(out);
+    Close(out);
+    file.Finish();
   } catch (const RunFailure& failure) {
     WriteFailureLine(failure);
     status = failure.code;
   }
   if (stream.IsOpen()) stream.Close();
-  indexFile.Discard();
+  file.Discard();
   return status;
+}
+
+}  // namespace
+
+int WriteIndex(Platform& os, PlatformHandle folder, const std::string& path,
+               const Site& site, const std::vector<FileResult>& results,
+               const std::vector<std::unordered_set<std::string>>& reached) {
+  const std::string page = SiteIndexPage(IndexOf(site, results, reached));
+  return WriteRootFile(os, folder, kIndexName, path,
+                       [&page](TextWriter& out) { Write(out, page); });
+}
+
+SearchIndexFile::SearchIndexFile(Platform& os, PlatformHandle folder,
+                                 const std::string& outdir)
+    : os_(os),
+      folder_(folder),
+      outdir_(outdir),
+      file_(os, folder, {std::string(kSearchIndexName)},
+            TextLine(JoinPath(outdir, kSearchIndexName))),
+      stream_(os) {}
+
+void SearchIndexFile::Open() {
+  try {
+    file_.Create(out_, stream_);
+    buffer_.resize(kOutputBufferSize);
+    SetBuffer(out_, buffer_.data(), kOutputBufferSize);
+    WriteSearchIndexStart(out_);
+  } catch (const RunFailure& failure) {
+    failure_ = failure;
+  }
+}
+
+void SearchIndexFile::Add(std::string_view entry) {
+  if (failure_) return;
+  try {
+    WriteSearchIndexEntry(out_, entry, first_);
+    first_ = false;
+  } catch (const RunFailure& failure) {
+    failure_ = failure;
+  }
+}
+
+int SearchIndexFile::Finish() {
+  if (!failure_) {
+    try {
+      WriteSearchIndexEnd(out_);
+      Close(out_);
+      file_.Finish();
+    } catch (const RunFailure& failure) {
+      failure_ = failure;
+    }
+  }
+  if (stream_.IsOpen()) stream_.Close();
+  file_.Discard();
+  if (failure_) {
+    WriteFailureLine(*failure_);
+    return failure_->code;
+  }
+  return WriteRootFile(os_, folder_, kSearchScriptName,
+                       JoinPath(outdir_, kSearchScriptName),
+                       [](TextWriter& out) { Write(out, SearchScript()); });
 }

@@ -1,15 +1,22 @@
 // The index of a site, OUTDIR/index.html: every page written, by folder,
-// with its topics, those no link reaches told apart.
+// with its topics, those no link reaches told apart; and the site's search
+// beside it.
 #ifndef VELLOMAR_APP_SITE_INDEX_FILE_H_
 #define VELLOMAR_APP_SITE_INDEX_FILE_H_
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
 #include "app/site_model.h"
+#include "app/site_page_file.h"
 #include "app/site_passes.h"
+#include "platform/file_stream.h"
 #include "platform/platform.h"
+#include "text/failure.h"
+#include "text/text_writer.h"
 
 // Writes the index, named path, as index.html of the open folder OUTDIR, a
 // symbolic link there never followed; 0, or the failure's code after its
@@ -17,5 +24,36 @@
 int WriteIndex(Platform& os, PlatformHandle folder, const std::string& path,
                const Site& site, const std::vector<FileResult>& results,
                const std::vector<std::unordered_set<std::string>>& reached);
+
+// The site's search index, OUTDIR/search-index.js, written as the pages
+// are, whole or not at all as they are: each file's entry goes in once
+// its page is written, in the order the files are taken (the largest
+// first), so the index costs no time of its own after the last page.
+class SearchIndexFile {
+ public:
+  SearchIndexFile(Platform& os, PlatformHandle folder,
+                  const std::string& outdir);
+  SearchIndexFile(const SearchIndexFile&) = delete;
+  SearchIndexFile& operator=(const SearchIndexFile&) = delete;
+
+  // Made new under its unfinished name, its start written.
+  void Open();
+  // The entry of a file whose page is written.
+  void Add(std::string_view entry);
+  // Its end, and the unfinished file in its place; then search.js beside
+  // it. 0, or the first failure's code after its line.
+  int Finish();
+
+ private:
+  Platform& os_;
+  PlatformHandle folder_;
+  std::string outdir_;
+  SitePageFile file_;
+  FileStream stream_;
+  TextWriter out_;
+  std::vector<char> buffer_;
+  std::optional<RunFailure> failure_;
+  bool first_ = true;
+};
 
 #endif  // VELLOMAR_APP_SITE_INDEX_FILE_H_

@@ -8,8 +8,11 @@
 #include <system_error>
 #include <thread>
 
+#include "app/site_index_file.h"
 #include "app/site_page_file.h"
 #include "html/html_page.h"
+#include "html/plain_text.h"
+#include "html/search_index.h"
 #include "platform/file_stream.h"
 #include "text/failure.h"
 #include "text/text_writer.h"
@@ -168,11 +171,21 @@ void WriteFile(Passes& passes, size_t index, const PageBuffer& buffer) {
     options.otherFiles = &links;
     options.translations = &links;
     StringSink warnings(&result.warnings);
-    const PageCounts counts =
-        help->SecondPass(page, name, file.facts, &warnings, options);
+    // The search index's text comes of the same pass as the page.
+    std::unique_ptr<PlainText> plain;
+    if (!passes.check) plain = std::make_unique<PlainText>(file.facts);
+    const PageCounts counts = help->SecondPass(page, name, file.facts,
+                                               &warnings, options, plain.get());
     help->Close();
     Close(page);
     pageFile.Finish();
+    if (plain) {
+      const SearchFile search{
+          RelativeAddress({}, file.page),
+          TextToUtf8(NameOfPath(file.name), TextEncoding::kCp866), file.title,
+          file.label};
+      result.searchEntry = SearchIndexEntry(search, plain->topics());
+    }
     result.links = counts.links;
     result.withoutAddress = counts.withoutAddress;
     result.written = !passes.check;
@@ -202,15 +215,18 @@ void ShowProgress(Progress& progress, size_t done) {
 // Runs work for every file, jobs threads at once, each taking the next file
 // in the order given as it is free; the files' results never depend on
 // which thread took them. Every thread starts with start(), whose result
-// it keeps.
-template <typename Start, typename Work>
+// it keeps. This thread, as it waits, hands each file to ended() once its
+// work and that of every file before it in the order are done.
+template <typename Start, typename Work, typename Ended>
 void ForEachFile(const std::vector<size_t>& order, int jobs, Progress& progress,
-                 Start start, Work work) {
+                 Start start, Work work, Ended ended) {
   const size_t count = order.size();
   std::atomic<size_t> next{0};
   std::mutex mutex;
   std::condition_variable finished;
   size_t done = 0;
+  std::vector<char> isDone(count, 0);
+  size_t handed = 0;  // files handed to ended(), in the order
   auto worker = [&] {
     auto own = start();
     for (;;) {
@@ -220,8 +236,17 @@ void ForEachFile(const std::vector<size_t>& order, int jobs, Progress& progress,
       {
         std::lock_guard<std::mutex> lock(mutex);
         ++done;
+        isDone[at] = 1;
       }
       finished.notify_one();
+    }
+  };
+  auto handOn = [&](std::unique_lock<std::mutex>& lock) {
+    while (handed < count && isDone[handed]) {
+      const size_t file = order[handed++];
+      lock.unlock();
+      ended(file);
+      lock.lock();
     }
   };
   const size_t threads =
@@ -249,8 +274,12 @@ void ForEachFile(const std::vector<size_t>& order, int jobs, Progress& progress,
         ShowProgress(progress, shown);
         lock.lock();
       }
-      finished.wait_for(lock, std::chrono::milliseconds(100));
+      handOn(lock);
+      if (done < count) {
+        finished.wait_for(lock, std::chrono::milliseconds(100));
+      }
     }
+    handOn(lock);
   }
   for (std::thread& thread : running) thread.join();
   ShowProgress(progress, count);
@@ -284,7 +313,7 @@ void ClearProgress(Progress& progress) {
 void ScanFiles(Passes& passes, int jobs, Progress& progress) {
   ForEachFile(
       LargestFirst(passes.site), jobs, progress, [] { return 0; },
-      [&](int, size_t index) { ScanFile(passes, index); });
+      [&](int, size_t index) { ScanFile(passes, index); }, [](size_t) {});
 }
 
 void WriteFiles(Passes& passes, int jobs, Progress& progress) {
@@ -295,6 +324,15 @@ void WriteFiles(Passes& passes, int jobs, Progress& progress) {
       [&os] { return PageBuffer(os); },
       [&](PageBuffer& buffer, size_t index) {
         WriteFile(passes, index, buffer);
+      },
+      [&passes](size_t index) {
+        // The file's entry goes into the search index as the pages are
+        // written, and its memory with it.
+        FileResult& result = passes.results[index];
+        if (passes.search != nullptr && result.written) {
+          passes.search->Add(result.searchEntry);
+        }
+        std::string().swap(result.searchEntry);
       });
 }
 

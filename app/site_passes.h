@@ -35,9 +35,13 @@ struct FileResult {
   // they reach.
   std::unordered_map<std::string, CrossLink> crossLinks;
   std::set<std::pair<int, int>> reached;
+  // The file's entry in the site's search index, made beside its page.
+  std::string searchEntry;
   // The help file kept open from the first pass to the second.
   std::unique_ptr<HelpFileRun> kept;
 };
+
+class SearchIndexFile;
 
 // What every thread uses, apart from the help file at hand.
 struct Passes {
@@ -50,6 +54,9 @@ struct Passes {
   // OUTDIR, open: every page is made below it, no link followed.
   PlatformHandle folder = kNoFolder;
   LayoutChoice layout;  // FAR's unless the command line says lines
+  // The site's search index, which each page's entry goes to once written;
+  // none for a check.
+  SearchIndexFile* search = nullptr;
 };
 
 // The progress line on a terminal: the files done so far.

@@ -8,6 +8,7 @@
 #include "app/conversion_run.h"
 #include "app/messages.h"
 #include "app/site_command.h"
+#include "html/search_box.h"
 #include "platform/file_stream.h"
 #include "text/failure.h"
 #include "text/letter_case.h"
@@ -319,13 +320,17 @@ int RefusePages(Walk& walk, const std::string& outdir) {
     WriteRefusalEnd(out, kNothingWritten);
     return kSiteExitRefused;
   }
-  const std::string index = JoinPath(outdir, kIndexName);
-  {
-    const std::vector<std::string> indexParts{std::string(kIndexName)};
-    const auto found = planned.find(PageKey(indexParts, 1));
+  // The index and its search's two scripts, in OUTDIR itself.
+  std::vector<std::string> ownFiles;
+  for (std::string_view name :
+       {kIndexName, kSearchIndexName, kSearchScriptName}) {
+    const std::string path = JoinPath(outdir, name);
+    const std::vector<std::string> parts{std::string(name)};
+    const auto found = planned.find(PageKey(parts, 1));
     if (found != planned.end()) {
-      return RefuseOutput(walk, kPageStart, index, kIsFolder);
+      return RefuseOutput(walk, kPageStart, path, kIsFolder);
     }
+    ownFiles.push_back(path);
   }
   // What stands below OUTDIR already: the folders first, so that no page
   // is told through a link on its way.
@@ -346,7 +351,7 @@ int RefusePages(Walk& walk, const std::string& outdir) {
   for (const SiteFile& file : files) {
     pages.push_back(PathBelow(outdir, file.page, file.page.size()));
   }
-  pages.push_back(index);
+  pages.insert(pages.end(), ownFiles.begin(), ownFiles.end());
   for (const std::string& page : pages) {
     PathInfo info;
     bool there = false;

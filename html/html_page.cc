@@ -332,18 +332,95 @@ PageCounts ConvertHelpFile(LineReader& help, TextWriter& page,
   return counts;
 }
 
+namespace {
+
+// Hands every part of the page to two renderers, the page's first.
+class BothRenderers final : public PageRenderer {
+ public:
+  BothRenderers(PageRenderer& first, PageRenderer& second)
+      : first_(first), second_(second) {}
+  void Head() override {
+    first_.Head();
+    second_.Head();
+  }
+  void AliasAnchor(std::string_view name, int alias) override {
+    first_.AliasAnchor(name, alias);
+    second_.AliasAnchor(name, alias);
+  }
+  void TopicStart(std::string_view name, int topic) override {
+    first_.TopicStart(name, topic);
+    second_.TopicStart(name, topic);
+  }
+  void TitleLine(const ParsedLine& line, bool first) override {
+    first_.TitleLine(line, first);
+    second_.TitleLine(line, first);
+  }
+  void TitleEnd(std::string_view topic,
+                const std::vector<LanguageLink>& translations,
+                bool last) override {
+    first_.TitleEnd(topic, translations, last);
+    second_.TitleEnd(topic, translations, last);
+  }
+  void BodyLine(const ParsedLine& line) override {
+    first_.BodyLine(line);
+    second_.BodyLine(line);
+  }
+  void Rule(std::string_view character) override {
+    first_.Rule(character);
+    second_.Rule(character);
+  }
+  void InnerAnchor(std::string_view topicName, int topic,
+                   std::string_view name) override {
+    first_.InnerAnchor(topicName, topic, name);
+    second_.InnerAnchor(topicName, topic, name);
+  }
+  void LineEnd() override {
+    first_.LineEnd();
+    second_.LineEnd();
+  }
+  void Foot() override {
+    first_.Foot();
+    second_.Foot();
+  }
+  void Row(const ParsedLine& row, const RowShape& shape) override {
+    first_.Row(row, shape);
+    second_.Row(row, shape);
+  }
+  void EmptyRow() override {
+    first_.EmptyRow();
+    second_.EmptyRow();
+  }
+
+ private:
+  PageRenderer& first_;
+  PageRenderer& second_;
+};
+
+template <typename Page>
+void RenderPage(LineReader& help, const HelpFacts& facts, Page& page,
+                ByteSink* warnings, const ConvertOptions& options,
+                PageRenderer* beside) {
+  if (beside == nullptr) {
+    SecondPass(help, facts, page, warnings, options);
+  } else {
+    BothRenderers both(page, *beside);
+    SecondPass(help, facts, both, warnings, options);
+  }
+  page.Finish();
+}
+
+}  // namespace
+
 PageCounts WritePage(LineReader& help, TextWriter& page, const TextLine& title,
                      const HelpFacts& facts, ByteSink* warnings,
-                     const ConvertOptions& options) {
+                     const ConvertOptions& options, PageRenderer* beside) {
   if (options.layout == PageLayout::kFar) {
     FarPage far(page, title, facts, options);
-    SecondPass(help, facts, far, warnings, options);
-    far.Finish();
+    RenderPage(help, facts, far, warnings, options, beside);
     return far.counts();
   }
   HtmlPage html(page, title, facts, options);
-  SecondPass(help, facts, html, warnings, options);
-  html.Finish();
+  RenderPage(help, facts, html, warnings, options, beside);
   return html.counts();
 }
 

@@ -154,10 +154,13 @@ PageCounts ConvertHelpFile(LineReader& help, TextWriter& page,
 // The second pass alone, for a caller that learns the first pass's facts
 // of many help files before it writes any page (a site): ScanHelp reads
 // help to its end; then, help reopened before its first byte, WritePage
-// writes the page as ConvertHelpFile would.
+// writes the page as ConvertHelpFile would. beside, when given, is handed
+// every part of the page too (a site's plain text for its search), so the
+// help file is read once for both.
 PageCounts WritePage(LineReader& help, TextWriter& page, const TextLine& title,
                      const HelpFacts& facts, ByteSink* warnings,
-                     const ConvertOptions& options = {});
+                     const ConvertOptions& options = {},
+                     PageRenderer* beside = nullptr);
 
 // The same for a help file held in memory; returns the page, and the
 // warnings into *warnings when given.

@@ -6,6 +6,7 @@
 #include "convert/line_kinds.h"
 #include "convert/line_markup.h"
 #include "convert/topics.h"
+#include "html/anchor_name.h"
 #include "text/cp866.h"
 
 namespace {
@@ -22,6 +23,18 @@ void AppendText(std::string& out, std::string_view text, bool utf8) {
         Cp866ToUtf8(piece.data(), static_cast<int>(piece.size()), converted);
     out.append(converted, static_cast<size_t>(length));
     text.remove_prefix(piece.size());
+  }
+}
+
+// The UTF-8 of a code point from U+0080 to U+FFFF.
+void AppendCodePoint(std::string& out, unsigned c) {
+  if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
 
@@ -70,9 +83,20 @@ std::string PlainTitle(const HelpFacts& facts, int topic) {
   return std::string(trimmed.substr(start));
 }
 
-void PlainText::TopicStart(std::string_view name, int) {
+void PlainText::TopicStart(std::string_view name, int number) {
   PlainTopic& topic = topics_.emplace_back();
   AppendText(topic.name, name, utf8_);
+  std::string storage;
+  std::string anchor;
+  AppendText(anchor, TopicAnchorName(name, number, &storage), utf8_);
+  for (char c : anchor) {
+    const unsigned glyph = ControlGlyphOf866(static_cast<unsigned char>(c));
+    if (glyph == 0) {
+      topic.anchor += c;
+    } else {
+      AppendCodePoint(topic.anchor, glyph);
+    }
+  }
   out_ = &topic.title;
 }
 

@@ -25,7 +25,10 @@ std::string PlainTitle(const HelpFacts& facts, int topic);
 // end with LF, a rule is a line of its character, anchors and the other
 // languages' links are no text.
 struct PlainTopic {
-  std::string name;   // as the help file writes it, in UTF-8
+  std::string name;  // as the help file writes it, in UTF-8
+  // The name its page's anchor goes by (TopicAnchorName), in UTF-8 as a
+  // page holds it: each control byte but TAB, LF and CR as its glyph.
+  std::string anchor;
   std::string title;  // its title lines, each ended by LF
   std::string text;   // its body lines
 };

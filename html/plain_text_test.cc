@@ -102,3 +102,33 @@ TEST(PlainTextTest, EachTopicsTitleAndTextWithoutMarkup) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlainTextTest, EachTopicsAnchorAsItsPageHoldsIt) {
+  const std::string longName(300, 'L');
+  struct Case {
+    std::string help;
+    std::string anchor;
+  };
+  const Case cases[] = {
+      {"@Plain\r\n", "Plain"},
+      {"@" + kTema866 + "\r\n", kTemaUtf8},
+      {"\xEF\xBB\xBF@" + kTemaUtf8 + "\r\n", kTemaUtf8},
+      // A name too long for an anchor goes by its number.
+      {"@A\r\n@" + longName + "\r\n", "topic-2"},
+      // A control byte as its glyph: 1A the arrow.
+      {"@a\x1A"
+       "b\r\n",
+       "a\xE2\x86\x92"
+       "b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.help);
+    const std::vector<PlainTopic> topics = TopicsOf(c.help);
+    ASSERT_FALSE(topics.empty());
+    EXPECT_EQ(topics.back().anchor, c.anchor);
+  }
+}
+
+}  // namespace

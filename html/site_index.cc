@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "html/escaping.h"
+#include "html/search_box.h"
 #include "text/letter_case.h"
 #include "text/version.h"
 
@@ -180,10 +181,15 @@ std::string SiteIndexPage(const std::vector<IndexFolder>& folders) {
   Add(page, "<title>");
   Add(page, kHeading);
   AddLine(page, "</title>");
-  for (std::string_view line : kStyle) AddLine(page, line);
+  // The style sheet ends with the search box's rules.
+  for (std::string_view line : kStyle) {
+    if (line == "</style>") Add(page, SearchBoxStyle());
+    AddLine(page, line);
+  }
   Add(page, "<h1>");
   Add(page, kHeading);
   AddLine(page, "</h1>");
+  AppendSearchBox(page, "");
   Add(page, "<p>");
   Add(page, kLegendStart);
   AddMark(page);

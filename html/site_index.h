@@ -1,7 +1,8 @@
 // The index page of a site of many help files: for each folder its help
 // files by language, each with its Contents topic's title and its topics,
-// in file order and A to Z. Plain HTML5 in UTF-8, no script and no file
-// beside it, laid out for a phone's screen as much as for a desktop's.
+// in file order and A to Z, and the site's search box. Plain HTML5 in
+// UTF-8, its one script the search's (search.js beside it), laid out for a
+// phone's screen as much as for a desktop's.
 #ifndef VELLOMAR_HTML_SITE_INDEX_H_
 #define VELLOMAR_HTML_SITE_INDEX_H_
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "html/search_box.h"
+
 namespace {
 
 IndexTopic Topic(const std::string& name, bool reached = true) {
@@ -53,15 +55,24 @@ TEST(SiteIndexPageTest, ThePageListsFoldersFilesAndTopics) {
   folder.files = {english};
   const std::string page = SiteIndexPage({root, folder});
 
-  // HTML5 in UTF-8, readable on a phone, nothing to run or to fetch.
+  // HTML5 in UTF-8, readable on a phone; nothing to run or to fetch but
+  // the search's script beside it, once, after the heading.
   EXPECT_EQ(page.rfind("<!DOCTYPE html>\r\n", 0), 0u);
   EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
   EXPECT_NE(page.find("<meta name=\"viewport\" content=\"width=device-width, "
                       "initial-scale=1\">"),
             std::string::npos);
-  EXPECT_EQ(page.find("<script"), std::string::npos);
+  std::string box;
+  AppendSearchBox(box, "");
+  const size_t boxAt = page.find(box);
+  ASSERT_NE(boxAt, std::string::npos);
+  EXPECT_LT(page.find("</h1>"), boxAt);
+  EXPECT_EQ(page.find("<script"), page.rfind("<script"));
+  EXPECT_EQ(page.find("<script src=\"search.js\" defer></script>"),
+            page.find("<script"));
   EXPECT_EQ(page.find("<link"), std::string::npos);
-  EXPECT_EQ(page.find("src="), std::string::npos);
+  EXPECT_EQ(page.find("src="), page.rfind("src="));
+  EXPECT_NE(page.find(".vellomar-search-results mark{"), std::string::npos);
   // Texts escaped; a file without a title is named by its file.
   EXPECT_NE(page.find("<h3><a href=\"A/AlphaEng.htm\">Alpha &amp; &lt;Beta&gt;"
                       "</a></h3>"),

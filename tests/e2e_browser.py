@@ -27,7 +27,9 @@ when, and only when, its own part of the page is wrong.
 A site of many help files (tests/e2e_site.py's fixture), served over HTTP
 as a web server would serve it, is walked as a reader walks it: the index,
 a plugin's page from there, a link into the other plugin's help file, and
-from there the language link to the same topic in Russian.
+from there the language link to the same topic in Russian. Its index's
+search box, from that server and from file://, finds the topics of a word
+typed into it, titles first, and its first result opens at its anchor.
 
 Chromium is found on PATH or through VELLOMAR_CHROMIUM; without it every
 test is skipped."""
@@ -44,6 +46,7 @@ import tempfile
 import threading
 import unittest
 
+from chromium_pipe import Chromium
 from e2e_support import FolderTest, main, read, run, write
 import e2e_site
 import e2e_support
@@ -978,7 +981,9 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-class SiteBrowserTest(FolderTest):
+class ServedSiteTest(FolderTest):
+    """A site's test in the browser, which may serve its folder."""
+
     def setUp(self):
         if chromium() is None:
             self.skipTest("chromium was not found (on PATH or in "
@@ -995,6 +1000,8 @@ class SiteBrowserTest(FolderTest):
         self.addCleanup(server.shutdown)
         return "http://127.0.0.1:%d/" % server.server_address[1]
 
+
+class SiteBrowserTest(ServedSiteTest):
     def test_a_reader_walks_the_site(self):
         e2e_site.make_tree(self.path("tree"))
         result = run(["--site", "out", "tree/Plugins", "tree/Far/FarEng.hlf"],
@@ -1035,6 +1042,133 @@ class SiteBrowserTest(FolderTest):
              "charset": "UTF-8", "target": "Setup",
              "title": "Настройка Беты"},
         ])
+
+
+# Types the query into the page's search box, as input events, and gives
+# what its results show once they are there.
+SEARCH = r"""(async function (query) {
+  var box = document.querySelector(".vellomar-search");
+  var input = box.querySelector("input");
+  input.focus();
+  input.value = query;
+  input.dispatchEvent(new Event("input", {bubbles: true}));
+  var list = box.querySelector(".vellomar-search-results");
+  for (var i = 0; i < 200 && !list.firstElementChild; i++) {
+    await new Promise(function (done) { setTimeout(done, 25); });
+  }
+  return Array.prototype.map.call(list.children, function (item) {
+    var link = item.querySelector("a");
+    var file = item.querySelector(".file");
+    var snippet = item.querySelector(".snippet");
+    return {title: link ? link.textContent : null,
+            file: file ? file.textContent : null,
+            href: link ? link.getAttribute("href") : null,
+            marked: snippet ? Array.prototype.map.call(
+                snippet.querySelectorAll("mark"),
+                function (m) { return m.textContent; }) : [],
+            note: item.className === "note" ? item.textContent : null};
+  });
+})(QUERY)"""
+
+# Where the browser is, and the title of the topic it shows.
+LANDED = r"""(function () {
+  var target = document.querySelector(":target");
+  var next = target && target.nextElementSibling;
+  var title = target && (target.querySelector(".top1") ||
+                         (next && next.matches(".top1") && next));
+  if (title && title.matches("div")) title = title.firstElementChild;
+  return {path: location.pathname, hash: decodeURIComponent(location.hash),
+          target: target ? target.getAttribute("name") : null,
+          title: title ? title.textContent.trim() : null};
+})()"""
+
+
+def search(browser, query):
+    return browser.evaluate(SEARCH.replace("QUERY", json.dumps(query)))
+
+
+class SiteSearchTest(ServedSiteTest):
+    # The query, and the results' titles and files, in their order.
+    CASES = [
+        # The title's match first, then the texts' in the site's order.
+        ("setup", [("Beta setup", "BetaEng.hlf"),
+                   ("Alpha plugin", "AlphaEng.hlf"),
+                   ("Beta plugin", "BetaEng.hlf")]),
+        # Prefixes of words, any letter case, every word of the query.
+        # Both in the title, one, none: "Alpha's options" in the texts.
+        ("ALPH OPT", [("Alpha options", "AlphaEng.hlf"),
+                      ("Alpha plugin", "AlphaEng.hlf"),
+                      ("Beta plugin", "BetaEng.hlf")]),
+        ("тем", [("Удалённая тема", "BetaRus.hlf"),
+                 ("Тема с русским именем", "BetaRus.hlf"),
+                 ("Модуль Альфа", "AlphaRus.hlf"),
+                 ("Модуль Бета", "BetaRus.hlf")]),
+        # Ё is ё in small letters, and no Е.
+        ("ЕЁ", [("Тема с русским именем", "BetaRus.hlf")]),
+        ("ее", []),
+        # Inside a word is no match.
+        ("lpha", []),
+    ]
+
+    def site(self):
+        e2e_site.make_tree(self.path("tree"))
+        result = run(["--site", "out", "tree/Plugins", "tree/Far/FarEng.hlf"],
+                     self.folder)
+        self.assertEqual(result.status, 0, result)
+
+    def browser(self):
+        profile = tempfile.mkdtemp(prefix="profile-", dir=self.folder)
+        browser = Chromium(chromium_command(profile, "about:blank")[:-1])
+        self.addCleanup(browser.close)
+        return browser
+
+    def check_search(self, index):
+        browser = self.browser()
+        browser.navigate(index)
+        for query, expected in self.CASES:
+            with self.subTest(index=index, query=query):
+                results = search(browser, query)
+                found = [(r["title"], r["file"]) for r in results
+                         if r["note"] is None]
+                self.assertEqual(found, expected, results)
+                if not expected:
+                    self.assertEqual(len(results), 1)
+                    self.assertEqual(results[0]["note"], "Ничего не найдено")
+        results = search(browser, "setup")
+        self.assertEqual(results[0]["href"], "Beta/BetaEng.htm#Setup")
+        # The words marked in the snippets: "Setup text.", "Beta's setup".
+        self.assertEqual([r["marked"] for r in results],
+                         [["Setup"], ["setup"], ["Setup"]])
+        start = len(browser.events)
+        browser.evaluate('document.querySelector('
+                         '".vellomar-search-results a").click()')
+        browser.wait_for_event("Page.loadEventFired", start)
+        landed = browser.evaluate(LANDED)
+        self.assertTrue(landed["path"].endswith("/out/Beta/BetaEng.htm"),
+                        landed)
+        self.assertEqual((landed["hash"], landed["target"], landed["title"]),
+                         ("#Setup", "Setup", "Beta setup"))
+        # A topic of a Cyrillic name, by Enter on the first result.
+        browser.navigate(index)
+        self.assertEqual(search(browser, "cyrillic")[0]["href"],
+                         "Beta/BetaEng.htm#%D0%A2%D0%B5%D0%BC%D0%B0")
+        start = len(browser.events)
+        browser.evaluate(
+            'document.querySelector(".vellomar-search input").dispatchEvent('
+            'new KeyboardEvent("keydown", {key: "Enter", bubbles: true}))')
+        browser.wait_for_event("Page.loadEventFired", start)
+        landed = browser.evaluate(LANDED)
+        self.assertEqual((landed["hash"], landed["target"], landed["title"]),
+                         ("#Тема", "Тема", "A topic of a Cyrillic name"))
+
+    def test_the_index_searches_over_http(self):
+        self.site()
+        self.check_search(self.serve() + "out/index.html")
+
+    def test_the_index_searches_from_file_addresses(self):
+        self.site()
+        self.check_search(pathlib.Path(self.path("out", "index.html"))
+                          .as_uri())
 
 
 if __name__ == "__main__":

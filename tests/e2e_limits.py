@@ -244,7 +244,8 @@ class SiteUnderMemoryLimitTest(FolderTest):
                                      rb"of memory\r\n)+$")
                     # What the end left is an unfinished name, never a page.
                     for name in set(left) - set(pages):
-                        self.assertTrue(name.endswith(".htm.tmp"), name)
+                        self.assertTrue(name.endswith((".htm.tmp",
+                                                       ".js.tmp")), name)
         print("\n  outcomes by status: %r" % outcomes)
         # 400 MB, the limit of the report, among the whole sites.
         self.assertGreaterEqual(outcomes.get(0, 0), 2, outcomes)

@@ -12,6 +12,7 @@ a terminal only; "--utf-8" gives the one-file command a UTF-8 page."""
 
 import fcntl
 import html
+import json
 import os
 import pty
 import re
@@ -129,6 +130,24 @@ def make_tree(root):
 
 PAGES = ["Alpha/AlphaEng.htm", "Alpha/AlphaRus.htm", "Beta/BetaEng.htm",
          "Beta/BetaRus.htm", "FarEng.htm", "index.html"]
+# The search's two scripts beside the index.
+SCRIPTS = ["search-index.js", "search.js"]
+# The files of the search index, in the order found: page, Contents'
+# title, language; and the topics of each page.
+SEARCHED_FILES = [
+    ("Alpha/AlphaEng.htm", "Alpha plugin", "English"),
+    ("Alpha/AlphaRus.htm", "Модуль Альфа", RUSSIAN_LABEL),
+    ("Beta/BetaEng.htm", "Beta plugin", "English"),
+    ("Beta/BetaRus.htm", "Модуль Бета", RUSSIAN_LABEL),
+    ("FarEng.htm", "FAR manager", "English"),
+]
+TOPICS = {
+    "Alpha/AlphaEng.htm": {"Contents", "Options", "Lonely"},
+    "Alpha/AlphaRus.htm": {"Contents", "Options"},
+    "Beta/BetaEng.htm": {"Contents", "Setup", "Remote", "Тема"},
+    "Beta/BetaRus.htm": {"Contents", "Setup", "Remote", "Тема"},
+    "FarEng.htm": {"Contents", "FileMasks", "Keys"},
+}
 
 # The addresses of links (a page's style sheet link, custom.css, is the
 # reader's own and may be missing).
@@ -169,6 +188,8 @@ class SiteTest(FolderTest):
         site and an anchor of it; returns how many were followed."""
         followed = 0
         for name in site_files(out):
+            if name in SCRIPTS:
+                continue
             page = os.path.join(out, name)
             for raw in HREF.findall(page_text(page)):
                 address = html.unescape(raw)
@@ -191,7 +212,7 @@ class SiteTest(FolderTest):
         result = self.build(jobs=2)
         self.assertEqual(result.status, 0, result)
         out = self.path("out")
-        self.assertEqual(site_files(out), PAGES)
+        self.assertEqual(site_files(out), sorted(PAGES + SCRIPTS))
         self.assertGreater(self.assertAddressesLead(out), 60)
         for name in PAGES:
             text = page_text(os.path.join(out, name))
@@ -301,7 +322,9 @@ class SiteTest(FolderTest):
         self.assertEqual(self.build().status, 0)
         index = page_text(self.path("out", "index.html"))
         self.assertIn('<meta name="viewport"', index)
-        self.assertNotIn("<script", index)
+        # The one script is the search box's.
+        self.assertEqual(re.findall(r"<script[^>]*>", index),
+                         ['<script src="search.js" defer>'])
         folders = re.findall(r"<h2>([^<]*)</h2>", index)
         self.assertEqual(folders, ["Папка сайта", "Alpha", "Beta"])
         entries = re.findall(
@@ -332,6 +355,48 @@ class SiteTest(FolderTest):
             r'<li class="unreached"><a href="([^"]*)">', index)
         self.assertEqual(sorted(set(unreached)),
                          ["Alpha/AlphaEng.htm#Lonely", "Beta/BetaEng.htm#Тема"])
+
+    def test_the_search_index_names_every_topic_at_its_anchor(self):
+        self.assertEqual(self.build().status, 0)
+        out = self.path("out")
+        script = read(os.path.join(out, "search-index.js"))
+        self.assertTrue(script.startswith(b"\xEF\xBB\xBF//"), script[:40])
+        line = script.index(b"\n") + 1
+        start = b"window.vellomarSearch="
+        self.assertEqual(script[line:line + len(start)], start)
+        self.assertTrue(script.endswith(b";\n"))
+        index = json.loads(script[line + len(start):-2].decode("utf-8"))
+        self.assertEqual(read(os.path.join(out, "search.js")), read(
+            os.path.join(e2e_support.OPTIONS.source, "html", "assets",
+                         "search.js")))
+        # Every page in the order of the files, with its file's name and
+        # its Contents' title, and every topic of it, in file order.
+        self.assertEqual(
+            [(f["page"], f["file"], f["title"], f["language"])
+             for f in index["files"]],
+            [(page, page.split("/")[-1].replace(".htm", ".hlf"), title,
+              label) for page, title, label in SEARCHED_FILES])
+        topics = {f["page"]: [t[0] for t in f["topics"]]
+                  for f in index["files"]}
+        for page in PAGES[:-1]:
+            with self.subTest(page=page):
+                names = [html.unescape(n) for n in NAME.findall(
+                    page_text(os.path.join(out, page)))]
+                self.assertEqual(topics[page],
+                                 [n for n in names if n in topics[page]])
+                self.assertEqual(set(topics[page]), TOPICS[page])
+        beta = {t[0]: t[1:] for t in index["files"][2]["topics"]}
+        self.assertEqual(beta["Тема"], ["A topic of a Cyrillic name",
+                                        "Its text."])
+        russian = {t[0]: t[1:] for t in index["files"][3]["topics"]}
+        self.assertEqual(russian["Тема"], ["Тема с русским именем",
+                                           "Её текст."])
+        # A link's text is text; its target is not.
+        alpha = {t[0]: t[1:] for t in index["files"][0]["topics"]}
+        self.assertEqual(alpha["Contents"][0], "Alpha plugin")
+        self.assertIn("Beta's setup and its remote topic; FAR's file masks.",
+                      alpha["Contents"][1])
+        self.assertNotIn("@", alpha["Contents"][1])
 
     def test_the_same_bytes_whatever_the_number_of_threads(self):
         self.assertEqual(self.build("one", jobs=1).status, 0)

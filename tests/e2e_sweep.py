@@ -166,7 +166,8 @@ class SweepTest(FolderTest):
             write(self.path("in", name), data)
         arguments = ["--site", "out", "in", "--jobs", "1"]
         old_page = b"old page\r\n"
-        names = ["A.htm", "B.htm", "index.html"]
+        names = ["A.htm", "B.htm", "index.html", "search-index.js",
+                 "search.js"]
 
         def prepare():
             shutil.rmtree(self.path("out"), ignore_errors=True)
@@ -180,11 +181,11 @@ class SweepTest(FolderTest):
         pages = {name: read(self.path("out", name)) for name in names}
         operations = [line.split(b" ", 1)[1].decode()
                       for line in normal.stderr.splitlines()]
-        # Each page and the index: its leftover removed, made new, renamed
-        # into place.
-        self.assertEqual(operations.count("remove"), 3)
-        self.assertEqual(operations.count("create in folder"), 3)
-        self.assertEqual(operations.count("rename"), 3)
+        # Each page, the index and the search's two scripts: its leftover
+        # removed, made new, renamed into place.
+        self.assertEqual(operations.count("remove"), 5)
+        self.assertEqual(operations.count("create in folder"), 5)
+        self.assertEqual(operations.count("rename"), 5)
         for k in range(1, len(operations) + 1):
             with self.subTest(k=k, operation=operations[k - 1]):
                 prepare()
@@ -205,6 +206,10 @@ class SweepTest(FolderTest):
                     if name == "index.html" and page != old_page:
                         # The index of the pages written, whole.
                         self.assertTrue(page.endswith(b"</html>\r\n"), page)
+                        continue
+                    if name == "search-index.js" and page != old_page:
+                        # The search of the pages written, whole.
+                        self.assertTrue(page.endswith(b"\n]};\n"), page)
                         continue
                     self.assertIn(page, (old_page, pages[name]), name)
 
