@@ -50,11 +50,9 @@ bool ReadLayoutArgument(const std::vector<std::string>& pieces, size_t* at,
   }
   const std::string& value = pieces[++*at];
   if (option == kLayoutOption) {
-    choice->layoutGiven = true;
-    if (value == "far") {
-      choice->layout = PageLayout::kFar;
-    } else if (value == "lines") {
-      choice->layout = PageLayout::kLines;
+    if (value == "far" || value == "lines") {
+      choice->layoutGiven = true;
+      choice->layout = value == "far" ? PageLayout::kFar : PageLayout::kLines;
     } else {
       choice->invalid = true;
     }
