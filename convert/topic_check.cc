@@ -121,8 +121,9 @@ void ParsePiece(SplitLinks& split, const LineRules& rules,
 // The line held and the next one, which FAR joins onto it, as one text:
 // when a link runs over the join, the held line gets what comes before the
 // link, the note and the link's own findings, and findings and links become
-// those of the rest of the next line, which is left in *rest. False, and
-// nothing changed, when no link runs over the join.
+// those of the rest of the next line, which is left in *rest (links holds
+// the next line's own on the way in). False, and nothing changed, when no
+// link runs over the join.
 bool Join(SplitLinks& split, CheckLog& check, std::vector<bool>& reached,
           const LineRules& lineRules, std::string_view next,
           std::vector<Finding>* findings, std::vector<int>* links,
@@ -153,6 +154,10 @@ bool Join(SplitLinks& split, CheckLog& check, std::vector<bool>& reached,
   check.findings.back().line = split.line;
   ParsePiece(split, rules, text.substr(start, end - start), &found, &reaches);
   Take(check, reached, found, reaches, split.line);
+  // A topic that a link of either line reaches when read on its own stays
+  // reached: the page of lines links it there.
+  for (int topic : split.reached) reached[static_cast<size_t>(topic)] = true;
+  for (int topic : *links) reached[static_cast<size_t>(topic)] = true;
   ParsePiece(split, rules, text.substr(end), findings, links);
   rest->assign(text.substr(end));
   split.held = false;
