@@ -172,7 +172,7 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
     PrintVersion(console.out);
     return 0;
   }
-  if (arguments.values[0] == kCheckOption) {
+  if (IsCheckCommand(arguments)) {
     return RunCheck(os, console, arguments);
   }
   TextLine hlfName = arguments.values[0];

@@ -114,7 +114,8 @@ int RunSite(Platform& os, Console& console,
   const auto reached = ReachedFromOtherFiles(site, results);
   if (command.check) {
     bool found = false;
-    const int status = ReportFindings(console, site, results, reached, &found);
+    const int status =
+        ReportFindings(console, site, results, reached, command.strict, &found);
     if (walk.status != 0) return walk.status;
     if (status != 0) return status;
     return found ? kSiteExitRefused : 0;

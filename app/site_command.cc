@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "app/check.h"
+
 namespace {
 
-constexpr std::string_view kCheckOption = "--check";
 constexpr std::string_view kUtf8PageOption = kUtf8Option;
 
 bool TakesValue(const std::vector<std::string>& arguments, size_t at) {
@@ -50,6 +51,8 @@ bool ReadSiteCommand(const std::vector<std::string>& arguments,
       if (!TakesValue(arguments, i)) return false;
       command->mainHelp = arguments[++i];
       command->mainHelpGiven = true;
+    } else if (argument == kStrictOption) {
+      command->strict = true;
     } else if (argument == kCheckOption || argument == kUtf8PageOption) {
       // A site's pages are UTF-8 anyway.
     } else if (argument.size() > 2 && argument[0] == '-' &&
@@ -59,5 +62,8 @@ bool ReadSiteCommand(const std::vector<std::string>& arguments,
       command->inputs.push_back(argument);
     }
   }
+  // --strict tells a check how to judge; a site without one has no use
+  // for it.
+  if (command->strict && !command->check) return false;
   return (command->check || outdirGiven) && !command->inputs.empty();
 }

@@ -502,17 +502,17 @@ $ Reached from One alone
 }
 
 FAULTY_LINES = """\
-bad/One/OneEng.hlf:4: ссылка "<..\\Three\\>X" не находит файла помощи в папке "bad/Three"
-bad/One/OneEng.hlf:4: ссылка "<..\\Two\\>Absent": в файле "bad/Two/TwoEng.hlf" нет такой темы; на странице ссылка ведёт в тему "Contents"
-bad/One/OneEng.hlf:4: ссылка ":Missing": в файле "FarEng.hlf" нет такой темы; на странице ссылка ведёт в тему "Contents"
-bad/One/OneEng.hlf:5: ссылка "contents" ведёт в тему "Contents" лишь без учёта регистра букв
-bad/One/OneEng.hlf:7: на тему "Extra" не ведёт ни одна ссылка и ни один псевдоним
-bad/One/OneEng.hlf:7: тема "Extra" не переведена: её нет в файле "bad/One/OneRus.hlf" (Russian (Русский))
-bad/One/OneEng.hlf: проблем: 6, заметок: 0
-bad/One/OneRus.hlf:6: тема "Еще" не переведена: её нет в файле "bad/One/OneEng.hlf" (English)
-bad/One/OneRus.hlf: проблем: 1, заметок: 0
-bad/Two/TwoEng.hlf: проблем: 0, заметок: 0
-FarEng.hlf: проблем: 0, заметок: 0
+bad/One/OneEng.hlf:4: error: ссылка "<..\\Three\\>X" не находит файла помощи в папке "bad/Three"
+bad/One/OneEng.hlf:4: error: ссылка "<..\\Two\\>Absent": в файле "bad/Two/TwoEng.hlf" нет такой темы; на странице ссылка ведёт в тему "Contents"
+bad/One/OneEng.hlf:4: error: ссылка ":Missing": в файле "FarEng.hlf" нет такой темы; на странице ссылка ведёт в тему "Contents"
+bad/One/OneEng.hlf:5: warning: ссылка "contents" ведёт в тему "Contents" лишь без учёта регистра букв
+bad/One/OneEng.hlf:7: note: на тему "Extra" не ведёт ни одна ссылка и ни один псевдоним
+bad/One/OneEng.hlf:7: warning: тема "Extra" не переведена: её нет в файле "bad/One/OneRus.hlf" (Russian (Русский))
+bad/One/OneEng.hlf: ошибок: 3, предупреждений: 2, заметок: 1
+bad/One/OneRus.hlf:6: warning: тема "Еще" не переведена: её нет в файле "bad/One/OneEng.hlf" (English)
+bad/One/OneRus.hlf: ошибок: 0, предупреждений: 1, заметок: 0
+bad/Two/TwoEng.hlf: ошибок: 0, предупреждений: 0, заметок: 0
+FarEng.hlf: ошибок: 0, предупреждений: 0, заметок: 0
 """
 
 
@@ -544,8 +544,39 @@ class SiteCheckTest(FolderTest):
         self.assertEqual(result.status, 0, result)
         self.assertEqual(result.stdout.decode("cp866"), (
             'plugin/Plugin.hlf:3: note: ссылка на тему "Keys" справки FAR\r\n'
-            "plugin/Plugin.hlf: проблем: 0, заметок: 1\r\n"
-            "x/X.hlf: проблем: 0, заметок: 0\r\n"))
+            "plugin/Plugin.hlf: ошибок: 0, предупреждений: 0, заметок: 1\r\n"
+            "x/X.hlf: ошибок: 0, предупреждений: 0, заметок: 0\r\n"))
+
+    def test_warnings_fail_only_a_strict_check(self):
+        """A translation that lacks a topic and a link in another letter
+        case are warnings: the status is 0, and 1 with --strict wherever it
+        stands; a link over a line end that FAR joins is a note in FAR's
+        layout and in the layout of lines."""
+        self.make({"p/PEng.hlf": ".Language=English,English\n@Contents\n"
+                   "$ P\n  ~a~@contents@ a ~link over\nthe end~@Only@\n"
+                   "@Only\n$ Only\n",
+                   "p/PRus.hlf": ".Language=Russian,Russian\n@Contents\n"
+                   "$ P\n"})
+        lines = (
+            'p/PEng.hlf:4: warning: ссылка "contents" ведёт в тему '
+            '"Contents" лишь без учёта регистра букв\r\n'
+            "p/PEng.hlf:4: note: ссылка продолжается на следующей строке"
+            "\r\n"
+            'p/PEng.hlf:6: warning: тема "Only" не переведена: её нет в '
+            'файле "p/PRus.hlf" (Russian)\r\n'
+            "p/PEng.hlf: ошибок: 0, предупреждений: 2, заметок: 1\r\n"
+            "p/PRus.hlf: ошибок: 0, предупреждений: 0, заметок: 0\r\n")
+        for arguments, status in (
+                (["--site", "--check", "p"], 0),
+                (["--site", "--check", "p", "--layout", "lines"], 0),
+                (["--site", "--check", "--strict", "p"], 1),
+                (["--strict", "--site", "--check", "p"], 1),
+                (["--site", "--check", "p", "--strict"], 1)):
+            with self.subTest(arguments=arguments):
+                result = run(arguments, self.folder)
+                self.assertEqual(result.status, status, result)
+                self.assertEqual(result.stdout.decode("cp866"), lines)
+                self.assertEqual(result.stderr, b"")
 
     def test_a_file_that_cannot_be_read_is_told_and_the_others_checked(self):
         self.make({"plugin/Plugin.hlf": "@Contents\n$ Plugin\n"})
@@ -554,7 +585,8 @@ class SiteCheckTest(FolderTest):
         self.assertEqual(result.status, 2, result)
         self.assertEqual(result.stdout.decode("cp866"), (
             "Файл : missing.hlf не найден!\r\n"
-            "plugin/Plugin.hlf: проблем: 0, заметок: 0\r\n"))
+            "plugin/Plugin.hlf: ошибок: 0, предупреждений: 0, заметок: 0"
+            "\r\n"))
 
 
 def refusal_folder(outdir, input_):
@@ -656,7 +688,9 @@ class RefusalTest(FolderTest):
                           ["--site", "out", "tree", "--jobs", "x"],
                           ["--site", "out", "tree", "--main-help"],
                           ["--site", "out", "tree", "--unknown"],
-                          ["--site", "--check"]):
+                          ["--site", "--check"],
+                          ["--site", "--check", "--strict"],
+                          ["--site", "out", "tree", "--strict"]):
             with self.subTest(arguments=arguments):
                 self.assertRefused_usage(arguments)
 
