@@ -6,6 +6,7 @@ namespace {
 
 constexpr std::string_view kCheckOption = "--check";
 constexpr std::string_view kUtf8PageOption = kUtf8Option;
+constexpr std::string_view kStrictOption = "--strict";
 
 bool TakesValue(const std::vector<std::string>& arguments, size_t at) {
   return at + 1 < arguments.size() && !arguments[at + 1].empty() &&
@@ -15,18 +16,26 @@ bool TakesValue(const std::vector<std::string>& arguments, size_t at) {
 }  // namespace
 
 bool IsSiteCommand(const std::vector<std::string>& arguments) {
-  return std::find(arguments.begin(), arguments.end(),
-                   std::string(kSiteOption)) != arguments.end();
+  const auto end =
+      std::find(arguments.begin(), arguments.end(), std::string(kEndOfOptions));
+  return std::find(arguments.begin(), end, std::string(kSiteOption)) != end;
 }
 
 bool ReadSiteCommand(const std::vector<std::string>& arguments,
                      SiteCommand* command) {
-  command->check = std::find(arguments.begin(), arguments.end(),
-                             std::string(kCheckOption)) != arguments.end();
+  const auto end =
+      std::find(arguments.begin(), arguments.end(), std::string(kEndOfOptions));
+  command->check =
+      std::find(arguments.begin(), end, std::string(kCheckOption)) != end;
   bool outdirGiven = false;
+  bool options = true;  // until "--"
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument == kSiteOption) {
+    if (!options) {
+      command->inputs.push_back(argument);
+    } else if (argument == kEndOfOptions) {
+      options = false;
+    } else if (argument == kSiteOption) {
       if (command->check || outdirGiven) continue;
       if (!TakesValue(arguments, i)) return false;
       command->outdir = arguments[++i];
@@ -50,8 +59,9 @@ bool ReadSiteCommand(const std::vector<std::string>& arguments,
       if (!TakesValue(arguments, i)) return false;
       command->mainHelp = arguments[++i];
       command->mainHelpGiven = true;
-    } else if (argument == kCheckOption || argument == kUtf8PageOption) {
-      // A site's pages are UTF-8 anyway.
+    } else if (argument == kCheckOption || argument == kUtf8PageOption ||
+               argument == kStrictOption) {
+      // A site's pages are UTF-8 anyway; --strict is the check's.
     } else if (argument.size() > 2 && argument[0] == '-' &&
                argument[1] == '-') {
       return false;

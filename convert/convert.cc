@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "convert/topics.h"
+#include "platform/platform.h"
 #include "text/failure.h"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr std::string_view kOverlongStart =
 constexpr std::string_view kOverlongEnd =
     " \xA4\xAB\xA8\xAD\xAD\xA5\xA5 65536 \xA1\xA0\xA9\xE2, \xA5\xF1 "
     "\xAA\xAE\xAD\xA5"
-    "\xE6 \xAF\xE0\xAE\xAF\xE3\xE9\xA5\xAD.\r\n";
+    "\xE6 \xAF\xE0\xAE\xAF\xE3\xE9\xA5\xAD.";
 
 }  // namespace
 
@@ -54,7 +55,7 @@ void WriteOverlongWarning(ByteSink* warnings, long lineNumber) {
   int digits = std::snprintf(number, sizeof number, "%ld", lineNumber);
   std::string_view parts[] = {
       kOverlongStart, std::string_view(number, static_cast<size_t>(digits)),
-      kOverlongEnd};
+      kOverlongEnd, PlatformMessageLineEnd()};
   // One write, so the line reaches the console in one piece; its failure
   // is ignored.
   char text[160];

@@ -20,8 +20,9 @@ void SecondPass(LineReader& help, const HelpFacts& facts,
                 PageRenderer& renderer, ByteSink* warnings,
                 const ConvertOptions& options = {});
 
-// The warning line for the overlong line of that number, to warnings if
-// given; its failure is ignored.
+// The warning line for the overlong line of that number, ended as the
+// platform ends a message's line, to warnings if given; its failure is
+// ignored.
 void WriteOverlongWarning(ByteSink* warnings, long lineNumber);
 
 #endif  // VELLOMAR_CONVERT_CONVERT_H_
