@@ -240,6 +240,7 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
   ConvertOptions options;
   options.mainHelp = arguments.mainHelp;
   options.utf8Page = arguments.utf8Page;
+  options.warningLineEnd = PlatformMessageLineEnd();
   ApplyLayout(arguments.layout, PageLayout::kLines, &options);
   // A page replaced in place is finished whole before a closed pipe on
   // standard error (its warnings) ends the run.

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "convert/topics.h"
-#include "platform/platform.h"
 #include "text/failure.h"
 
 namespace {
@@ -35,7 +34,9 @@ void SecondPass(LineReader& help, const HelpFacts& facts,
   auto topics = std::make_unique<TopicConverter>(renderer, facts, options);
   for (bool more = !AtEnd(help); more;) {
     const HelpLine line = ReadHelpLine(help);
-    if (line.overlong) WriteOverlongWarning(warnings, line.number);
+    if (line.overlong) {
+      WriteOverlongWarning(warnings, line.number, options.warningLineEnd);
+    }
     more = !AtEnd(help);
     TakeLine(*topics, line, !more);
   }
@@ -49,13 +50,14 @@ void SecondPass(LineReader& help, const HelpFacts& facts,
   }
 }
 
-void WriteOverlongWarning(ByteSink* warnings, long lineNumber) {
+void WriteOverlongWarning(ByteSink* warnings, long lineNumber,
+                          std::string_view lineEnd) {
   if (warnings == nullptr) return;
   char number[24];
   int digits = std::snprintf(number, sizeof number, "%ld", lineNumber);
   std::string_view parts[] = {
       kOverlongStart, std::string_view(number, static_cast<size_t>(digits)),
-      kOverlongEnd, PlatformMessageLineEnd()};
+      kOverlongEnd, lineEnd.substr(0, 2)};
   // One write, so the line reaches the console in one piece; its failure
   // is ignored.
   char text[160];
