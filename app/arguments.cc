@@ -24,8 +24,9 @@ bool IsUsageOption(std::string_view piece) {
 // of the command's. The command is a site when "--site" stands before
 // "--"; else the first argument that is no option of anywhere says it (a
 // help file, --check, --help, --version). A value is never taken for an
-// option: --layout and --width take the next argument whatever it is, and
-// the other options' values never begin with "-".
+// option: --layout and --width take the next argument whatever it is,
+// --main-help the next that does not begin with "-", and the values of
+// --site and --jobs never begin with "-".
 StrayOption FindStrayOption(const std::vector<std::string>& pieces) {
   const auto end =
       std::find(pieces.begin(), pieces.end(), std::string(kEndOfOptions));
@@ -39,7 +40,11 @@ StrayOption FindStrayOption(const std::vector<std::string>& pieces) {
       if (at + 1 != end) ++at;
       continue;
     }
-    if (piece == kUtf8Option || piece == kMainHelpOption) continue;
+    if (piece == kMainHelpOption) {
+      if (at + 1 != end && !(at + 1)->empty() && (*(at + 1))[0] != '-') ++at;
+      continue;
+    }
+    if (piece == kUtf8Option) continue;
     if (site &&
         (piece == "--site" || piece == "--jobs" || piece == "--check")) {
       continue;
