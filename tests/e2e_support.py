@@ -16,9 +16,13 @@ def cp866(text):
     return text.encode("cp866")
 
 
-# The line end of the program's messages: LF here, CR LF on Windows (see
-# tests/windows_e2e.py). A page's lines end in CR LF everywhere.
-EOL = b"\r\n" if sys.platform == "win32" else b"\n"
+# The line end of the program's messages: LF on POSIX, CR LF for the
+# Windows program (tests/windows_e2e.py runs it under Wine and says so by
+# VELLOMAR_E2E_WINDOWS before it imports this). A page's lines end in CR LF
+# everywhere.
+WINDOWS_PROGRAM = (sys.platform == "win32" or
+                   os.environ.get("VELLOMAR_E2E_WINDOWS") == "1")
+EOL = b"\r\n" if WINDOWS_PROGRAM else b"\n"
 
 
 NOT_FOUND_START = cp866("Файл : ")
