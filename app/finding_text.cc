@@ -249,7 +249,7 @@ void AddShownText(OutputLine& line, std::string_view text) {
 }
 
 void End(OutputLine& line) {
-  line.text += "\r\n";
+  line.text += LineEnd(line.out);
   Write(line.out, line.text);
   line.text.clear();
 }

@@ -31,7 +31,7 @@ void AddName(OutputLine& line, std::string_view name, TextEncoding encoding);
 // Text in code page 866 (a help file's name, a language's), its control
 // bytes shown as a name's.
 void AddShownText(OutputLine& line, std::string_view name);
-// Ends the line with CR LF and writes it.
+// Ends the line with the writer's line end and writes it.
 void End(OutputLine& line);
 
 // "error: ", "warning: " or "note: ", in English, as compilers write them:

@@ -29,8 +29,7 @@ int RunSite(Platform& os, Console& console,
             const std::vector<std::string>& arguments) {
   SiteCommand command;
   if (!ReadSiteCommand(arguments, &command)) {
-    PrintUsage(console.out);
-    PrintOptions(console.out);
+    PrintHelp(console.out);
     return kSiteExitUsage;
   }
   int jobs = command.jobs;

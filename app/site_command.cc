@@ -16,18 +16,26 @@ bool TakesValue(const std::vector<std::string>& arguments, size_t at) {
 }  // namespace
 
 bool IsSiteCommand(const std::vector<std::string>& arguments) {
-  return std::find(arguments.begin(), arguments.end(),
-                   std::string(kSiteOption)) != arguments.end();
+  const auto end =
+      std::find(arguments.begin(), arguments.end(), std::string(kEndOfOptions));
+  return std::find(arguments.begin(), end, std::string(kSiteOption)) != end;
 }
 
 bool ReadSiteCommand(const std::vector<std::string>& arguments,
                      SiteCommand* command) {
-  command->check = std::find(arguments.begin(), arguments.end(),
-                             std::string(kCheckOption)) != arguments.end();
+  const auto end =
+      std::find(arguments.begin(), arguments.end(), std::string(kEndOfOptions));
+  command->check =
+      std::find(arguments.begin(), end, std::string(kCheckOption)) != end;
   bool outdirGiven = false;
+  bool options = true;  // until "--"
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument == kSiteOption) {
+    if (!options) {
+      command->inputs.push_back(argument);
+    } else if (argument == kEndOfOptions) {
+      options = false;
+    } else if (argument == kSiteOption) {
       if (command->check || outdirGiven) continue;
       if (!TakesValue(arguments, i)) return false;
       command->outdir = arguments[++i];

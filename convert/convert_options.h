@@ -76,6 +76,9 @@ struct ConvertOptions {
   // each other language.
   OtherFiles* otherFiles = nullptr;
   Translations* translations = nullptr;
+  // The line end of the warnings, those of a console: the platform's
+  // (PlatformMessageLineEnd), which the command sets.
+  std::string_view warningLineEnd = "\r\n";
 };
 
 #endif  // VELLOMAR_CONVERT_CONVERT_OPTIONS_H_

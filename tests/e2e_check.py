@@ -8,6 +8,7 @@ import os
 import shutil
 import subprocess
 
+from e2e_support import EOL
 import e2e_support
 
 from e2e_driver import looks_like_page, usage_screen
@@ -232,8 +233,7 @@ CASES = [
 
 
 def stdout_of(lines, encoding):
-    return "".join(line + "\r\n" for line in lines).encode(encoding,
-                                                           "replace")
+    return b"".join(line.encode(encoding, "replace") + EOL for line in lines)
 
 
 class CheckTest(FolderTest):
@@ -245,8 +245,8 @@ class CheckTest(FolderTest):
         encoding = "utf-8" if locale else "cp866"
         expected = lines if isinstance(lines, bytes) else stdout_of(lines,
                                                                     encoding)
-        self.assertEqual(result.stdout.split(b"\r\n"),
-                         expected.split(b"\r\n"), result)
+        self.assertEqual(result.stdout.split(EOL), expected.split(EOL),
+                         result)
         self.assertEqual(result.stderr, stderr, result)
         self.assertEqual(result.status, status, result)
         self.assertEqual({name: read(self.path(name))
@@ -352,7 +352,7 @@ class CheckTest(FolderTest):
         self.check(["--check", "faulty.hlf", "dir.hlf", "missing.hlf"], 21,
                    faulty + not_found(b"dir.hlf") + not_found(b"missing.hlf"),
                    stderr=b'Runtime error 21 at Open "dir.hlf": Is a '
-                          b'directory\r\n')
+                          b'directory' + EOL)
         # No ".hlf" is added: the names are taken as given.
         write(self.path("Named.hlf"), help_file(["@Contents"]))
         self.check(["--check", "Named"], 2, not_found(b"Named"))
@@ -376,9 +376,9 @@ class CheckTest(FolderTest):
                 self.assertEqual(
                     getattr(completed, other),
                     b'Runtime error 16 at OpenRead "faulty.hlf": %s is the '
-                    b'help file\r\n' % ("standard output" if stream ==
-                                         "stdout" else "standard error")
-                    .encode())
+                    b'help file' % ("standard output" if stream ==
+                                    "stdout" else "standard error")
+                    .encode() + EOL)
 
     def test_main_help_anywhere(self):
         write(self.path("notes.hlf"), help_file(["@Contents", "~a~@:Masks@"]))

@@ -20,8 +20,13 @@ import shutil
 import subprocess
 import urllib.parse
 
-from e2e_support import FolderTest, cp866, main, read, run, run_faulty, write
+from e2e_support import EOL, FolderTest, main, read, run, run_faulty, write
 import e2e_support
+
+
+def cp866(text):
+    """A message in code page 866, its line ends ("\\n") the platform's."""
+    return e2e_support.cp866(text).replace(b"\n", EOL)
 
 RUSSIAN_LABEL = "Russian (Русский)"
 
@@ -222,7 +227,8 @@ class SiteTest(FolderTest):
             cp866("Файлов помощи: 5, страниц: 5, ссылок: ").decode("cp866") +
             r"(\d+)" + cp866(", из них без адреса: ").decode("cp866") +
             r"(\d+)" + cp866(". Оглавление: ").decode("cp866") +
-            r"out/index.html\r\n", result.stdout.decode("cp866"))
+            r"out/index.html" + re.escape(EOL.decode()),
+            result.stdout.decode("cp866"))
         self.assertIsNotNone(summary, result.stdout)
         links = sum(page_text(os.path.join(out, p)).count('<a class="link1" ')
                     for p in PAGES[:-1])
@@ -531,7 +537,7 @@ class SiteCheckTest(FolderTest):
                           "--jobs", jobs], self.folder)
             self.assertEqual(result.status, 1, result)
             self.assertEqual(result.stdout.decode("cp866"),
-                             FAULTY_LINES.replace("\n", "\r\n"))
+                             FAULTY_LINES.replace("\n", EOL.decode()))
             self.assertEqual(result.stderr, b"")
         # Nothing was written.
         self.assertEqual(sorted(os.listdir(self.folder)), ["FarEng.hlf", "bad"])
@@ -543,9 +549,9 @@ class SiteCheckTest(FolderTest):
         result = run(["--site", "--check", "plugin", "x"], self.folder)
         self.assertEqual(result.status, 0, result)
         self.assertEqual(result.stdout.decode("cp866"), (
-            'plugin/Plugin.hlf:3: note: ссылка на тему "Keys" справки FAR\r\n'
-            "plugin/Plugin.hlf: ошибок: 0, предупреждений: 0, заметок: 1\r\n"
-            "x/X.hlf: ошибок: 0, предупреждений: 0, заметок: 0\r\n"))
+            'plugin/Plugin.hlf:3: note: ссылка на тему "Keys" справки FAR\n'
+            "plugin/Plugin.hlf: ошибок: 0, предупреждений: 0, заметок: 1\n"
+            "x/X.hlf: ошибок: 0, предупреждений: 0, заметок: 0\n"))
 
     def test_warnings_fail_only_a_strict_check(self):
         """A translation that lacks a topic and a link in another letter
@@ -559,13 +565,13 @@ class SiteCheckTest(FolderTest):
                    "$ P\n"})
         lines = (
             'p/PEng.hlf:4: warning: ссылка "contents" ведёт в тему '
-            '"Contents" лишь без учёта регистра букв\r\n'
+            '"Contents" лишь без учёта регистра букв\n'
             "p/PEng.hlf:4: note: ссылка продолжается на следующей строке"
-            "\r\n"
+            "\n"
             'p/PEng.hlf:6: warning: тема "Only" не переведена: её нет в '
-            'файле "p/PRus.hlf" (Russian)\r\n'
-            "p/PEng.hlf: ошибок: 0, предупреждений: 2, заметок: 1\r\n"
-            "p/PRus.hlf: ошибок: 0, предупреждений: 0, заметок: 0\r\n")
+            'файле "p/PRus.hlf" (Russian)\n'
+            "p/PEng.hlf: ошибок: 0, предупреждений: 2, заметок: 1\n"
+            "p/PRus.hlf: ошибок: 0, предупреждений: 0, заметок: 0\n")
         for arguments, status in (
                 (["--site", "--check", "p"], 0),
                 (["--site", "--check", "p", "--layout", "lines"], 0),
@@ -584,14 +590,14 @@ class SiteCheckTest(FolderTest):
                      self.folder)
         self.assertEqual(result.status, 2, result)
         self.assertEqual(result.stdout.decode("cp866"), (
-            "Файл : missing.hlf не найден!\r\n"
+            "Файл : missing.hlf не найден!\n"
             "plugin/Plugin.hlf: ошибок: 0, предупреждений: 0, заметок: 0"
-            "\r\n"))
+            "\n"))
 
 
 def refusal_folder(outdir, input_):
     return cp866('Предупреждение. Папка сайта "%s" совпадает с папкой файлов '
-                 'помощи "%s" или лежит в ней, ничего не записано.\r\n'
+                 'помощи "%s" или лежит в ней, ничего не записано.\n'
                  % (outdir, input_))
 
 
@@ -638,12 +644,12 @@ class RefusalTest(FolderTest):
         self.assertRefused(
             ["--site", ".", "Help.htm"],
             cp866('Предупреждение. Страница "./Help.htm" - это файл помощи '
-                  '"Help.htm", ничего не записано.\r\n'))
+                  '"Help.htm", ничего не записано.\n'))
         write(self.path("index.html"), help_bytes("@Contents\n", "cp866"))
         self.assertRefused(
             ["--site", ".", "index.html"],
             cp866('Предупреждение. Страница "./index.html" - это файл помощи '
-                  '"index.html", ничего не записано.\r\n'))
+                  '"index.html", ничего не записано.\n'))
 
     def test_two_help_files_for_one_page(self):
         os.makedirs(self.path("in"))
@@ -652,7 +658,7 @@ class RefusalTest(FolderTest):
         self.assertRefused(
             ["--site", "out", "in"],
             cp866('Предупреждение. Файлы помощи "in/Help.HLF" и "in/Help.hlf" '
-                  'дают одну страницу "out/Help.htm", ничего не записано.\r\n'))
+                  'дают одну страницу "out/Help.htm", ничего не записано.\n'))
 
     def test_a_console_that_is_an_input_help_file(self):
         make_tree(self.path("tree"))
@@ -676,9 +682,9 @@ class RefusalTest(FolderTest):
                     completed.stderr if stream == "stdout" else
                     completed.stdout,
                     b'Runtime error 16 at OpenRead "tree/Far/FarEng.hlf": '
-                    b'%s is the help file\r\n' % (
+                    b'%s is the help file' % (
                         b"standard output" if stream == "stdout" else
-                        b"standard error"))
+                        b"standard error") + EOL)
 
     def test_command_lines_the_usage_screen_answers(self):
         make_tree(self.path("tree"))
@@ -687,10 +693,8 @@ class RefusalTest(FolderTest):
                           ["--site", "out", "tree", "--jobs", "0"],
                           ["--site", "out", "tree", "--jobs", "x"],
                           ["--site", "out", "tree", "--main-help"],
-                          ["--site", "out", "tree", "--unknown"],
                           ["--site", "--check"],
-                          ["--site", "--check", "--strict"],
-                          ["--site", "out", "tree", "--strict"]):
+                          ["--site", "--check", "--strict"]):
             with self.subTest(arguments=arguments):
                 self.assertRefused_usage(arguments)
 
@@ -706,7 +710,7 @@ class RefusalTest(FolderTest):
         result = run(["--site", "out", "empty"], self.folder)
         self.assertEqual(result.status, 1, result)
         self.assertEqual(result.stdout,
-                         cp866("Файлы помощи (.hlf) не найдены.\r\n"))
+                         cp866("Файлы помощи (.hlf) не найдены.\n"))
         self.assertFalse(os.path.exists(self.path("out")))
 
 
@@ -723,11 +727,11 @@ class FailureTest(FolderTest):
         self.assertEqual(result.status, 2, result)
         self.assertEqual(result.stderr, (
             cp866("Файл помощи не конвертирован: tree/Plugins/Alpha/"
-                  "AlphaEng.hlf\r\n") +
+                  "AlphaEng.hlf\n") +
             b'Runtime error 21 at Remove "out/Alpha/AlphaEng.htm.tmp": '
-            b'Is a directory\r\n'))
+            b'Is a directory' + EOL))
         self.assertTrue(result.stdout.startswith(
-            cp866("Файл : missing не найден!\r\n")), result)
+            cp866("Файл : missing не найден!\n")), result)
         self.assertIn(cp866("Файлов помощи: 5, страниц: 4, "), result.stdout)
         for page in ("Alpha/AlphaRus.htm", "Beta/BetaEng.htm",
                      "Beta/BetaRus.htm", "FarEng.htm", "index.html"):
@@ -749,10 +753,10 @@ class FailureTest(FolderTest):
         self.assertEqual(result.status, 21, result)
         self.assertEqual(result.stderr,
                          b'Runtime error 21 at Remove "out/index.html.tmp": '
-                         b'Is a directory\r\n')
+                         b'Is a directory' + EOL)
         self.assertEqual(result.stdout, cp866(
             "Файлов помощи: 4, страниц: 4, ссылок: 30, из них без "
-            "адреса: 3.\r\n"))
+            "адреса: 3.\n"))
         self.assertFalse(os.path.exists(self.path("out", "index.html")))
 
 

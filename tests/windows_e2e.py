@@ -21,7 +21,10 @@ import sys
 import time
 import unittest
 
-import e2e_check as check_cases
+# The program under test is the Windows one: its messages end in CR LF.
+os.environ["VELLOMAR_E2E_WINDOWS"] = "1"
+
+import e2e_check as check_cases  # noqa: E402
 from e2e_driver import HELP, help_screen, looks_like_page, usage_screen
 from e2e_support import (NEW_NAME_PROMPT, NO_ANSWER, VERSION_LINE, FolderTest,
                          cp866, done, help_file_name, not_found, question,
