@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/message_language.h"
 #include "text/text_line.h"
 
 // A file descriptor on POSIX, a HANDLE on Windows.
@@ -205,6 +206,16 @@ OpenedFile PlatformStandardStream(StandardStream stream);
 // locale. On Windows a console handle (GetConsoleMode succeeds) is
 // kWideConsole, anything else kBytes.
 ConsoleKind PlatformConsoleKind(StandardStream stream);
+// The language of the messages, asked once a run (Console). On POSIX the
+// locale's variables as gettext reads them (LanguageOfEnvironment: a
+// Russian, Ukrainian or Belarusian locale, C and POSIX give Russian). On
+// Windows the console's output code page: 866 gives Russian, where its
+// bytes are the messages' own, any other English; without a console the
+// system's OEM code page decides.
+Language PlatformMessageLanguage();
+// True where the console's code page chooses the language (Windows), false
+// where the locale's variables do (POSIX).
+bool PlatformLanguageFollowsCodePage();
 // True when the standard stream is an interactive terminal or console
 // (isatty; GetConsoleMode on Windows), where a line of progress may be
 // rewritten in place.

@@ -487,6 +487,17 @@ OpenedFile PlatformStandardStream(StandardStream stream) {
   return file;
 }
 
+// Read from the environment, never set as the C library's LC_MESSAGES:
+// the system's own messages (strerror) stay English.
+Language PlatformMessageLanguage() {
+  return LanguageOfEnvironment(getenv("LANGUAGE"), getenv("LC_ALL"),
+                               getenv("LC_MESSAGES"), getenv("LANG"));
+}
+
+bool PlatformLanguageFollowsCodePage() {
+  return false;
+}
+
 bool PlatformIsTerminal(StandardStream stream) {
   return isatty(DescriptorOf(stream)) == 1;
 }

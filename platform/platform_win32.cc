@@ -358,6 +358,18 @@ int WindowsPlatform::CreateIn(PlatformHandle folder, const TextLine& name,
   return 0;
 }
 
+// Code page 866 is the one the messages' bytes were written for; a console
+// of another code page has a reader of another language.
+Language PlatformMessageLanguage() {
+  UINT codePage = GetConsoleOutputCP();
+  if (codePage == 0) codePage = GetOEMCP();  // no console attached
+  return codePage == 866 ? Language::kRussian : Language::kEnglish;
+}
+
+bool PlatformLanguageFollowsCodePage() {
+  return true;
+}
+
 bool PlatformReservesDeviceNames() {
   return true;
 }
