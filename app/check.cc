@@ -33,7 +33,7 @@ int RunCheck(Platform& os, Console& console, const Arguments& arguments) {
     }
   }
   if (names.empty()) {
-    PrintUsage(console.out);
+    PrintUsage(console.out, console.language);
     return kExitUsage;
   }
   DiscardSink nowhere;

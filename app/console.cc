@@ -140,7 +140,8 @@ Console::Console(Platform& os)
       output(os, StandardStream::kOutput),
       error(os, StandardStream::kError),
       page(os, StandardStream::kOutput,
-           PageKind(PlatformConsoleKind(StandardStream::kOutput)), false) {
+           PageKind(PlatformConsoleKind(StandardStream::kOutput)), false),
+      language(PlatformMessageLanguage()) {
   BindReading(in, input, TextLine());
   // The messages end their lines as the platform's consoles do.
   SetLineEnd(out, PlatformMessageLineEnd());

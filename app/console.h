@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "text/byte_stream.h"
 #include "text/line_reader.h"
+#include "text/message_language.h"
 #include "text/text_writer.h"
 #include "text/utf8.h"
 
@@ -106,6 +107,9 @@ struct Console {
   TextWriter out;  // writing standard output, for the whole run
   TextWriter err;  // writing standard error, for the whole run
   FailureLineTo failureLine = FailureLineTo::kError;
+  // The language of the messages, decided once for the run
+  // (PlatformMessageLanguage).
+  Language language;
 };
 
 #endif  // VELLOMAR_APP_CONSOLE_H_

@@ -5,6 +5,7 @@
 
 #include "app/check.h"
 #include "app/conversion_run.h"
+#include "app/message_table.h"
 #include "app/messages.h"
 #include "app/site.h"
 #include "app/usage.h"
@@ -15,54 +16,32 @@
 
 namespace {
 
-// Console texts, code page 866; each comment gives the text.
-// "Предупреждение. Файл " "..." " уже существует! Перезаписать? (y/n) ", and
-// the start of the refusal below.
-constexpr const char* kQuestionStart =
-    "\x8F\xE0\xA5\xA4\xE3\xAF\xE0\xA5\xA6\xA4\xA5\xAD\xA8\xA5. \x94\xA0\xA9"
-    "\xAB ";
-constexpr const char* kQuestionEnd =
-    " \xE3\xA6\xA5 \xE1\xE3\xE9\xA5\xE1\xE2\xA2\xE3\xA5\xE2! \x8F\xA5\xE0\xA5"
-    "\xA7\xA0\xAF\xA8\xE1\xA0\xE2\xEC? (y/n) ";
-// "Предупреждение. Файл " "..." " - файл помощи (.hlf), ничего не записано."
-constexpr const char* kHelpFileNameEnd =
-    " - \xE4\xA0\xA9\xAB \xAF\xAE\xAC\xAE\xE9\xA8 (.hlf), \xAD\xA8\xE7\xA5\xA3"
-    "\xAE \xAD\xA5 \xA7\xA0\xAF\xA8\xE1\xA0\xAD\xAE.";
-// "Введите другое имя файла: "
-constexpr const char* kNewNamePrompt =
-    "\x82\xA2\xA5\xA4\xA8\xE2\xA5 \xA4\xE0\xE3\xA3\xAE\xA5 \xA8\xAC\xEF \xE4"
-    "\xA0\xA9\xAB\xA0: ";
-// "Конвертирование файла: " ... " завершено. Записан файл: " ...
-constexpr const char* kDoneStart =
-    "\x8A\xAE\xAD\xA2\xA5\xE0\xE2\xA8\xE0\xAE\xA2\xA0\xAD\xA8\xA5 \xE4\xA0\xA9"
-    "\xAB\xA0: ";
-constexpr const char* kDoneMiddle =
-    " \xA7\xA0\xA2\xA5\xE0\xE8\xA5\xAD\xAE. \x87\xA0\xAF\xA8\xE1\xA0\xAD \xE4"
-    "\xA0\xA9\xAB: ";
-// "Ответ не получен, ничего не записано."
-constexpr const char* kNoAnswer =
-    "\x8E\xE2\xA2\xA5\xE2 \xAD\xA5 \xAF\xAE\xAB\xE3\xE7\xA5\xAD, \xAD\xA8\xE7"
-    "\xA5\xA3\xAE \xAD\xA5 \xA7\xA0\xAF\xA8\xE1\xA0\xAD\xAE.";
-
 enum class Answer { kYes, kNo, kNone };
 
 // Standard input has ended while a question waits: without this the
 // question would repeat without end, since every read then gives nothing.
-int NoAnswer(TextWriter& out) {
+int NoAnswer(TextWriter& out, Language language) {
   WriteLineEnd(out);
-  Write(out, kNoAnswer);
+  Write(out, Text(Message::kNoAnswer, language));
   WriteLineEnd(out);
   return kExitNoAnswer;
 }
 
+// "Предупреждение. Файл ", the start of the question and of the refusal.
+void WriteWarningFile(TextWriter& out, Language language) {
+  Write(out, Text(Message::kWarning, language));
+  Write(out, Text(Message::kQuestionFile, language));
+}
+
 // A page name ending in ".hlf" is refused before anything is opened for
 // writing.
-int RefuseHelpFileName(TextWriter& out, const TextLine& htmName) {
-  Write(out, kQuestionStart);
+int RefuseHelpFileName(TextWriter& out, const TextLine& htmName,
+                       Language language) {
+  WriteWarningFile(out, language);
   Write(out, '"');
   Write(out, htmName);
   Write(out, '"');
-  Write(out, kHelpFileNameEnd);
+  Write(out, Text(Message::kHelpFileNameEnd, language));
   WriteLineEnd(out);
   return kExitHelpFileName;
 }
@@ -76,11 +55,11 @@ Answer AskOverwrite(Console& console, const TextLine& htmName, bool canAnswer) {
   static const TextLine kNo[] = {"N", "n", "\x92", "\xE2"};
   TextLine answer;
   for (;;) {
-    Write(console.out, kQuestionStart);
+    WriteWarningFile(console.out, console.language);
     Write(console.out, '"');
     Write(console.out, htmName);
     Write(console.out, '"');
-    Write(console.out, kQuestionEnd);
+    Write(console.out, Text(Message::kQuestionEnd, console.language));
     if (!canAnswer || AtEnd(console.in)) return Answer::kNone;
     ReadLine(console.in, answer, kAnswerMaxLength);
     for (const TextLine& yes : kYes) {
@@ -162,18 +141,18 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
   if (arguments.valueMissing ||
       !ApplyLayout(arguments.layout, PageLayout::kLines, &layout) ||
       (arguments.values.empty() && !arguments.mainHelp.empty())) {
-    PrintUsage(console.out);
+    PrintUsage(console.out, console.language);
     return kExitUsage;
   }
   if (arguments.values.empty()) {
-    PrintUsage(console.out);
+    PrintUsage(console.out, console.language);
     return 0;
   }
   // The first argument is an option only when "--" does not stand before
   // it.
   const bool firstIsOption = arguments.optionValues > 0;
   if (firstIsOption && AsksForUsage(arguments.values[0])) {
-    PrintHelp(console.out);
+    PrintHelp(console.out, console.language);
     return 0;
   }
   if (firstIsOption && arguments.values[0] == "--version") {
@@ -203,7 +182,7 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
     RefuseConsolesOnHelpFile(console, help.Identity(), hlfName);
   }
   if (!toStandardOutput && NamesHelpFile(htmName)) {
-    return RefuseHelpFileName(console.out, htmName);
+    return RefuseHelpFileName(console.out, htmName, console.language);
   }
   if (openError != 0) {
     WriteNotFound(console, hlfName, openError);
@@ -216,14 +195,15 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
   const bool canAnswer = !SameFile(console.input.Identity(), help.Identity());
   while (!toStandardOutput && FileExists(os, htmName)) {
     Answer answer = AskOverwrite(console, htmName, canAnswer);
-    if (answer == Answer::kNone) return NoAnswer(console.out);
+    if (answer == Answer::kNone) return NoAnswer(console.out, console.language);
     if (answer == Answer::kYes) break;
-    Write(console.out, kNewNamePrompt);
-    if (!canAnswer || AtEnd(console.in)) return NoAnswer(console.out);
+    Write(console.out, Text(Message::kNewNamePrompt, console.language));
+    if (!canAnswer || AtEnd(console.in))
+      return NoAnswer(console.out, console.language);
     ReadLine(console.in, htmName, kTextLineCapacity);
     toStandardOutput = htmName == kStandardOutputName;
     if (!toStandardOutput && NamesHelpFile(htmName)) {
-      return RefuseHelpFileName(console.out, htmName);
+      return RefuseHelpFileName(console.out, htmName, console.language);
     }
   }
   TextWriter& htmFile = files->htmFile;
@@ -254,9 +234,9 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
   // With the page alone on standard output, the message goes to standard
   // error.
   TextWriter& report = toStandardOutput ? console.err : console.out;
-  Write(report, kDoneStart);
+  Write(report, Text(Message::kDoneStart, console.language));
   Write(report, hlfName);
-  Write(report, kDoneMiddle);
+  Write(report, Text(Message::kDoneMiddle, console.language));
   Write(report, htmName);
   WriteLineEnd(report);
   return 0;

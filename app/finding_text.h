@@ -1,27 +1,32 @@
 // The texts of the link check's findings, as "vellomar --check" and
 // "vellomar --site --check" print them: one line each, gathered in code
-// page 866. Every text of a finding stands in finding_text.cc, the site's
-// too, so that a language can be added in one place.
+// page 866 (or ASCII, in English). Their pieces stand in the message table
+// (app/message_table.h), each in both languages.
 #ifndef VELLOMAR_APP_FINDING_TEXT_H_
 #define VELLOMAR_APP_FINDING_TEXT_H_
 
 #include <string>
 #include <string_view>
 
+#include "app/message_table.h"
 #include "convert/link_check.h"
 #include "text/byte_stream.h"
+#include "text/message_language.h"
 #include "text/text_writer.h"
 
 // One line of output, gathered in code page 866 and written whole.
 struct OutputLine {
   TextWriter& out;
   bool showsCharacters;  // a UTF-8 terminal or stream, or the Windows console
+  Language language;
   std::string text;
   // Of text: code page 866 but while a UTF-8 name goes out as it is.
   TextEncoding encoding = TextEncoding::kCp866;
 };
 
 void Add(OutputLine& line, std::string_view text);
+// A message of the table, in the line's language.
+void Add(OutputLine& line, Message message);
 void AddNumber(OutputLine& line, long number);
 // A name in double quotes, from text in the given encoding. A control
 // byte in it is shown, never sent: as its code page 866 glyph where the
@@ -53,7 +58,8 @@ struct FindingCounts {
   long notes = 0;
 };
 // The summary line after a file's findings: "Help.hlf: ошибок: N,
-// предупреждений: M, заметок: K".
+// предупреждений: M, заметок: K", in English "Help.hlf: errors: N,
+// warnings: M, notes: K".
 void WriteSummary(OutputLine& line, std::string_view helpName,
                   const FindingCounts& counts);
 

@@ -23,7 +23,7 @@ FindingCounts WriteFindings(Console& console, std::string_view helpName,
                      return a.line < b.line;
                    });
   OutputLine line{console.out, console.output.Kind() != ConsoleKind::kBytes,
-                  std::string()};
+                  console.language, std::string()};
   FindingCounts counts;
   for (const SiteFinding& finding : findings) {
     const Severity severity = SeverityOf(finding);

@@ -2,24 +2,11 @@
 
 #include <cstring>
 
+#include "app/message_table.h"
 #include "platform/platform.h"
 #include "text/text_writer.h"
 
 namespace {
-
-// "Файл : " ... " не найден!"
-constexpr const char* kNotFoundStart = "\x94\xA0\xA9\xAB : ";
-constexpr const char* kNotFoundEnd = " \xAD\xA5 \xAD\xA0\xA9\xA4\xA5\xAD!";
-
-// "Неизвестный параметр: ", "Параметр не к месту: " ... ". Справка:
-// vellomar --help"
-constexpr const char* kUnknownOption =
-    "\x8D\xA5\xA8\xA7\xA2\xA5\xE1\xE2\xAD\xEB\xA9 \xAF\xA0\xE0\xA0\xAC\xA5"
-    "\xE2\xE0: ";
-constexpr const char* kMisplacedOption =
-    "\x8F\xA0\xE0\xA0\xAC\xA5\xE2\xE0 \xAD\xA5 \xAA \xAC\xA5\xE1\xE2\xE3: ";
-constexpr const char* kOptionEnd =
-    ". \x91\xAF\xE0\xA0\xA2\xAA\xA0: vellomar --help";
 
 // The reason of the refusal of a device as a help file.
 constexpr const char* kDeviceReason = "a device, not a help file";
@@ -56,9 +43,9 @@ void WriteFailureLine(const RunFailure& failure, Console* console) {
 }
 
 void WriteNotFound(Console& console, const TextLine& hlfName, int error) {
-  Write(console.out, kNotFoundStart);
+  Write(console.out, Text(Message::kNotFoundStart, console.language));
   Write(console.out, hlfName);
-  Write(console.out, kNotFoundEnd);
+  Write(console.out, Text(Message::kNotFoundEnd, console.language));
   WriteLineEnd(console.out);
   // The line above says "not found" for every reason, as it always did; a
   // folder or a file without access is there, so the reason follows.
@@ -72,8 +59,11 @@ void WriteNotFound(Console& console, const TextLine& hlfName, int error) {
 }
 
 void WriteStrayOption(Console& console, const StrayOption& stray) {
-  Write(console.err, stray.known ? kMisplacedOption : kUnknownOption);
+  const Language language = console.language;
+  Write(console.err,
+        Text(stray.known ? Message::kMisplacedOption : Message::kUnknownOption,
+             language));
   Write(console.err, TextLine(stray.argument));
-  Write(console.err, kOptionEnd);
+  Write(console.err, Text(Message::kOptionEnd, language));
   WriteLineEnd(console.err);
 }

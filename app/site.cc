@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "app/message_table.h"
 #include "app/messages.h"
 #include "app/site_index_file.h"
 #include "app/site_model.h"
@@ -16,20 +17,11 @@
 #include "text/failure.h"
 #include "text/text_writer.h"
 
-namespace {
-
-// "Файлы помощи (.hlf) не найдены.", code page 866.
-constexpr std::string_view kNoHelpFiles =
-    "\x94\xA0\xA9\xAB\xEB \xAF\xAE\xAC\xAE\xE9\xA8 (.hlf) \xAD\xA5 \xAD"
-    "\xA0\xA9\xA4\xA5\xAD\xEB.";
-
-}  // namespace
-
 int RunSite(Platform& os, Console& console,
             const std::vector<std::string>& arguments) {
   SiteCommand command;
   if (!ReadSiteCommand(arguments, &command)) {
-    PrintHelp(console.out);
+    PrintHelp(console.out, console.language);
     return kSiteExitUsage;
   }
   int jobs = command.jobs;
@@ -43,7 +35,7 @@ int RunSite(Platform& os, Console& console,
   for (const auto& report : walk.reports) report();
   if (site.files.empty()) {
     if (walk.status != 0) return walk.status;
-    Write(console.out, kNoHelpFiles);
+    Write(console.out, Text(Message::kNoHelpFiles, console.language));
     WriteLineEnd(console.out);
     return kSiteExitRefused;
   }

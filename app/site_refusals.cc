@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/conversion_run.h"
+#include "app/message_table.h"
 #include "app/messages.h"
 #include "app/site_command.h"
 #include "html/search_box.h"
@@ -15,53 +16,6 @@
 #include "text/text_writer.h"
 
 namespace {
-
-// Console texts, code page 866; each comment gives the text.
-// "Предупреждение. "
-constexpr std::string_view kWarning =
-    "\x8F\xE0\xA5\xA4\xE3\xAF\xE0\xA5\xA6\xA4\xA5\xAD\xA8\xA5. ";
-// "Папка сайта "
-constexpr std::string_view kOutdirStart =
-    "\x8F\xA0\xAF\xAA\xA0 \xE1\xA0\xA9\xE2\xA0 ";
-// " совпадает с папкой файлов помощи "
-constexpr std::string_view kOutdirMiddle =
-    " \xE1\xAE\xA2\xAF\xA0\xA4\xA0\xA5\xE2 \xE1 \xAF\xA0\xAF\xAA\xAE\xA9 "
-    "\xE4\xA0\xA9\xAB\xAE\xA2 \xAF\xAE\xAC\xAE\xE9\xA8 ";
-// " или лежит в ней, ничего не записано."
-constexpr std::string_view kOutdirEnd =
-    " \xA8\xAB\xA8 \xAB\xA5\xA6\xA8\xE2 \xA2 \xAD\xA5\xA9, \xAD\xA8\xE7"
-    "\xA5\xA3\xAE \xAD\xA5 \xA7\xA0\xAF\xA8\xE1\xA0\xAD\xAE.";
-// "Страница "
-constexpr std::string_view kPageStart = "\x91\xE2\xE0\xA0\xAD\xA8\xE6\xA0 ";
-// " - это файл помощи "
-constexpr std::string_view kPageMiddle =
-    " - \xED\xE2\xAE \xE4\xA0\xA9\xAB \xAF\xAE\xAC\xAE\xE9\xA8 ";
-// ", ничего не записано."
-constexpr std::string_view kNothingWritten =
-    ", \xAD\xA8\xE7\xA5\xA3\xAE \xAD\xA5 \xA7\xA0\xAF\xA8\xE1\xA0\xAD\xAE"
-    ".";
-// "Файлы помощи "
-constexpr std::string_view kSamePageStart =
-    "\x94\xA0\xA9\xAB\xEB \xAF\xAE\xAC\xAE\xE9\xA8 ";
-// " и "
-constexpr std::string_view kSamePageAnd = " \xA8 ";
-// " дают одну страницу "
-constexpr std::string_view kSamePageMiddle =
-    " \xA4\xA0\xEE\xE2 \xAE\xA4\xAD\xE3 \xE1\xE2\xE0\xA0\xAD\xA8\xE6\xE3 ";
-// "Папка "
-constexpr std::string_view kFolderStart = "\x8F\xA0\xAF\xAA\xA0 ";
-// " - это ссылка"
-constexpr std::string_view kIsLink = " - \xED\xE2\xAE \xE1\xE1\xEB\xAB\xAA\xA0";
-// " занята файлом"
-constexpr std::string_view kTakenByFile =
-    " \xA7\xA0\xAD\xEF\xE2\xA0 \xE4\xA0\xA9\xAB\xAE\xAC";
-// " совпадает с папкой"
-constexpr std::string_view kIsFolder =
-    " \xE1\xAE\xA2\xAF\xA0\xA4\xA0\xA5\xE2 \xE1 \xAF\xA0\xAF\xAA\xAE\xA9";
-// " - это имя устройства Windows"
-constexpr std::string_view kIsDevice =
-    " - \xED\xE2\xAE \xA8\xAC\xEF \xE3\xE1\xE2\xE0\xAE\xA9\xE1\xE2\xA2\xA0 "
-    "Windows";
 
 void WriteQuoted(TextWriter& out, std::string_view text) {
   Write(out, '"');
@@ -192,12 +146,12 @@ int RefuseSiteFolder(Walk& walk, const std::string& outdir,
     for (const FileIdentity& folder : chain) {
       if (!SameFile(folder, identity)) continue;
       TextWriter& out = walk.console.out;
-      Write(out, kWarning);
-      Write(out, kOutdirStart);
+      Write(out, Text(Message::kWarning, walk.console.language));
+      Write(out, Text(Message::kOutdirStart, walk.console.language));
       WriteQuoted(out, outdir);
-      Write(out, kOutdirMiddle);
+      Write(out, Text(Message::kOutdirMiddle, walk.console.language));
       WriteQuoted(out, input);
-      WriteRefusalEnd(out, kOutdirEnd);
+      WriteRefusalEnd(out, Text(Message::kOutdirEnd, walk.console.language));
       return kSiteExitRefused;
     }
   }
@@ -208,14 +162,14 @@ namespace {
 
 // One line of refusal: "Предупреждение. <kind> "<path>"<what>, ничего не
 // записано."
-int RefuseOutput(Walk& walk, std::string_view kind, const std::string& path,
-                 std::string_view what) {
+int RefuseOutput(Walk& walk, Message kind, const std::string& path,
+                 Message what) {
   TextWriter& out = walk.console.out;
-  Write(out, kWarning);
-  Write(out, kind);
+  Write(out, Text(Message::kWarning, walk.console.language));
+  Write(out, Text(kind, walk.console.language));
   WriteQuoted(out, path);
-  Write(out, what);
-  WriteRefusalEnd(out, kNothingWritten);
+  Write(out, Text(what, walk.console.language));
+  WriteRefusalEnd(out, Text(Message::kNothingWritten, walk.console.language));
   return kSiteExitRefused;
 }
 
@@ -286,9 +240,10 @@ int RefusePages(Walk& walk, const std::string& outdir) {
     const std::vector<std::string>& parts = files[i].page;
     for (size_t k = 0; k < parts.size(); ++k) {
       if (PlatformReservesDeviceNames() && IsWindowsDeviceName(parts[k])) {
-        return RefuseOutput(walk,
-                            k + 1 < parts.size() ? kFolderStart : kPageStart,
-                            PathBelow(outdir, parts, k + 1), kIsDevice);
+        return RefuseOutput(
+            walk,
+            k + 1 < parts.size() ? Message::kFolderStart : Message::kPageStart,
+            PathBelow(outdir, parts, k + 1), Message::kIsDevice);
       }
     }
     for (size_t k = 1; k < parts.size(); ++k) {
@@ -296,8 +251,9 @@ int RefusePages(Walk& walk, const std::string& outdir) {
           planned.emplace(PageKey(parts, k), Planned{true, i});
       if (!added && !found->second.folder) {
         const std::vector<std::string>& page = files[found->second.file].page;
-        return RefuseOutput(walk, kPageStart,
-                            PathBelow(outdir, page, page.size()), kIsFolder);
+        return RefuseOutput(walk, Message::kPageStart,
+                            PathBelow(outdir, page, page.size()),
+                            Message::kIsFolder);
       }
       if (spelt.insert(PathBelow("", parts, k)).second) {
         folders.emplace_back(i, k);
@@ -308,16 +264,16 @@ int RefusePages(Walk& walk, const std::string& outdir) {
         planned.emplace(PageKey(parts, parts.size()), Planned{false, i});
     if (added) continue;
     if (found->second.folder) {
-      return RefuseOutput(walk, kPageStart, page, kIsFolder);
+      return RefuseOutput(walk, Message::kPageStart, page, Message::kIsFolder);
     }
-    Write(out, kWarning);
-    Write(out, kSamePageStart);
+    Write(out, Text(Message::kWarning, walk.console.language));
+    Write(out, Text(Message::kSamePageStart, walk.console.language));
     WriteQuoted(out, files[found->second.file].name);
-    Write(out, kSamePageAnd);
+    Write(out, Text(Message::kSamePageAnd, walk.console.language));
     WriteQuoted(out, files[i].name);
-    Write(out, kSamePageMiddle);
+    Write(out, Text(Message::kSamePageMiddle, walk.console.language));
     WriteQuoted(out, page);
-    WriteRefusalEnd(out, kNothingWritten);
+    WriteRefusalEnd(out, Text(Message::kNothingWritten, walk.console.language));
     return kSiteExitRefused;
   }
   // The index and its search's two scripts, in OUTDIR itself.
@@ -328,7 +284,7 @@ int RefusePages(Walk& walk, const std::string& outdir) {
     const std::vector<std::string> parts{std::string(name)};
     const auto found = planned.find(PageKey(parts, 1));
     if (found != planned.end()) {
-      return RefuseOutput(walk, kPageStart, path, kIsFolder);
+      return RefuseOutput(walk, Message::kPageStart, path, Message::kIsFolder);
     }
     ownFiles.push_back(path);
   }
@@ -342,9 +298,12 @@ int RefusePages(Walk& walk, const std::string& outdir) {
       return Unknown(folder, error);
     }
     if (!there) continue;
-    if (info.link) return RefuseOutput(walk, kFolderStart, folder, kIsLink);
+    if (info.link)
+      return RefuseOutput(walk, Message::kFolderStart, folder,
+                          Message::kIsLink);
     if (info.kind != PathKind::kFolder) {
-      return RefuseOutput(walk, kFolderStart, folder, kTakenByFile);
+      return RefuseOutput(walk, Message::kFolderStart, folder,
+                          Message::kTakenByFile);
     }
   }
   std::vector<std::string> pages;
@@ -359,18 +318,20 @@ int RefusePages(Walk& walk, const std::string& outdir) {
       return Unknown(page, error);
     }
     if (!there) continue;
-    if (info.link) return RefuseOutput(walk, kPageStart, page, kIsLink);
+    if (info.link)
+      return RefuseOutput(walk, Message::kPageStart, page, Message::kIsLink);
     if (info.kind == PathKind::kFolder) {
-      return RefuseOutput(walk, kPageStart, page, kIsFolder);
+      return RefuseOutput(walk, Message::kPageStart, page, Message::kIsFolder);
     }
     for (const SiteFile& file : files) {
       if (!SameFile(file.identity, info.identity)) continue;
-      Write(out, kWarning);
-      Write(out, kPageStart);
+      Write(out, Text(Message::kWarning, walk.console.language));
+      Write(out, Text(Message::kPageStart, walk.console.language));
       WriteQuoted(out, page);
-      Write(out, kPageMiddle);
+      Write(out, Text(Message::kPageMiddle, walk.console.language));
       WriteQuoted(out, file.name);
-      WriteRefusalEnd(out, kNothingWritten);
+      WriteRefusalEnd(out,
+                      Text(Message::kNothingWritten, walk.console.language));
       return kSiteExitRefused;
     }
   }

@@ -3,34 +3,16 @@
 #include <string_view>
 
 #include "app/findings_report.h"
+#include "app/message_table.h"
 #include "app/messages.h"
 #include "text/failure.h"
 #include "text/text_writer.h"
 
 namespace {
 
-// Console texts, code page 866; each comment gives the text.
-// "Файл помощи не конвертирован: "
-constexpr std::string_view kFileFailed =
-    "\x94\xA0\xA9\xAB \xAF\xAE\xAC\xAE\xE9\xA8 \xAD\xA5 \xAA\xAE\xAD\xA2"
-    "\xA5\xE0\xE2\xA8\xE0\xAE\xA2\xA0\xAD: ";
-// "Файлов помощи: "
-constexpr std::string_view kSummaryFiles =
-    "\x94\xA0\xA9\xAB\xAE\xA2 \xAF\xAE\xAC\xAE\xE9\xA8: ";
-// ", страниц: "
-constexpr std::string_view kSummaryPages = ", \xE1\xE2\xE0\xA0\xAD\xA8\xE6: ";
-// ", ссылок: "
-constexpr std::string_view kSummaryLinks = ", \xE1\xE1\xEB\xAB\xAE\xAA: ";
-// ", из них без адреса: "
-constexpr std::string_view kSummaryUnresolved =
-    ", \xA8\xA7 \xAD\xA8\xE5 \xA1\xA5\xA7 \xA0\xA4\xE0\xA5\xE1\xA0: ";
-// ". Оглавление: "
-constexpr std::string_view kSummaryIndex =
-    ". \x8E\xA3\xAB\xA0\xA2\xAB\xA5\xAD\xA8\xA5: ";
-
 void WriteFileFailure(Console& console, std::string_view name,
                       const RunFailure& failure) {
-  Write(console.err, kFileFailed);
+  Write(console.err, Text(Message::kFileFailed, console.language));
   Write(console.err, name);
   WriteLineEnd(console.err);
   WriteFailureLine(failure);
@@ -161,18 +143,19 @@ void WriteSummary(Console& console, const Site& site,
     withoutAddress += result.withoutAddress;
   }
   TextWriter& out = console.out;
-  Write(out, kSummaryFiles);
+  const Language language = console.language;
+  Write(out, Text(Message::kSummaryFiles, language));
   Write(out, std::to_string(site.files.size()));
-  Write(out, kSummaryPages);
+  Write(out, Text(Message::kSummaryPages, language));
   Write(out, std::to_string(pages));
-  Write(out, kSummaryLinks);
+  Write(out, Text(Message::kSummaryLinks, language));
   Write(out, std::to_string(links));
-  Write(out, kSummaryUnresolved);
+  Write(out, Text(Message::kSummaryUnresolved, language));
   Write(out, std::to_string(withoutAddress));
   if (indexPath.empty()) {
     Write(out, '.');
   } else {
-    Write(out, kSummaryIndex);
+    Write(out, Text(Message::kSummaryIndex, language));
     Write(out, indexPath);
   }
   WriteLineEnd(out);

@@ -4,7 +4,7 @@ file and the options are in e2e_command_line.py."""
 
 import os
 
-from e2e_support import EOL
+from e2e_support import EOL, WINDOWS_PROGRAM
 from e2e_support import (FolderTest, NEW_NAME_PROMPT, NO_ANSWER, cp866, done,
                          help_file_name, main, not_found, question, read, run,
                          write)
@@ -57,7 +57,8 @@ def usage_screen():
 
 
 def help_screen():
-    """What -h, --help, -? and /? show: the screen, then the options."""
+    """What -h, --help, -? and /? show: the screen, then the options, then
+    the language in force and what chooses it."""
     def wide(text):
         return cp866(text).ljust(74) + EOL
     return screen() + b"".join([
@@ -77,7 +78,17 @@ def help_screen():
              "файла"),
         wide("  --                  дальше только имена файлов"),
         wide("  -h, --help, -?, /?  этот экран и список параметров"),
-    ])
+        EOL,
+        wide("  Язык сообщений: русский"),
+    ] + ([
+        wide("  Его выбирает кодовая страница консоли (chcp):"),
+        wide("  866 - русский, любая другая - английский"),
+    ] if WINDOWS_PROGRAM else [
+        wide("  Его выбирают LANGUAGE, LC_ALL, LC_MESSAGES, LANG, как в "
+             "gettext:"),
+        wide("  ru, uk, be, C, POSIX - русский, любой другой язык - "
+             "английский"),
+    ]))
 
 
 class UsageTest(FolderTest):

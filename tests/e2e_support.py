@@ -86,9 +86,12 @@ class Run:
 
 def without_locale():
     """The environment without any locale variable: the C locale, where the
-    messages are code page 866 bytes."""
+    messages are the Russian ones in code page 866 bytes. LANGUAGE goes too,
+    so that a locale a test sets never meets the machine's list of
+    languages."""
     return {name: value for name, value in os.environ.items()
-            if name != "LANG" and not name.startswith("LC_")}
+            if name not in ("LANG", "LANGUAGE") and
+            not name.startswith("LC_")}
 
 
 def run(arguments, cwd, stdin=b"", binary=None, prefix=(), locale=None):
