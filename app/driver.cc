@@ -5,13 +5,13 @@
 
 #include "app/check.h"
 #include "app/conversion_run.h"
-#include "app/message_table.h"
 #include "app/messages.h"
 #include "app/site.h"
 #include "app/usage.h"
 #include "html/html_page.h"
 #include "platform/file_stream.h"
 #include "text/failure.h"
+#include "text/message_table.h"
 #include "text/text_writer.h"
 
 namespace {
@@ -222,6 +222,7 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
   options.mainHelp = arguments.mainHelp;
   options.utf8Page = arguments.utf8Page;
   options.warningLineEnd = PlatformMessageLineEnd();
+  options.language = console.language;
   ApplyLayout(arguments.layout, PageLayout::kLines, &options);
   // A page replaced in place is finished whole before a closed pipe on
   // standard error (its warnings) ends the run.

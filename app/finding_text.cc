@@ -1,7 +1,7 @@
 #include "app/finding_text.h"
 
 #include "app/findings_report.h"
-#include "app/message_table.h"
+#include "text/message_table.h"
 #include "text/console_text.h"
 #include "text/cp866.h"
 

@@ -1,14 +1,14 @@
 // The texts of the link check's findings, as "vellomar --check" and
 // "vellomar --site --check" print them: one line each, gathered in code
 // page 866 (or ASCII, in English). Their pieces stand in the message table
-// (app/message_table.h), each in both languages.
+// (text/message_table.h), each in both languages.
 #ifndef VELLOMAR_APP_FINDING_TEXT_H_
 #define VELLOMAR_APP_FINDING_TEXT_H_
 
 #include <string>
 #include <string_view>
 
-#include "app/message_table.h"
+#include "text/message_table.h"
 #include "convert/link_check.h"
 #include "text/byte_stream.h"
 #include "text/message_language.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/message_table.h"
+#include "text/message_table.h"
 #include "platform/platform.h"
 #include "text/text_writer.h"
 

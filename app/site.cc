@@ -5,7 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "app/message_table.h"
+#include "text/message_table.h"
 #include "app/messages.h"
 #include "app/site_index_file.h"
 #include "app/site_model.h"

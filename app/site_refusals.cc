@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/conversion_run.h"
-#include "app/message_table.h"
+#include "text/message_table.h"
 #include "app/messages.h"
 #include "app/site_command.h"
 #include "html/search_box.h"

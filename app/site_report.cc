@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "app/findings_report.h"
-#include "app/message_table.h"
+#include "text/message_table.h"
 #include "app/messages.h"
 #include "text/failure.h"
 #include "text/text_writer.h"

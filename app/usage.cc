@@ -1,6 +1,6 @@
 #include "app/usage.h"
 
-#include "app/message_table.h"
+#include "text/message_table.h"
 #include "platform/platform.h"
 #include "text/text_writer.h"
 #include "text/version.h"

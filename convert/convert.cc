@@ -5,20 +5,7 @@
 
 #include "convert/topics.h"
 #include "text/failure.h"
-
-namespace {
-
-// "Предупреждение. Строка " N " длиннее 65536 байт, её конец пропущен.", code
-// page 866.
-constexpr std::string_view kOverlongStart =
-    "\x8F\xE0\xA5\xA4\xE3\xAF\xE0\xA5\xA6\xA4\xA5\xAD\xA8\xA5. \x91\xE2\xE0\xAE"
-    "\xAA\xA0 ";
-constexpr std::string_view kOverlongEnd =
-    " \xA4\xAB\xA8\xAD\xAD\xA5\xA5 65536 \xA1\xA0\xA9\xE2, \xA5\xF1 "
-    "\xAA\xAE\xAD\xA5"
-    "\xE6 \xAF\xE0\xAE\xAF\xE3\xE9\xA5\xAD.";
-
-}  // namespace
+#include "text/message_table.h"
 
 void SecondPass(LineReader& help, const HelpFacts& facts,
                 PageRenderer& renderer, ByteSink* warnings,
@@ -35,7 +22,8 @@ void SecondPass(LineReader& help, const HelpFacts& facts,
   for (bool more = !AtEnd(help); more;) {
     const HelpLine line = ReadHelpLine(help);
     if (line.overlong) {
-      WriteOverlongWarning(warnings, line.number, options.warningLineEnd);
+      WriteOverlongWarning(warnings, line.number, options.warningLineEnd,
+                           options.language);
     }
     more = !AtEnd(help);
     TakeLine(*topics, line, !more);
@@ -51,13 +39,15 @@ void SecondPass(LineReader& help, const HelpFacts& facts,
 }
 
 void WriteOverlongWarning(ByteSink* warnings, long lineNumber,
-                          std::string_view lineEnd) {
+                          std::string_view lineEnd, Language language) {
   if (warnings == nullptr) return;
   char number[24];
   int digits = std::snprintf(number, sizeof number, "%ld", lineNumber);
+  // "Предупреждение. Строка N длиннее 65536 байт, её конец пропущен."
   std::string_view parts[] = {
-      kOverlongStart, std::string_view(number, static_cast<size_t>(digits)),
-      kOverlongEnd, lineEnd.substr(0, 2)};
+      Text(Message::kWarning, language), Text(Message::kOverlongLine, language),
+      std::string_view(number, static_cast<size_t>(digits)),
+      Text(Message::kOverlongLineEnd, language), lineEnd.substr(0, 2)};
   // One write, so the line reaches the console in one piece; its failure
   // is ignored.
   char text[160];

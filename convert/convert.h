@@ -20,9 +20,10 @@ void SecondPass(LineReader& help, const HelpFacts& facts,
                 PageRenderer& renderer, ByteSink* warnings,
                 const ConvertOptions& options = {});
 
-// The warning line for the overlong line of that number, ended by lineEnd
-// (at most two bytes), to warnings if given; its failure is ignored.
+// The warning line for the overlong line of that number, in the language,
+// ended by lineEnd (at most two bytes), to warnings if given; its failure
+// is ignored.
 void WriteOverlongWarning(ByteSink* warnings, long lineNumber,
-                          std::string_view lineEnd);
+                          std::string_view lineEnd, Language language);
 
 #endif  // VELLOMAR_CONVERT_CONVERT_H_

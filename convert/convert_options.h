@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "convert/link_check.h"
+#include "text/message_language.h"
 
 // Links out of the help file, for whoever knows the other help files (a
 // site of many): ":Topic" into FAR's main help and "<path\>Topic" or
@@ -79,6 +80,8 @@ struct ConvertOptions {
   // The line end of the warnings, those of a console: the platform's
   // (PlatformMessageLineEnd), which the command sets.
   std::string_view warningLineEnd = "\r\n";
+  // The language of the warnings (the console's).
+  Language language = Language::kRussian;
 };
 
 #endif  // VELLOMAR_CONVERT_CONVERT_OPTIONS_H_

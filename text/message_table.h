@@ -1,8 +1,9 @@
 // The program's messages in both of its languages: one table, so that no
-// message can be missing in either. A message is the pieces of a line that
-// the program puts together with names and numbers between them.
-#ifndef VELLOMAR_APP_MESSAGE_TABLE_H_
-#define VELLOMAR_APP_MESSAGE_TABLE_H_
+// message can be missing in either. A message is a piece of a line that
+// the program puts together with names and numbers between them. Here,
+// below every folder, so that the conversion's own warning is in it too.
+#ifndef VELLOMAR_TEXT_MESSAGE_TABLE_H_
+#define VELLOMAR_TEXT_MESSAGE_TABLE_H_
 
 #include <span>
 #include <string_view>
@@ -127,4 +128,4 @@ std::string_view Text(Message message, Language language);
 // Every row, in the order of Message.
 std::span<const MessageTexts> AllMessages();
 
-#endif  // VELLOMAR_APP_MESSAGE_TABLE_H_
+#endif  // VELLOMAR_TEXT_MESSAGE_TABLE_H_
