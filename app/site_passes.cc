@@ -14,6 +14,7 @@
 #include "html/plain_text.h"
 #include "html/search_index.h"
 #include "platform/file_stream.h"
+#include "text/console_text.h"
 #include "text/failure.h"
 #include "text/text_writer.h"
 
@@ -170,11 +171,25 @@ void WriteFile(Passes& passes, size_t index, const PageBuffer& buffer) {
     ApplyLayout(passes.layout, PageLayout::kFar, &options);
     options.otherFiles = &links;
     options.translations = &links;
+    // FAR's layout in the site's frame; the page of lines as it is, its
+    // title the plugin's name and not the help file's path.
+    SitePage site;
+    TextLine title(NameOfPath(file.name));
+    if (options.layout == PageLayout::kFar) {
+      site = SitePageOf(passes.site, static_cast<int>(index));
+      options.site = &site;
+    } else {
+      std::string cp866;
+      if (ConvertsExactlyToCp866(file.plugin, &cp866) &&
+          cp866.size() <= static_cast<size_t>(kTextLineCapacity)) {
+        title = TextLine(cp866);
+      }
+    }
     StringSink warnings(&result.warnings);
     // The search index's text comes of the same pass as the page.
     std::unique_ptr<PlainText> plain;
     if (!passes.check) plain = std::make_unique<PlainText>(file.facts);
-    const PageCounts counts = help->SecondPass(page, name, file.facts,
+    const PageCounts counts = help->SecondPass(page, title, file.facts,
                                                &warnings, options, plain.get());
     help->Close();
     Close(page);

@@ -21,7 +21,8 @@ import os
 import shutil
 
 from e2e_support import (FolderTest, PAGE_BUFFER, big_help_file, done, main,
-                         not_found, read, run_faulty, sample_path, write)
+                         not_found, read, run, run_faulty, sample_path,
+                         write)
 
 CODE = 77  # an error number no real operation of the run gives
 # The help file is there, so the not-found message gets its reason.
@@ -175,6 +176,17 @@ class SweepTest(FolderTest):
             for name in names:
                 write(self.path("out", name), old_page)
 
+        # The page of each file in a site of that file alone: a site's
+        # panel names the site after the files it could read.
+        alone = {}
+        for name, data in helps.items():
+            shutil.rmtree(self.path("alone"), ignore_errors=True)
+            os.makedirs(self.path("alone", "in"))
+            write(self.path("alone", "in", name), data)
+            result = run(arguments, self.path("alone"))
+            self.assertEqual(result.status, 0, result)
+            page = name[:-4] + ".htm"
+            alone[page] = read(self.path("alone", "out", page))
         prepare()
         normal = run_faulty(arguments, self.folder, trace=True)
         self.assertEqual(normal.status, 0, normal)
@@ -211,7 +223,8 @@ class SweepTest(FolderTest):
                         # The search of the pages written, whole.
                         self.assertTrue(page.endswith(b"\n]};\n"), page)
                         continue
-                    self.assertIn(page, (old_page, pages[name]), name)
+                    self.assertIn(page, (old_page, pages[name],
+                                         alone.get(name)), name)
 
     def test_big_help_file_to_standard_output(self):
         """With "-" the page alone goes to standard output, in whole
