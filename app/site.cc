@@ -13,6 +13,7 @@
 #include "app/site_report.h"
 #include "app/site_walk.h"
 #include "app/usage.h"
+#include "html/site_frame.h"
 #include "text/failure.h"
 #include "text/text_writer.h"
 
@@ -40,6 +41,17 @@ int RunSite(Platform& os, Console& console,
   Site site;
   Walk walk{os, console, site, {}, {}, 0, {}};
   FindHelpFiles(walk, command.inputs);
+  // The author's style sheet, beside the help files of an INPUT folder.
+  for (const auto& [folder, identity] : walk.inputFolders) {
+    const std::string css = JoinPath(folder, kCustomStyleName);
+    PathInfo info;
+    if (css.size() <= static_cast<size_t>(kTextLineCapacity) &&
+        os.Inspect(TextLine(css), &info) == 0 && info.kind == PathKind::kFile) {
+      site.customCssSource = css;
+      site.customCss = !command.check;
+      break;
+    }
+  }
   RefuseConsolesOnHelpFiles(console, site);
   for (const auto& report : walk.reports) report();
   if (site.files.empty()) {
@@ -126,13 +138,21 @@ int RunSite(Platform& os, Console& console,
   // The scripts of the index's search box first; the index is written
   // whatever becomes of them.
   const int searchStatus = search->Finish();
+  const int styleStatus = WriteSiteStyle(os, passes.folder, outdir);
+  const int customStatus =
+      site.customCssSource.empty()
+          ? 0
+          : CopyCustomStyle(os, passes.folder, site.customCssSource, outdir);
   const int indexStatus =
-      WriteIndex(os, passes.folder, indexPath, site, results, reached);
+      WriteIndex(os, passes.folder, indexPath, site, results);
   // The folder's close loses nothing: every page in it is closed.
   os.Close(passes.folder);
   // The index is announced only once it is written.
   WriteSummary(console, site, results, indexStatus == 0 ? indexPath : "");
   if (walk.status != 0) return walk.status;
   if (status != 0) return status;
-  return searchStatus != 0 ? searchStatus : indexStatus;
+  for (int fileStatus : {searchStatus, styleStatus, customStatus}) {
+    if (fileStatus != 0) return fileStatus;
+  }
+  return indexStatus;
 }

@@ -132,7 +132,9 @@ struct Site {
   // folder, else the index's heading.
   std::string lang;
   std::string name;
-  // OUTDIR holds the author's custom.css, linked after site.css.
+  // The author's custom.css in the first INPUT folder that has one, which
+  // OUTDIR gets a copy of, linked after site.css; empty for none.
+  std::string customCssSource;
   bool customCss = false;
 };
 

@@ -130,8 +130,8 @@ def make_tree(root):
 
 PAGES = ["Alpha/AlphaEng.htm", "Alpha/AlphaRus.htm", "Beta/BetaEng.htm",
          "Beta/BetaRus.htm", "FarEng.htm", "index.html"]
-# The search's two scripts beside the index.
-SCRIPTS = ["search-index.js", "search.js"]
+# The search's two scripts and the site's style sheet beside the index.
+SCRIPTS = ["search-index.js", "search.js", "site.css"]
 # The files of the search index, in the order found: page, Contents'
 # title, language; and the topics of each page.
 SEARCHED_FILES = [
@@ -322,39 +322,50 @@ class SiteTest(FolderTest):
         self.assertEqual(self.build().status, 0)
         index = page_text(self.path("out", "index.html"))
         self.assertIn('<meta name="viewport"', index)
-        # The one script is the search box's.
-        self.assertEqual(re.findall(r"<script[^>]*>", index),
+        # The one script fetched is the search box's; the theme's few
+        # lines are the page's own.
+        self.assertEqual(re.findall(r"<script [^>]*>", index),
                          ['<script src="search.js" defer>'])
+        self.assertEqual(index.count("<script>"), 2)
+        # In the language of most of the files: English.
+        self.assertIn('<html lang="en">', index)
         folders = re.findall(r"<h2>([^<]*)</h2>", index)
-        self.assertEqual(folders, ["Папка сайта", "Alpha", "Beta"])
+        self.assertEqual(folders, ["Top folder", "Alpha", "Beta"])
         entries = re.findall(
             r'<h3><a href="([^"]*)">([^<]*)</a></h3>\r\n'
             r'<p class="about">([^<]*)</p>', index)
         self.assertEqual(entries, [
-            ("FarEng.htm", "FAR manager", "English · FarEng.hlf · тем: 3"),
+            ("FarEng.htm", "FAR manager", "English · FarEng.hlf · topics: 3"),
             ("Alpha/AlphaEng.htm", "Alpha plugin",
-             "English · AlphaEng.hlf · тем: 3"),
+             "English · AlphaEng.hlf · topics: 3"),
             ("Alpha/AlphaRus.htm", "Модуль Альфа",
-             html.escape(RUSSIAN_LABEL) + " · AlphaRus.hlf · тем: 2"),
-            ("Beta/BetaEng.htm", "Beta plugin", "English · BetaEng.hlf · тем: 4"),
+             html.escape(RUSSIAN_LABEL) + " · AlphaRus.hlf · topics: 2"),
+            ("Beta/BetaEng.htm", "Beta plugin",
+             "English · BetaEng.hlf · topics: 4"),
             ("Beta/BetaRus.htm", "Модуль Бета",
-             html.escape(RUSSIAN_LABEL) + " · BetaRus.hlf · тем: 4"),
+             html.escape(RUSSIAN_LABEL) + " · BetaRus.hlf · topics: 4"),
         ])
-        # Each file's topics twice, in file order and A to Z.
+        # Each file's topics twice, by their titles, in file order and A
+        # to Z, each at its anchor.
         beta = index[index.index('"Beta/BetaEng.htm"'):
                      index.index('"Beta/BetaRus.htm"')]
-        ordered = re.findall(r'#([^"]*)">', beta[beta.index("<ol>"):
-                                                 beta.index("</ol>")])
-        sorted_ = re.findall(r'#([^"]*)">', beta[beta.index("<ul>"):
-                                                 beta.index("</ul>")])
-        self.assertEqual(ordered, ["Contents", "Setup", "Remote", "Тема"])
-        self.assertEqual(sorted_, ["Contents", "Remote", "Setup", "Тема"])
-        # Unreached: Lonely, and Beta's English Тема (the Russian page's
-        # link goes to the Russian file); Remote is reached from Alpha.
-        unreached = re.findall(
-            r'<li class="unreached"><a href="([^"]*)">', index)
-        self.assertEqual(sorted(set(unreached)),
-                         ["Alpha/AlphaEng.htm#Lonely", "Beta/BetaEng.htm#Тема"])
+        ordered = re.findall(r'#([^"]*)">([^<]*)<', beta[beta.index("<ol>"):
+                                                        beta.index("</ol>")])
+        sorted_ = re.findall(r'#([^"]*)">([^<]*)<', beta[beta.index("<ul>"):
+                                                        beta.index("</ul>")])
+        titles = [("Contents", "Beta plugin"), ("Setup", "Beta setup"),
+                  ("Remote", "Reached from Alpha only"),
+                  ("Тема", "A topic of a Cyrillic name")]
+        self.assertEqual(ordered, titles)
+        self.assertEqual(sorted_, [titles[3], titles[0], titles[1],
+                                   titles[2]])
+        # The author's findings (Lonely is reached from nowhere) are the
+        # check's, never the site's.
+        for name in PAGES:
+            text = page_text(self.path("out", name))
+            with self.subTest(page=name):
+                self.assertNotIn("unreached", text)
+                self.assertNotIn("нет ссылок", text)
 
     def test_the_search_index_names_every_topic_at_its_anchor(self):
         self.assertEqual(self.build().status, 0)

@@ -168,7 +168,7 @@ class SweepTest(FolderTest):
         arguments = ["--site", "out", "in", "--jobs", "1"]
         old_page = b"old page\r\n"
         names = ["A.htm", "B.htm", "index.html", "search-index.js",
-                 "search.js"]
+                 "search.js", "site.css"]
 
         def prepare():
             shutil.rmtree(self.path("out"), ignore_errors=True)
@@ -193,11 +193,11 @@ class SweepTest(FolderTest):
         pages = {name: read(self.path("out", name)) for name in names}
         operations = [line.split(b" ", 1)[1].decode()
                       for line in normal.stderr.splitlines()]
-        # Each page, the index and the search's two scripts: its leftover
-        # removed, made new, renamed into place.
-        self.assertEqual(operations.count("remove"), 5)
-        self.assertEqual(operations.count("create in folder"), 5)
-        self.assertEqual(operations.count("rename"), 5)
+        # Each page, the index, the search's two scripts and the style
+        # sheet: its leftover removed, made new, renamed into place.
+        self.assertEqual(operations.count("remove"), 6)
+        self.assertEqual(operations.count("create in folder"), 6)
+        self.assertEqual(operations.count("rename"), 6)
         for k in range(1, len(operations) + 1):
             with self.subTest(k=k, operation=operations[k - 1]):
                 prepare()
