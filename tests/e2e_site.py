@@ -805,6 +805,205 @@ class ProgressTest(FolderTest):
         self.assertEqual(piped.stderr, b"")
 
 
+# Small help folders, each a plugin: one in three languages, one with
+# .PluginContents, one whose Contents has no title line.
+SMALL = {
+    "Three/ThreeEng.hlf": ".Language=English,English\n@Contents\n$ #Three#\n"
+                          "  See ~next~@Next@.\n@Next\n$ Next topic\n  x\n"
+                          "@Last\n$ Last topic\n  y\n",
+    "Three/ThreeRus.hlf": ".Language=Russian,Russian (Русский)\n@Contents\n"
+                          "$ Три\n  ~Дальше~@Next@.\n@Next\n$ Следующая тема\n",
+    "Three/ThreeGer.hlf": ".Language=German,Deutsch\n@Contents\n$ Drei\n"
+                          "@Next\n$ Weiter\n",
+    "Named/Named.hlf": ".Language=English,English\n"
+                       ".PluginContents=Named & plugin\n@Intro\n$ Introduction\n"
+                       "@Contents\n$ Named contents\n",
+    "Bare/Bare.hlf": "@Contents\n  Text with no title.\n@Other\n$ Other\n",
+}
+SMALL_TITLES = {
+    # The page's title without script: the plugin's name and the first
+    # topic (the plugin's name alone where the two are the same).
+    "Three/ThreeEng.htm": "Three",
+    "Three/ThreeRus.htm": "Три",
+    "Three/ThreeGer.htm": "Drei",
+    "Named/Named.htm": "Named & plugin — Introduction",
+    "Bare/Bare.htm": "Bare.hlf — Contents",
+}
+SMALL_PANELS = {
+    "Three/ThreeEng.htm": ("en", ["Three", "Next topic", "Last topic"],
+                           [("ThreeGer.htm", "Deutsch"),
+                            ("ThreeRus.htm", "Russian (Русский)")]),
+    "Three/ThreeRus.htm": ("ru", ["Три", "Следующая тема"],
+                           [("ThreeEng.htm", "English"),
+                            ("ThreeGer.htm", "Deutsch")]),
+    "Three/ThreeGer.htm": ("de", ["Drei", "Weiter"],
+                           [("ThreeEng.htm", "English"),
+                            ("ThreeRus.htm", "Russian (Русский)")]),
+    "Named/Named.htm": ("en", ["Introduction", "Named contents"], []),
+    "Bare/Bare.htm": (None, ["Contents", "Other"], []),
+}
+PANEL = re.compile(r'<nav class="side">\r\n(.*?)</nav>', re.S)
+
+
+def make_small(root, files=SMALL):
+    for path, text in files.items():
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        encoding = "utf-8-bom" if any(ord(c) > 127 for c in text) else "cp866"
+        write(full, help_bytes(text, encoding))
+
+
+class SiteFrameTest(FolderTest):
+    """The frame of a site's pages: title, panel, steps, language, style."""
+
+    def small_site(self, files=SMALL, css=None):
+        make_small(self.path("small"), files)
+        if css is not None:
+            write(self.path("small", "custom.css"), css)
+        # The input by its whole path: none of it may reach the site.
+        result = run(["--site", "out", self.path("small")], self.folder)
+        self.assertEqual(result.status, 0, result)
+        return self.path("out")
+
+    def test_titles_headings_and_no_path_of_the_input(self):
+        out = self.small_site()
+        for page, title in SMALL_TITLES.items():
+            text = page_text(os.path.join(out, page))
+            with self.subTest(page=page):
+                found = re.search(r"<title>(.*?)</title>", text).group(1)
+                self.assertEqual(html.unescape(found), title)
+        # A Contents topic of no title is headed by the plugin's name.
+        bare = page_text(os.path.join(out, "Bare/Bare.htm"))
+        self.assertIn('<a name="Contents"></a>\r\n<div class="top1"><div>'
+                      'Bare.hlf</div>', bare)
+        # No output file names the author's folders.
+        where = os.path.realpath(self.folder).encode()
+        for name in site_files(out):
+            data = read(os.path.join(out, name))
+            with self.subTest(file=name):
+                self.assertNotIn(where, data)
+                self.assertNotIn(urllib.parse.quote(where).encode(), data)
+                self.assertNotIn(b"small/", data)
+
+    def test_every_page_has_the_panel_and_steps_and_they_lead(self):
+        out = self.small_site()
+        for page, (lang, titles, languages) in SMALL_PANELS.items():
+            text = page_text(os.path.join(out, page))
+            with self.subTest(page=page):
+                self.assertEqual(
+                    re.search(r"<html[^>]*>", text).group(0),
+                    '<html lang="%s">' % lang if lang else "<html>")
+                panel = PANEL.search(text).group(1)
+                self.assertTrue(panel.startswith(
+                    '<a class="site-name" href="../index.html">'), panel)
+                toc = re.findall(r'<li><a href="#([^"]*)" data-topic="(\d+)"'
+                                 r'( aria-current="true")?>([^<]*)</a>', panel)
+                self.assertEqual([html.unescape(t[3]) for t in toc], titles)
+                self.assertEqual([int(t[1]) for t in toc],
+                                 list(range(len(titles))))
+                # Without script the page is at its first topic.
+                self.assertEqual([bool(t[2]) for t in toc],
+                                 [True] + [False] * (len(titles) - 1))
+                found = re.findall(r'<ul class="langs">(.*?)</ul>', panel,
+                                   re.S)
+                self.assertEqual(
+                    [(a, html.unescape(t)) for a, t in re.findall(
+                        r'<li><a href="([^"]*)">([^<]*)</a></li>',
+                        found[0] if found else "")], languages)
+                # Each topic ends with the links to its neighbours, in file
+                # order.
+                anchors = [t[0] for t in toc]
+                steps = re.findall(r'<nav class="steps">(.*?)</nav>', text)
+                self.assertEqual(len(steps), len(anchors))
+                for k, step in enumerate(steps):
+                    wanted = []
+                    if k > 0:
+                        wanted.append(("prev", anchors[k - 1]))
+                    if k + 1 < len(anchors):
+                        wanted.append(("next", anchors[k + 1]))
+                    self.assertEqual(re.findall(
+                        r'rel="(prev|next)" href="#([^"]*)"', step), wanted)
+        # Every address of every page, panel and steps too, leads.
+        self.assertGreater(SiteTest.assertAddressesLead(self, out), 40)
+
+    def test_the_index_speaks_the_language_of_most_files(self):
+        cases = [
+            ("english", {"P/Eng.hlf": ".Language=English,English\n@Contents"
+                                      "\n$ Plugin\n@Zed\n$ Zed\n"},
+             "en", "Topics A to Z", "Top folder"),
+            ("russian", {"P/Rus.hlf": ".Language=Russian,Russian\n@Contents"
+                                      "\n$ Модуль\n@Zed\n$ Последняя\n",
+                         "P/Eng.hlf": ".Language=English,English\n"
+                                      "@Contents\n$ Plugin\n",
+                         "Q/Rus.hlf": ".Language=Russian,Russian\n@Contents"
+                                      "\n$ Другой\n"},
+             "ru", "Темы от А до Я", "Папка сайта"),
+        ]
+        for name, files, lang, alphabetical, _ in cases:
+            with self.subTest(name):
+                shutil.rmtree(self.path("small"), ignore_errors=True)
+                shutil.rmtree(self.path("out"), ignore_errors=True)
+                out = self.small_site(files)
+                index = page_text(os.path.join(out, "index.html"))
+                self.assertIn('<html lang="%s">' % lang, index)
+                self.assertIn("<summary>%s</summary>" % alphabetical, index)
+                # Every entry of the index leads to its page and anchor.
+                self.assertGreater(SiteTest.assertAddressesLead(self, out), 3)
+        # A site of one plugin is named after it; of many, "Help files".
+        english = page_text(self.path("out", "P", "Rus.htm"))
+        self.assertIn('<a class="site-name" href="../index.html">'
+                      'Файлы помощи</a>', english)
+
+    def test_a_site_of_the_two_samples(self):
+        examples = os.path.join(e2e_support.OPTIONS.source, "examples")
+        result = run(["--site", "out", examples], self.folder)
+        self.assertEqual(result.status, 0, result)
+        out = self.path("out")
+        self.assertEqual(site_files(out), sorted(
+            ["Sample.htm", "Sample-utf8.htm", "index.html", "custom.css"] +
+            SCRIPTS))
+        where = os.path.realpath(examples).encode()
+        for name in site_files(out):
+            with self.subTest(file=name):
+                self.assertNotIn(where, read(os.path.join(out, name)))
+        for page in ("Sample.htm", "Sample-utf8.htm"):
+            text = page_text(os.path.join(out, page))
+            with self.subTest(page=page):
+                self.assertRegex(text, r"<title>Vellomar( — [^<]+)?</title>")
+                panel = PANEL.search(text).group(1)
+                toc = re.findall(r'data-topic="\d+"', panel)
+                boxes = text.count('<div class="topic">')
+                self.assertGreater(len(toc), 5)
+                self.assertEqual(text.count('<nav class="steps">'), boxes)
+        self.assertGreater(SiteTest.assertAddressesLead(self, out), 100)
+
+    def test_one_style_sheet_and_the_authors_after_it(self):
+        css = b"/* the author's */ body { font-size: 20px }\n"
+        out = self.small_site(css=css)
+        self.assertEqual(read(os.path.join(out, "custom.css")), css)
+        sheet = page_text(os.path.join(out, "site.css"))
+        for rule in (":root[data-theme=far]", "prefers-color-scheme:dark",
+                     "@media print", "@media (max-width:700px)"):
+            self.assertIn(rule, sheet)
+        for page in list(SMALL_TITLES) + ["index.html"]:
+            text = page_text(os.path.join(out, page))
+            up = "../" if "/" in page else ""
+            with self.subTest(page=page):
+                links = re.findall(r'<link rel="stylesheet" href="([^"]*)">',
+                                   text)
+                self.assertEqual(links, [up + "site.css", up + "custom.css"])
+                # What the page keeps inline is its own: widths, colours.
+                style = re.findall(r"<style>(.*?)</style>", text, re.S)
+                self.assertNotIn("position", "".join(style))
+        # Without one, none is linked and none is made.
+        shutil.rmtree(self.path("small"))
+        shutil.rmtree(out)
+        out = self.small_site()
+        self.assertFalse(os.path.exists(os.path.join(out, "custom.css")))
+        self.assertNotIn("custom.css",
+                         page_text(os.path.join(out, "Bare/Bare.htm")))
+
+
 class OneFileUtf8Test(FolderTest):
     def test_utf8_option_makes_the_one_file_page_utf8(self):
         source = os.path.join(e2e_support.OPTIONS.source, "examples",
