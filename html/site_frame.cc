@@ -190,7 +190,7 @@ constexpr std::string_view kScript =
     "\r\n"
     "var boxes=d.querySelectorAll(\".topic[data-topic]\");\r\n"
     "function mark(n){var a=links[n];if(!a||n===shown)return;\r\n"
-    "if(shown!==null)links[shown].removeAttribute(\"aria-current\");\r\n"
+    "for(var k in links)links[k].removeAttribute(\"aria-current\");\r\n"
     "shown=n;a.setAttribute(\"aria-current\",\"true\");\r\n"
     "d.title=plugin+\" \\u2014 \"+a.textContent;}\r\n"
     "function byHash(){var h=location.hash.slice(1);"
