@@ -179,8 +179,14 @@ void WriteFile(Passes& passes, size_t index, const PageBuffer& buffer) {
       site = SitePageOf(passes.site, static_cast<int>(index));
       options.site = &site;
     } else {
+      // The title is code page 866: ASCII as it is, else the plugin's
+      // name when the code page holds it.
       std::string cp866;
-      if (ConvertsExactlyToCp866(file.plugin, &cp866) &&
+      bool ascii = true;
+      for (char c : file.plugin)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+      if (ascii) cp866 = file.plugin;
+      if ((ascii || ConvertsExactlyToCp866(file.plugin, &cp866)) &&
           cp866.size() <= static_cast<size_t>(kTextLineCapacity)) {
         title = TextLine(cp866);
       }

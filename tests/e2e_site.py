@@ -954,6 +954,33 @@ class SiteFrameTest(FolderTest):
         self.assertIn('<a class="site-name" href="../index.html">'
                       'Файлы помощи</a>', english)
 
+    def test_a_long_topic_name_is_reached_at_its_short_anchor(self):
+        # A name over 255 bytes is "topic-N" on its page: the index, the
+        # panel and the steps link there too.
+        long_name = "L" * 300
+        out = self.small_site({"P/Long.hlf": "@Contents\n$ Start\n@%s\n"
+                                             "$ Long one\n" % long_name})
+        index = page_text(os.path.join(out, "index.html"))
+        page = page_text(os.path.join(out, "P", "Long.htm"))
+        self.assertIn('<a name="topic-2">', page)
+        self.assertIn('href="P/Long.htm#topic-2">Long one</a>', index)
+        self.assertIn('<a href="#topic-2" data-topic="1">Long one</a>', page)
+        self.assertIn('rel="next" href="#topic-2"', page)
+        self.assertNotIn(long_name, index)
+        self.assertGreater(SiteTest.assertAddressesLead(self, out), 5)
+
+    def test_the_page_of_lines_is_titled_by_its_plugin(self):
+        make_small(self.path("small"))
+        result = run(["--site", "out", self.path("small"), "--layout",
+                      "lines"], self.folder)
+        self.assertEqual(result.status, 0, result)
+        for page, plugin in (("Named/Named.htm", "Named &amp; plugin"),
+                             ("Three/ThreeRus.htm", "Три"),
+                             ("Bare/Bare.htm", "Bare.hlf")):
+            with self.subTest(page=page):
+                text = page_text(self.path("out", page))
+                self.assertIn("<TITLE>%s</TITLE>" % plugin, text)
+
     def test_a_site_of_the_two_samples(self):
         examples = os.path.join(e2e_support.OPTIONS.source, "examples")
         result = run(["--site", "out", examples], self.folder)
