@@ -1,5 +1,7 @@
 #include "app/arguments.h"
 
+#include <algorithm>
+
 #include "text/console_text.h"
 
 namespace {
@@ -9,6 +11,73 @@ bool IsSeparator(char c) {
   return code >= 1 && code <= 32;
 }
 
+// Every option of the program, for telling a stray one unknown or known.
+constexpr std::string_view kOptionNames[] = {
+    "-h",     "--help", "-?",      "--version", "--check", "--strict",
+    "--site", "--jobs", "--utf-8", "--layout",  "--width", "--main-help"};
+
+bool IsUsageOption(std::string_view piece) {
+  return piece == "-h" || piece == "--help" || piece == "-?";
+}
+
+// The first argument before "--" that looks like an option and is none
+// of the command's. The command is a site when "--site" stands before
+// "--"; else the first argument that is no option of anywhere says it (a
+// help file, --check, --help, --version). A value is never taken for an
+// option: --layout and --width take the next argument whatever it is,
+// --main-help the next that does not begin with "-", and the values of
+// --site and --jobs never begin with "-".
+StrayOption FindStrayOption(const std::vector<std::string>& pieces) {
+  const auto end =
+      std::find(pieces.begin(), pieces.end(), std::string(kEndOfOptions));
+  const bool site = std::find(pieces.begin(), end, "--site") != end;
+  bool check = site && std::find(pieces.begin(), end, "--check") != end;
+  bool usage = false;
+  bool first = true;
+  bool strictFirst = false;
+  for (auto at = pieces.begin(); at != end; ++at) {
+    const std::string& piece = *at;
+    if (piece == kLayoutOption || piece == kWidthOption) {
+      if (at + 1 != end) ++at;
+      continue;
+    }
+    if (piece == kMainHelpOption) {
+      if (at + 1 != end && !(at + 1)->empty() && (*(at + 1))[0] != '-') ++at;
+      continue;
+    }
+    if (piece == kUtf8Option) continue;
+    if (site &&
+        (piece == "--site" || piece == "--jobs" || piece == "--check")) {
+      continue;
+    }
+    // "--strict" may stand before the "--check" it belongs to.
+    if (!site && first && piece == "--strict") {
+      strictFirst = true;
+      continue;
+    }
+    const bool firstValue = first;
+    first = false;
+    if (firstValue && !site) {
+      if (piece == "--check") check = true;
+      if (IsUsageOption(piece) || piece == "--version") usage = true;
+      if (strictFirst && !check) return StrayOption{"--strict", true};
+      if (check || usage) continue;
+    }
+    if (piece.size() < 2 || piece[0] != '-') continue;  // a name, or "-"
+    if (check && piece == "--strict") continue;
+    StrayOption stray{piece, false};
+    for (std::string_view name : kOptionNames) {
+      if (piece == name) stray.known = true;
+    }
+    // What follows the usage screen or the version is not read: only an
+    // option the program lacks is told.
+    if (usage && stray.known) continue;
+    return stray;
+  }
+  if (strictFirst && !check) return StrayOption{"--strict", true};
+  return StrayOption();
+}
+
 // The pieces of the command line, none empty, become the arguments: the
 // options that may stand anywhere are taken out with their values before
 // anything else is read, so that they cannot move a file's name from its
@@ -16,7 +85,10 @@ bool IsSeparator(char c) {
 Arguments ReadPieces(const std::vector<std::string>& pieces) {
   Arguments arguments;
   arguments.all = pieces;
-  for (size_t i = 0; i < pieces.size(); ++i) {
+  arguments.stray = FindStrayOption(pieces);
+  size_t i = 0;
+  for (; i < pieces.size(); ++i) {
+    if (pieces[i] == kEndOfOptions) break;
     if (pieces[i] == kUtf8Option) {
       arguments.utf8Page = true;
       continue;
@@ -35,6 +107,9 @@ Arguments ReadPieces(const std::vector<std::string>& pieces) {
     }
     arguments.values.emplace_back(pieces[i]);  // cut to 255 bytes
   }
+  arguments.optionValues = arguments.values.size();
+  // After "--" every argument is a name.
+  for (++i; i < pieces.size(); ++i) arguments.values.emplace_back(pieces[i]);
   return arguments;
 }
 
@@ -50,11 +125,9 @@ bool ReadLayoutArgument(const std::vector<std::string>& pieces, size_t* at,
   }
   const std::string& value = pieces[++*at];
   if (option == kLayoutOption) {
-    choice->layoutGiven = true;
-    if (value == "far") {
-      choice->layout = PageLayout::kFar;
-    } else if (value == "lines") {
-      choice->layout = PageLayout::kLines;
+    if (value == "far" || value == "lines") {
+      choice->layoutGiven = true;
+      choice->layout = value == "far" ? PageLayout::kFar : PageLayout::kLines;
     } else {
       choice->invalid = true;
     }

@@ -46,20 +46,39 @@ bool ReadLayoutArgument(const std::vector<std::string>& pieces, size_t* at,
 bool ApplyLayout(const LayoutChoice& choice, PageLayout defaultLayout,
                  ConvertOptions* options);
 
+// "--" ends the options: every argument after it is a name, so that a
+// help file called "-x.hlf" can be given.
+constexpr std::string_view kEndOfOptions = "--";
+
+// An argument that begins with "-", is not "-" alone (standard output as
+// the page) and stands before "--" where no option of the command is read:
+// an option the program does not have, or one of another command (known),
+// such as --version after a help file's name or --jobs without --site.
+struct StrayOption {
+  std::string argument;  // empty: none
+  bool known = false;
+};
+
 struct Arguments {
   // Every other argument, in order, each cut to 255 bytes: the help files'
   // names, the page's name, or an option that the driver reads only as the
   // first (--help, --version, --check).
   std::vector<TextLine> values;
+  // How many of values stood before "--": only the first of them may be
+  // an option.
+  size_t optionValues = 0;
   // The value of --main-help, whole (an address may be long); empty when
   // the option is not given. The last one given counts.
   std::string mainHelp;
   // --main-help stood last, or before an argument beginning with "-",
   // which is no address but the next option.
   bool valueMissing = false;
-  // Every argument, in order, options included: a site's command line
-  // (app/site.h) reads its own.
+  // Every argument, in order, options and "--" included: a site's command
+  // line (app/site.h) reads its own.
   std::vector<std::string> all;
+  // The first stray option; the run ends with it before anything is
+  // opened.
+  StrayOption stray;
   // "--utf-8" was given.
   bool utf8Page = false;
   LayoutChoice layout;

@@ -294,3 +294,49 @@ TEST(LayoutOptionTest, TakenOutAnywhereAndApplied) {
     }
   }
 }
+
+// "--" ends the options: what follows is a name, never an option, and the
+// first value after it is no option of the driver's either.
+TEST(EndOfOptionsTest, NamesAfterDoubleDash) {
+  Arguments arguments =
+      TakeArguments({"--utf-8", "--", "--utf-8", "-x.hlf", "--"});
+  EXPECT_TRUE(arguments.utf8Page);
+  ASSERT_EQ(arguments.values.size(), 3u);
+  EXPECT_EQ(arguments.values[0], TextLine("--utf-8"));
+  EXPECT_EQ(arguments.values[2], TextLine("--"));
+  EXPECT_EQ(arguments.optionValues, 0u);
+  EXPECT_TRUE(arguments.stray.argument.empty());
+}
+
+TEST(StrayOptionTest, FirstOneNamedUnknownOrKnown) {
+  struct Case {
+    std::vector<std::string> split;
+    std::string stray;  // empty: none
+    bool known;
+  };
+  const std::vector<Case> cases = {
+      {{"a.hlf", "-"}, "", false},
+      {{"--layout", "-x", "a.hlf"}, "", false},  // the layout's (bad) value
+      {{"--main-help", "u", "--check", "a.hlf"}, "", false},
+      {{"--check", "--strict", "a.hlf"}, "", false},
+      {{"--site", "o", "--check", "--strict", "a"}, "", false},
+      {{"--site", "o", "--jobs", "2", "--layout", "far", "a"}, "", false},
+      {{"--version", "--help"}, "", false},
+      {{"a.hlf", "--", "-x"}, "", false},
+      {{"a.hlf", "-x", "--bogus"}, "-x", false},
+      {{"--help", "--bogus"}, "--bogus", false},
+      {{"--main-help", "-x"}, "-x", false},
+      {{"a.hlf", "--check"}, "--check", true},
+      {{"--strict", "a.hlf"}, "--strict", true},
+      {{"a.hlf", "--jobs", "2"}, "--jobs", true},
+      {{"--site", "o", "a", "-?"}, "-?", true},
+      {{"--site", "o", "--strict", "a"}, "--strict", true},
+  };
+  for (const Case& c : cases) {
+    const StrayOption stray = TakeArguments(c.split).stray;
+    EXPECT_EQ(stray.argument, c.stray) << c.split[0] << " " << c.split[1];
+    if (!c.stray.empty()) {
+      EXPECT_EQ(stray.known, c.known) << c.stray;
+    }
+  }
+}

@@ -11,8 +11,28 @@
 #include "html/html_page.h"
 #include "text/text_writer.h"
 
+bool IsCheckCommand(const Arguments& arguments) {
+  for (const TextLine& value : arguments.values) {
+    if (View(value) != kStrictOption) return value == kCheckOption;
+  }
+  return false;
+}
+
 int RunCheck(Platform& os, Console& console, const Arguments& arguments) {
-  if (arguments.values.size() < 2) {
+  // The help files: every argument after --check but --strict.
+  std::vector<TextLine> names;
+  bool strict = false;
+  bool checkSeen = false;
+  for (const TextLine& value : arguments.values) {
+    if (View(value) == kStrictOption) {
+      strict = true;
+    } else if (!checkSeen && value == kCheckOption) {
+      checkSeen = true;
+    } else {
+      names.push_back(value);
+    }
+  }
+  if (names.empty()) {
     PrintUsage(console.out);
     return kExitUsage;
   }
@@ -21,11 +41,10 @@ int RunCheck(Platform& os, Console& console, const Arguments& arguments) {
   BindWriting(page, nowhere, TextLine(kStandardOutputName));
   // The same buffer as a conversion's, so the passes run as they do there.
   const PageBuffer buffer(os);
-  SetPageBuffer(page, buffer, arguments.values[1]);
+  SetPageBuffer(page, buffer, names[0]);
   int failure = 0;
   bool found = false;
-  for (size_t i = 1; i < arguments.values.size(); ++i) {
-    const TextLine& name = arguments.values[i];
+  for (const TextLine& name : names) {
     auto help = std::make_unique<HelpFileRun>(os);
     if (int error = help->Open(name)) {
       WriteNotFound(console, name, error);
@@ -46,7 +65,8 @@ int RunCheck(Platform& os, Console& console, const Arguments& arguments) {
       findings[k].line = log.findings[k].line;
       findings[k].finding = log.findings[k];
     }
-    if (WriteFindings(console, View(name), log.encoding, findings) > 0) {
+    if (Fails(WriteFindings(console, View(name), log.encoding, findings),
+              strict)) {
       found = true;
     }
   }

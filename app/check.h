@@ -11,13 +11,21 @@
 
 // The first argument that asks for the check.
 constexpr const char* kCheckOption = "--check";
-// The exit status when a help file has something to mend; notes do not
-// count.
+// "--strict", anywhere with --check (and with --site --check): warnings
+// fail the check as errors do.
+constexpr std::string_view kStrictOption = "--strict";
+// The exit status when a help file has an error (with --strict, a
+// warning); notes never count.
 constexpr int kExitFound = 1;
+
+// Whether the command line asks for the check: its first argument, apart
+// from --strict, is --check.
+bool IsCheckCommand(const Arguments& arguments);
 
 // Checks the help files named after the first argument, each on its own:
 // both passes, the page written to nothing, no question asked. Returns 0
-// when nothing but notes was found, kExitFound when something was, the
+// when nothing but warnings and notes was found (with --strict, notes),
+// kExitFound when more was, the
 // error number of the first help file that could not be opened (the others
 // are checked all the same), and kExitUsage, after the usage screen, when
 // no file is named. Any other failure ends the run by FailRun.

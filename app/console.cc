@@ -69,13 +69,25 @@ int ConsoleStream::Rewind() {
 }
 
 int ConsoleStream::Write(const char* bytes, int size) {
+  int error = 0;
   switch (kind_) {
     case ConsoleKind::kUtf8Stream:
-    case ConsoleKind::kUtf8Terminal: return WriteUtf8(bytes, size);
-    case ConsoleKind::kWideConsole: return WriteToWideConsole(bytes, size);
-    case ConsoleKind::kBytes: break;
+    case ConsoleKind::kUtf8Terminal: error = WriteUtf8(bytes, size); break;
+    case ConsoleKind::kWideConsole:
+      error = WriteToWideConsole(bytes, size);
+      break;
+    case ConsoleKind::kBytes: error = os_.Write(file_.handle, bytes, size);
   }
-  return os_.Write(file_.handle, bytes, size);
+  if (error != 0 && PlatformIsClosedPipe(error)) {
+    if (!waitOnClosedPipe_) PlatformExit(kExitClosedPipe);
+    pipeClosed_ = true;
+  }
+  return error;
+}
+
+void ConsoleStream::EndIfPipeClosed() {
+  if (pipeClosed_) PlatformExit(kExitClosedPipe);
+  waitOnClosedPipe_ = false;
 }
 
 int ConsoleStream::WriteUtf8(const char* bytes, int size) {
@@ -130,6 +142,9 @@ Console::Console(Platform& os)
       page(os, StandardStream::kOutput,
            PageKind(PlatformConsoleKind(StandardStream::kOutput)), false) {
   BindReading(in, input, TextLine());
+  // The messages end their lines as the platform's consoles do.
+  SetLineEnd(out, PlatformMessageLineEnd());
+  SetLineEnd(err, PlatformMessageLineEnd());
   BindWriting(out, output, TextLine());
   BindWriting(err, error, TextLine());
 }

@@ -38,12 +38,23 @@ class ConsoleStream final : public ByteSource, public ByteSink {
   int Read(char* buffer, int size, int* count) override;
   // Standard input cannot be read again from its start.
   int Rewind() override;
+  // A pipe without a reader ends the run at once, with no message and
+  // kExitClosedPipe, as SIGPIPE ends a POSIX tool; but while the stream
+  // waits (WaitOnClosedPipe) the write fails as any other does, and the
+  // end comes at EndIfPipeClosed.
   int Write(const char* bytes, int size) override;
   // Shows what a UTF-8 page left incomplete, and the text written next is
   // code page 866 again.
   int Close() override;
   bool PassesOn() const override { return passesOn_; }
   void SetTextEncoding(TextEncoding encoding) override;
+
+  // A page written in place must be whole: while it is written, a
+  // warning that meets a closed pipe must not end the run half way.
+  void WaitOnClosedPipe() { waitOnClosedPipe_ = true; }
+  // Ends the run as Write would when a write met a closed pipe while the
+  // stream waited; otherwise the stream stops waiting.
+  void EndIfPipeClosed();
 
   ConsoleKind Kind() const { return kind_; }
   const FileIdentity& Identity() const { return file_.identity; }
@@ -58,6 +69,8 @@ class ConsoleStream final : public ByteSource, public ByteSink {
   OpenedFile file_;
   ConsoleKind kind_;
   bool passesOn_;
+  bool waitOnClosedPipe_ = false;
+  bool pipeClosed_ = false;
   TextEncoding encoding_ = TextEncoding::kCp866;
   // A UTF-8 character cut between two reads, or between two writes of a
   // page for the Windows console.

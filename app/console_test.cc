@@ -337,7 +337,8 @@ TEST(ConsoleTest, StandardOutputPassesTextOnAndStaysOpen) {
   EXPECT_EQ(afterWrite, "prompt: ");
   EXPECT_EQ(afterChar, "prompt: x");
   EXPECT_TRUE(openAfterClose);
-  EXPECT_EQ(ReadBytes(path), "prompt: x\r\n");
+  EXPECT_EQ(ReadBytes(path),
+            "prompt: x" + std::string(PlatformMessageLineEnd()));
 }
 
 TEST(ConsoleTest, AnswersComeFromStandardInput) {

@@ -148,6 +148,12 @@ bool FileExists(Platform& os, const TextLine& name) {
 }
 
 int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
+  // An option that the command does not read ends the run before anything
+  // is opened: it would otherwise be taken for a file's name.
+  if (!arguments.stray.argument.empty()) {
+    WriteStrayOption(console, arguments.stray);
+    return kExitUsage;
+  }
   // A site reads its own command line, --main-help and --check included.
   if (IsSiteCommand(arguments.all)) return RunSite(os, console, arguments.all);
   // An option without its value, or an option and no help file: the
@@ -163,16 +169,19 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
     PrintUsage(console.out);
     return 0;
   }
-  if (AsksForUsage(arguments.values[0])) {
-    PrintUsage(console.out);
-    PrintOptions(console.out);
+  // The first argument is an option only when "--" does not stand before
+  // it.
+  const bool firstIsOption = arguments.optionValues > 0;
+  if (firstIsOption && AsksForUsage(arguments.values[0])) {
+    PrintHelp(console.out);
     return 0;
   }
-  if (arguments.values[0] == "--version") {
+  if (firstIsOption && arguments.values[0] == "--version") {
     PrintVersion(console.out);
     return 0;
   }
-  if (arguments.values[0] == kCheckOption) {
+  // The check's own options before "--" only ("--strict --check" too).
+  if (firstIsOption && IsCheckCommand(arguments)) {
     return RunCheck(os, console, arguments);
   }
   TextLine hlfName = arguments.values[0];
@@ -232,10 +241,16 @@ int RunConversion(Platform& os, Console& console, const Arguments& arguments) {
   ConvertOptions options;
   options.mainHelp = arguments.mainHelp;
   options.utf8Page = arguments.utf8Page;
+  options.warningLineEnd = PlatformMessageLineEnd();
   ApplyLayout(arguments.layout, PageLayout::kLines, &options);
+  // A page replaced in place is finished whole before a closed pipe on
+  // standard error (its warnings) ends the run.
+  const bool inPlace = !toStandardOutput && Length(htmName) > 0;
+  if (inPlace) console.error.WaitOnClosedPipe();
   help.Convert(htmFile, title, &console.error, options);
   help.Close();
   Close(htmFile);
+  console.error.EndIfPipeClosed();
   // With the page alone on standard output, the message goes to standard
   // error.
   TextWriter& report = toStandardOutput ? console.err : console.out;

@@ -1,11 +1,22 @@
 #include "app/finding_text.h"
 
+#include "app/findings_report.h"
 #include "text/console_text.h"
 #include "text/cp866.h"
 
 namespace {
 
 // The texts of the findings, code page 866; each comment gives the text.
+// Pieces that several texts use: "ссылка ", "тема ", "; на странице ссылка
+// ведёт в тему ", "; в файле нет ни одной темы".
+constexpr std::string_view kSentTo =
+    "; \xAD\xA0 \xE1\xE2\xE0\xA0\xAD\xA8\xE6\xA5 \xE1\xE1\xEB\xAB\xAA\xA0 "
+    "\xA2\xA5\xA4\xF1\xE2 \xA2 \xE2\xA5\xAC\xE3 ";
+constexpr std::string_view kNoTopics =
+    "; \xA2 \xE4\xA0\xA9\xAB\xA5 \xAD\xA5\xE2 \xAD\xA8 \xAE\xA4\xAD\xAE\xA9"
+    " \xE2\xA5\xAC\xEB";
+constexpr std::string_view kLink = "\xE1\xE1\xEB\xAB\xAA\xA0 ";
+constexpr std::string_view kTopic = "\xE2\xA5\xAC\xA0 ";
 // A missing target: "нет ни темы, ни псевдонима "X"" or "у ссылки нет
 // цели", then "; на странице ссылка ведёт в тему "Y"" or "; в файле нет ни
 // одной темы".
@@ -15,7 +26,6 @@ constexpr std::string_view kNoTarget =
 constexpr std::string_view kEmptyTarget =
     "\xE3 \xE1\xE1\xEB\xAB\xAA\xA8 \xAD\xA5\xE2 \xE6\xA5\xAB\xA8";
 // "ссылка "x" ведёт в тему "X" лишь без учёта регистра букв"
-// ("ссылка ", kLink, stands in finding_text.h.)
 constexpr std::string_view kLeadsTo =
     " \xA2\xA5\xA4\xF1\xE2 \xA2 \xE2\xA5\xAC\xE3 ";
 constexpr std::string_view kCaseOnlyEnd =
@@ -32,7 +42,6 @@ constexpr std::string_view kOtherFile =
 // The same name twice: "тема "X" уже есть в строке N"; names that differ
 // in letter case: "темы "X" и "x" (строка N) различаются только регистром
 // букв".
-// ("тема ", kTopic, stands in finding_text.h.)
 constexpr std::string_view kAlreadyAtLine =
     " \xE3\xA6\xA5 \xA5\xE1\xE2\xEC \xA2 \xE1\xE2\xE0\xAE\xAA\xA5 ";
 constexpr std::string_view kTopics = "\xE2\xA5\xAC\xEB ";
@@ -61,10 +70,53 @@ constexpr std::string_view kOverlong =
     "\xE1\xE2\xE0\xAE\xAA\xA0 \xA4\xAB\xA8\xAD\xAD\xA5\xA5 65536 \xA1\xA0"
     "\xA9\xE2, \xA5\xF1 \xAA\xAE\xAD\xA5\xE6 \xAF\xE0\xAE\xAF\xE3\xE9\xA5"
     "\xAD";
-// The summary after a file's findings: "Help.hlf: проблем: N, заметок: M"
-constexpr std::string_view kProblems = "\xAF\xE0\xAE\xA1\xAB\xA5\xAC: ";
+// An alias without its topic: "псевдоним "A" ведёт в тему "T", которой
+// нет" (" ведёт в тему " is kLeadsTo).
+constexpr std::string_view kAlias = "\xAF\xE1\xA5\xA2\xA4\xAE\xAD\xA8\xAC ";
+constexpr std::string_view kWhichIsMissing =
+    ", \xAA\xAE\xE2\xAE\xE0\xAE\xA9 \xAD\xA5\xE2";
+// "ссылка продолжается на следующей строке"
+constexpr std::string_view kSplitLink =
+    "\xE1\xE1\xEB\xAB\xAA\xA0 \xAF\xE0\xAE\xA4\xAE\xAB\xA6\xA0\xA5\xE2"
+    "\xE1\xEF \xAD\xA0 \xE1\xAB\xA5\xA4\xE3\xEE\xE9\xA5\xA9 \xE1\xE2\xE0"
+    "\xAE\xAA\xA5";
+// The site's own findings. A link into a folder without a help file:
+// "ссылка "<path\>Topic" не находит файла помощи в папке "F"". A link into a
+// help file without the topic: "ссылка "X": в файле "F" нет такой темы; на
+// странице ссылка ведёт в тему "Y"". A topic a translation lacks: "тема "X"
+// не переведена: её нет в файле "F" (Русский)".
+// " не находит файла помощи"
+constexpr std::string_view kNoFileEnd =
+    " \xAD\xA5 \xAD\xA0\xE5\xAE\xA4\xA8\xE2 \xE4\xA0\xA9\xAB\xA0 \xAF\xAE"
+    "\xAC\xAE\xE9\xA8";
+// " в папке "
+constexpr std::string_view kInFolder = " \xA2 \xAF\xA0\xAF\xAA\xA5 ";
+// ": в файле "
+constexpr std::string_view kInFile = ": \xA2 \xE4\xA0\xA9\xAB\xA5 ";
+// " нет такой темы"
+constexpr std::string_view kNoSuchTopic =
+    " \xAD\xA5\xE2 \xE2\xA0\xAA\xAE\xA9 \xE2\xA5\xAC\xEB";
+// " не переведена: её нет в файле "
+constexpr std::string_view kUntranslatedEnd =
+    " \xAD\xA5 \xAF\xA5\xE0\xA5\xA2\xA5\xA4\xA5\xAD\xA0: \xA5\xF1 \xAD"
+    "\xA5\xE2 \xA2 \xE4\xA0\xA9\xAB\xA5 ";
+// A topic that several translations lack: "тема "X" не переведена на
+// языки: Русский, English", each language by its own name, or by its help
+// file's name when it has none.
+// " не переведена на языки: "
+constexpr std::string_view kUntranslatedInto =
+    " \xAD\xA5 \xAF\xA5\xE0\xA5\xA2\xA5\xA4\xA5\xAD\xA0 \xAD\xA0 "
+    "\xEF\xA7\xEB\xAA\xA8: ";
+// The summary after a file's findings: "Help.hlf: ошибок: N,
+// предупреждений: M, заметок: K" (it said "проблем: N, заметок: M" while
+// the findings had no severity).
+constexpr std::string_view kErrors = "\xAE\xE8\xA8\xA1\xAE\xAA: ";
+constexpr std::string_view kWarnings =
+    ", \xAF\xE0\xA5\xA4\xE3\xAF\xE0\xA5\xA6\xA4\xA5\xAD\xA8\xA9: ";
 constexpr std::string_view kNotes = ", \xA7\xA0\xAC\xA5\xE2\xAE\xAA: ";
-// Kept in English, the word editors and their error lists know.
+// Kept in English, the words editors and their error lists know.
+constexpr std::string_view kError = "error: ";
+constexpr std::string_view kWarning = "warning: ";
 constexpr std::string_view kNote = "note: ";
 
 bool IsAscii(std::string_view text) {
@@ -138,6 +190,18 @@ void AddShown(OutputLine& line, std::string_view text) {
   line.text.append(text.substr(start));
 }
 
+// UTF-8 text of the program's own as code page 866, "?" for what the code
+// page lacks: a language's name.
+void AddUtf8Text(OutputLine& line, std::string_view text) {
+  std::string cp866(text.size() + 1, '\0');
+  Utf8Decoder decoder;
+  int length = Utf8ToCp866(decoder, text.data(), static_cast<int>(text.size()),
+                           cp866.data());
+  length += FinishUtf8ToCp866(decoder, cp866.data() + length);
+  AddShownText(line,
+               std::string_view(cp866.data(), static_cast<size_t>(length)));
+}
+
 }  // namespace
 
 void Add(OutputLine& line, std::string_view text) {
@@ -185,12 +249,12 @@ void AddShownText(OutputLine& line, std::string_view text) {
 }
 
 void End(OutputLine& line) {
-  line.text += "\r\n";
+  line.text += LineEnd(line.out);
   Write(line.out, line.text);
   line.text.clear();
 }
 
-// What follows "Help.hlf:LINE: " for a finding of the conversion.
+// What follows "Help.hlf:LINE: error: " for a finding of the conversion.
 void AddFindingText(OutputLine& line, const Finding& finding,
                     TextEncoding names) {
   switch (finding.kind) {
@@ -216,13 +280,11 @@ void AddFindingText(OutputLine& line, const Finding& finding,
       Add(line, kCaseOnlyEnd);
       break;
     case FindingKind::kMainHelpLink:
-      Add(line, kNote);
       Add(line, kLinkToTopic);
       AddName(line, finding.first, names);
       Add(line, kOfFarHelp);
       break;
     case FindingKind::kOtherFileLink:
-      Add(line, kNote);
       Add(line, kOtherFile);
       AddName(line, finding.first, names);
       break;
@@ -253,16 +315,87 @@ void AddFindingText(OutputLine& line, const Finding& finding,
       AddNumber(line, finding.number);
       break;
     case FindingKind::kOverlongLine: Add(line, kOverlong); break;
+    case FindingKind::kAliasWithoutTopic:
+      Add(line, kAlias);
+      AddName(line, finding.second, names);
+      Add(line, kLeadsTo);
+      AddName(line, finding.first, names);
+      Add(line, kWhichIsMissing);
+      break;
+    case FindingKind::kSplitLink: Add(line, kSplitLink); break;
   }
 }
 
-void WriteSummary(OutputLine& line, std::string_view helpName, long problems,
-                  long notes) {
+void AddSiteFindingText(OutputLine& line, const SiteFinding& finding,
+                        TextEncoding names) {
+  switch (finding.kind) {
+    case SiteFindingKind::kOfFile:
+      AddFindingText(line, finding.finding, names);
+      break;
+    case SiteFindingKind::kNoFile:
+      Add(line, kLink);
+      AddName(line, finding.name, names);
+      Add(line, kNoFileEnd);
+      if (!finding.file.empty()) {
+        Add(line, kInFolder);
+        AddName(line, finding.file, TextEncoding::kCp866);
+      }
+      break;
+    case SiteFindingKind::kNoTopic:
+      Add(line, kLink);
+      AddName(line, finding.name, names);
+      Add(line, kInFile);
+      AddName(line, finding.file, TextEncoding::kCp866);
+      Add(line, kNoSuchTopic);
+      if (finding.sentTo.empty()) {
+        Add(line, kNoTopics);
+      } else {
+        Add(line, kSentTo);
+        AddName(line, finding.sentTo, finding.sentToEncoding);
+      }
+      break;
+    case SiteFindingKind::kUntranslated:
+      Add(line, kTopic);
+      AddName(line, finding.name, names);
+      if (finding.lacking.size() == 1) {
+        Add(line, kUntranslatedEnd);
+        AddName(line, finding.lacking[0].file, TextEncoding::kCp866);
+        Add(line, " (");
+        AddUtf8Text(line, finding.lacking[0].label);
+        Add(line, ")");
+        break;
+      }
+      Add(line, kUntranslatedInto);
+      for (size_t i = 0; i < finding.lacking.size(); ++i) {
+        if (i > 0) Add(line, ", ");
+        const Untranslated& lacking = finding.lacking[i];
+        if (lacking.label.empty()) {
+          AddName(line, lacking.file, TextEncoding::kCp866);
+        } else {
+          AddUtf8Text(line, lacking.label);
+        }
+      }
+      break;
+  }
+}
+
+void AddSeverity(OutputLine& line, Severity severity) {
+  switch (severity) {
+    case Severity::kError: Add(line, kError); break;
+    case Severity::kWarning: Add(line, kWarning); break;
+    case Severity::kNote: Add(line, kNote); break;
+  }
+}
+
+void WriteSummary(OutputLine& line, std::string_view helpName,
+                  const FindingCounts& counts) {
   AddShownText(line, helpName);
   Add(line, ": ");
-  Add(line, kProblems);
-  AddNumber(line, problems);
+  Add(line, kErrors);
+  AddNumber(line, counts.errors);
+  Add(line, kWarnings);
+  AddNumber(line, counts.warnings);
   Add(line, kNotes);
-  AddNumber(line, notes);
+  AddNumber(line, counts.notes);
   End(line);
 }

@@ -1,6 +1,7 @@
 // The texts of the link check's findings, as "vellomar --check" and
 // "vellomar --site --check" print them: one line each, gathered in code
-// page 866.
+// page 866. Every text of a finding stands in finding_text.cc, the site's
+// too, so that a language can be added in one place.
 #ifndef VELLOMAR_APP_FINDING_TEXT_H_
 #define VELLOMAR_APP_FINDING_TEXT_H_
 
@@ -10,18 +11,6 @@
 #include "convert/link_check.h"
 #include "text/byte_stream.h"
 #include "text/text_writer.h"
-
-// Pieces of the texts that the site's own findings use too, code page 866:
-// "ссылка ", "тема ", "; на странице ссылка ведёт в тему ", "; в файле нет
-// ни одной темы".
-inline constexpr std::string_view kSentTo =
-    "; \xAD\xA0 \xE1\xE2\xE0\xA0\xAD\xA8\xE6\xA5 \xE1\xE1\xEB\xAB\xAA\xA0 "
-    "\xA2\xA5\xA4\xF1\xE2 \xA2 \xE2\xA5\xAC\xE3 ";
-inline constexpr std::string_view kNoTopics =
-    "; \xA2 \xE4\xA0\xA9\xAB\xA5 \xAD\xA5\xE2 \xAD\xA8 \xAE\xA4\xAD\xAE\xA9"
-    " \xE2\xA5\xAC\xEB";
-inline constexpr std::string_view kLink = "\xE1\xE1\xEB\xAB\xAA\xA0 ";
-inline constexpr std::string_view kTopic = "\xE2\xA5\xAC\xA0 ";
 
 // One line of output, gathered in code page 866 and written whole.
 struct OutputLine {
@@ -42,16 +31,30 @@ void AddName(OutputLine& line, std::string_view name, TextEncoding encoding);
 // Text in code page 866 (a help file's name, a language's), its control
 // bytes shown as a name's.
 void AddShownText(OutputLine& line, std::string_view name);
-// Ends the line with CR LF and writes it.
+// Ends the line with the writer's line end and writes it.
 void End(OutputLine& line);
 
-// What follows "Help.hlf:LINE: " for a finding of a conversion, whose names
-// are in the given encoding.
+// "error: ", "warning: " or "note: ", in English, as compilers write them:
+// the words that editors and their error lists know.
+void AddSeverity(OutputLine& line, Severity severity);
+// What follows "Help.hlf:LINE: error: " for a finding of a conversion,
+// whose names are in the given encoding.
 void AddFindingText(OutputLine& line, const Finding& finding,
                     TextEncoding names);
-// The summary line after a file's findings: "Help.hlf: проблем: N,
-// заметок: M".
-void WriteSummary(OutputLine& line, std::string_view helpName, long problems,
-                  long notes);
+// The same for a finding of a site (app/findings_report.h).
+struct SiteFinding;
+void AddSiteFindingText(OutputLine& line, const SiteFinding& finding,
+                        TextEncoding names);
+
+// How many findings of each severity a help file gave.
+struct FindingCounts {
+  long errors = 0;
+  long warnings = 0;
+  long notes = 0;
+};
+// The summary line after a file's findings: "Help.hlf: ошибок: N,
+// предупреждений: M, заметок: K".
+void WriteSummary(OutputLine& line, std::string_view helpName,
+                  const FindingCounts& counts);
 
 #endif  // VELLOMAR_APP_FINDING_TEXT_H_

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/console.h"
+#include "app/finding_text.h"
 #include "convert/link_check.h"
 #include "text/byte_stream.h"
 
@@ -46,10 +47,22 @@ struct SiteFinding {
   std::vector<Untranslated> lacking;
 };
 
+// How much a finding of a site matters: a link that reaches no help file
+// or no topic of it is an error, a topic a translation lacks a warning.
+Severity SeverityOf(const SiteFinding& finding);
+
 // Writes the findings of the help file, in the order of their lines, one
-// line each ("Help.hlf:LINE: text"), then its summary line; names is the
-// encoding of the help file's names. Returns how many count, notes apart.
-long WriteFindings(Console& console, std::string_view helpName,
-                   TextEncoding names, std::vector<SiteFinding>& findings);
+// line each ("Help.hlf:LINE: error: text"), then its summary line; names
+// is the encoding of the help file's names. Returns how many of each
+// severity there were.
+FindingCounts WriteFindings(Console& console, std::string_view helpName,
+                            TextEncoding names,
+                            std::vector<SiteFinding>& findings);
+
+// Whether a file's findings make a check fail: an error, or with --strict
+// a warning too.
+inline bool Fails(const FindingCounts& counts, bool strict) {
+  return counts.errors > 0 || (strict && counts.warnings > 0);
+}
 
 #endif  // VELLOMAR_APP_FINDINGS_REPORT_H_

@@ -11,6 +11,16 @@ namespace {
 constexpr const char* kNotFoundStart = "\x94\xA0\xA9\xAB : ";
 constexpr const char* kNotFoundEnd = " \xAD\xA5 \xAD\xA0\xA9\xA4\xA5\xAD!";
 
+// "Неизвестный параметр: ", "Параметр не к месту: " ... ". Справка:
+// vellomar --help"
+constexpr const char* kUnknownOption =
+    "\x8D\xA5\xA8\xA7\xA2\xA5\xE1\xE2\xAD\xEB\xA9 \xAF\xA0\xE0\xA0\xAC\xA5"
+    "\xE2\xE0: ";
+constexpr const char* kMisplacedOption =
+    "\x8F\xA0\xE0\xA0\xAC\xA5\xE2\xE0 \xAD\xA5 \xAA \xAC\xA5\xE1\xE2\xE3: ";
+constexpr const char* kOptionEnd =
+    ". \x91\xAF\xE0\xA0\xA2\xAA\xA0: vellomar --help";
+
 // The reason of the refusal of a device as a help file.
 constexpr const char* kDeviceReason = "a device, not a help file";
 
@@ -33,7 +43,8 @@ void WriteFailureLine(const RunFailure& failure, Console* console) {
     PlatformErrorText(failure.code, reason, sizeof reason);
   }
   char line[kFailureLineCapacity];
-  int length = FormatFailureLine(failure, reason, line);
+  int length =
+      FormatFailureLine(failure, reason, PlatformMessageLineEnd(), line);
   // Never into the help file: standard error may be it.
   const FailureLineTo to =
       console != nullptr ? console->failureLine : FailureLineTo::kError;
@@ -58,4 +69,11 @@ void WriteNotFound(Console& console, const TextLine& hlfName, int error) {
   } else if (!PlatformIsMissingFile(error)) {
     WriteFailureLine(RunFailure{error, "Open", hlfName});
   }
+}
+
+void WriteStrayOption(Console& console, const StrayOption& stray) {
+  Write(console.err, stray.known ? kMisplacedOption : kUnknownOption);
+  Write(console.err, TextLine(stray.argument));
+  Write(console.err, kOptionEnd);
+  WriteLineEnd(console.err);
 }

@@ -1,8 +1,9 @@
-// The messages that more than one way to run writes: a help file that cannot
-// be opened, and the failure line.
+// The messages that more than one way to run writes: an option it does not
+// read, a help file that cannot be opened, and the failure line.
 #ifndef VELLOMAR_APP_MESSAGES_H_
 #define VELLOMAR_APP_MESSAGES_H_
 
+#include "app/arguments.h"
 #include "app/console.h"
 #include "text/failure.h"
 #include "text/text_line.h"
@@ -18,6 +19,12 @@ constexpr int kErrorDevice = 19;
 // output, and unless the file is missing the failure line with the reason
 // on standard error (for kErrorDevice the program's own).
 void WriteNotFound(Console& console, const TextLine& hlfName, int error);
+
+// The line on standard error for an option the command does not read:
+// "Неизвестный параметр: --bogus. Справка: vellomar --help" for one the
+// program lacks, "Параметр не к месту: --version. Справка: vellomar
+// --help" for one of another command.
+void WriteStrayOption(Console& console, const StrayOption& stray);
 
 // The failure line: the code, the operation, the name and the reason (the
 // failure's own, the program's for its own codes, else the system's

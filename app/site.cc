@@ -30,8 +30,7 @@ int RunSite(Platform& os, Console& console,
             const std::vector<std::string>& arguments) {
   SiteCommand command;
   if (!ReadSiteCommand(arguments, &command)) {
-    PrintUsage(console.out);
-    PrintOptions(console.out);
+    PrintHelp(console.out);
     return kSiteExitUsage;
   }
   int jobs = command.jobs;
@@ -126,7 +125,8 @@ int RunSite(Platform& os, Console& console,
   const auto reached = ReachedFromOtherFiles(site, results);
   if (command.check) {
     bool found = false;
-    const int status = ReportFindings(console, site, results, reached, &found);
+    const int status =
+        ReportFindings(console, site, results, reached, command.strict, &found);
     if (walk.status != 0) return walk.status;
     if (status != 0) return status;
     return found ? kSiteExitRefused : 0;

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "app/check.h"
+
 namespace {
 
-constexpr std::string_view kCheckOption = "--check";
 constexpr std::string_view kUtf8PageOption = kUtf8Option;
 
 bool TakesValue(const std::vector<std::string>& arguments, size_t at) {
@@ -15,18 +16,26 @@ bool TakesValue(const std::vector<std::string>& arguments, size_t at) {
 }  // namespace
 
 bool IsSiteCommand(const std::vector<std::string>& arguments) {
-  return std::find(arguments.begin(), arguments.end(),
-                   std::string(kSiteOption)) != arguments.end();
+  const auto end =
+      std::find(arguments.begin(), arguments.end(), std::string(kEndOfOptions));
+  return std::find(arguments.begin(), end, std::string(kSiteOption)) != end;
 }
 
 bool ReadSiteCommand(const std::vector<std::string>& arguments,
                      SiteCommand* command) {
-  command->check = std::find(arguments.begin(), arguments.end(),
-                             std::string(kCheckOption)) != arguments.end();
+  const auto end =
+      std::find(arguments.begin(), arguments.end(), std::string(kEndOfOptions));
+  command->check =
+      std::find(arguments.begin(), end, std::string(kCheckOption)) != end;
   bool outdirGiven = false;
+  bool options = true;  // until "--"
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument == kSiteOption) {
+    if (!options) {
+      command->inputs.push_back(argument);
+    } else if (argument == kEndOfOptions) {
+      options = false;
+    } else if (argument == kSiteOption) {
       if (command->check || outdirGiven) continue;
       if (!TakesValue(arguments, i)) return false;
       command->outdir = arguments[++i];
@@ -50,6 +59,8 @@ bool ReadSiteCommand(const std::vector<std::string>& arguments,
       if (!TakesValue(arguments, i)) return false;
       command->mainHelp = arguments[++i];
       command->mainHelpGiven = true;
+    } else if (argument == kStrictOption) {
+      command->strict = true;
     } else if (argument == kCheckOption || argument == kUtf8PageOption) {
       // A site's pages are UTF-8 anyway.
     } else if (argument.size() > 2 && argument[0] == '-' &&
@@ -59,5 +70,8 @@ bool ReadSiteCommand(const std::vector<std::string>& arguments,
       command->inputs.push_back(argument);
     }
   }
+  // --strict tells a check how to judge; a site without one has no use
+  // for it.
+  if (command->strict && !command->check) return false;
   return (command->check || outdirGiven) && !command->inputs.empty();
 }

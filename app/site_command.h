@@ -27,6 +27,7 @@ bool IsSiteCommand(const std::vector<std::string>& arguments);
 
 struct SiteCommand {
   bool check = false;
+  bool strict = false;  // --strict: a check's warnings fail it too
   std::string outdir;
   std::vector<std::string> inputs;
   int jobs = 0;  // 0: the processors this process may use

@@ -168,6 +168,7 @@ void WriteFile(Passes& passes, size_t index, const PageBuffer& buffer) {
     options.mainHelp = passes.mainHelpUrl;
     options.check = &result.log;
     options.utf8Page = true;
+    options.warningLineEnd = PlatformMessageLineEnd();
     ApplyLayout(passes.layout, PageLayout::kFar, &options);
     options.otherFiles = &links;
     options.translations = &links;

@@ -181,7 +181,7 @@ void WriteSummary(Console& console, const Site& site,
 int ReportFindings(Console& console, const Site& site,
                    const std::vector<FileResult>& results,
                    const std::vector<std::unordered_set<std::string>>& reached,
-                   bool* found) {
+                   bool strict, bool* found) {
   int status = 0;
   *found = false;
   for (size_t i = 0; i < site.files.size(); ++i) {
@@ -192,7 +192,8 @@ int ReportFindings(Console& console, const Site& site,
       continue;
     }
     std::vector<SiteFinding> findings = FindingsOf(site, i, result, reached[i]);
-    if (WriteFindings(console, file.name, file.facts.encoding, findings) > 0) {
+    if (Fails(WriteFindings(console, file.name, file.facts.encoding, findings),
+              strict)) {
       *found = true;
     }
   }

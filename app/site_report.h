@@ -26,10 +26,10 @@ void WriteSummary(Console& console, const Site& site,
                   const std::string& indexPath);
 // For a check: each help file's failure or its findings, in their order.
 // Returns the code of the first failure; *found tells whether a file has
-// something to mend.
+// an error (strict: or a warning).
 int ReportFindings(Console& console, const Site& site,
                    const std::vector<FileResult>& results,
                    const std::vector<std::unordered_set<std::string>>& reached,
-                   bool* found);
+                   bool strict, bool* found);
 
 #endif  // VELLOMAR_APP_SITE_REPORT_H_

@@ -54,6 +54,12 @@ constexpr const char* kScreen[] = {
     nullptr,  // the address, made below
 };
 
+// The line that ends the screen of a run without arguments:
+// "  Все параметры: vellomar --help; проверка: --check; сайт: --site"
+constexpr const char* kPointer =
+    "  \x82\xE1\xA5 \xAF\xA0\xE0\xA0\xAC\xA5\xE2\xE0\xEB: vellomar --help; "
+    "\xAF\xE0\xAE\xA2\xA5\xE0\xAA\xA0: --check; \xE1\xA0\xA9\xE2: --site";
+
 // "  Автор: "
 constexpr const char* kAuthorLabel = "  \x80\xA2\xE2\xAE\xE0: ";
 constexpr const char* kAuthorName = "Vellomar contributors";
@@ -97,6 +103,10 @@ constexpr Option kOptions[] = {
      "\xE1\xE2\xE0\xA0\xAD\xA8\xE6\xA0 \xA2 UTF-8 \xAF\xE0\xA8 \xAB\xEE"
      "\xA1\xAE\xA9 \xAA\xAE\xA4\xA8\xE0\xAE\xA2\xAA\xA5 \xE4\xA0\xA9\xAB"
      "\xA0"},
+    // "дальше только имена файлов"
+    {"--",
+     "\xA4\xA0\xAB\xEC\xE8\xA5 \xE2\xAE\xAB\xEC\xAA\xAE \xA8\xAC\xA5\xAD\xA0 "
+     "\xE4\xA0\xA9\xAB\xAE\xA2"},
     // "этот экран и список параметров"
     {"-h, --help, -?, /?",
      "\xED\xE2\xAE\xE2 \xED\xAA\xE0\xA0\xAD \xA8 \xE1\xAF\xA8\xE1\xAE\xAA "
@@ -128,9 +138,7 @@ void WriteScreenLine(TextWriter& out, const TextLine& text) {
   WriteLineEnd(out);
 }
 
-}  // namespace
-
-void PrintUsage(TextWriter& out) {
+void PrintScreen(TextWriter& out) {
   WriteLineEnd(out);
   TextLine banner = TextLine("  ") + kProgramTitle;
   while (Length(banner) < kBannerTitleWidth) banner = banner + " ";
@@ -157,6 +165,19 @@ void PrintOptions(TextWriter& out) {
     while (Length(line) < kOptionNameWidth) line = line + " ";
     WriteScreenLine(out, line + option.text);
   }
+}
+
+}  // namespace
+
+void PrintUsage(TextWriter& out) {
+  PrintScreen(out);
+  WriteLineEnd(out);
+  WriteScreenLine(out, kPointer);
+}
+
+void PrintHelp(TextWriter& out) {
+  PrintScreen(out);
+  PrintOptions(out);
 }
 
 void PrintVersion(TextWriter& out) {

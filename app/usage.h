@@ -13,11 +13,12 @@ constexpr const char* kProjectAddress = "https://github.com/vellomar/vellomar";
 // lacks something: an option's value, or the help file.
 constexpr int kExitUsage = 2;
 
-// Writes the 22 lines of the screen to out, the console's standard output.
+// Writes the 22 lines of the screen to out, the console's standard output,
+// then an empty line and one pointing to --help, --check and --site.
 void PrintUsage(TextWriter& out);
-// Writes what -h, --help, -?, /? add after the screen: an empty line, a
-// title and one line for each option.
-void PrintOptions(TextWriter& out);
+// What -h, --help, -?, /? write: the 22 lines of the screen, then an empty
+// line, a title and one line for each option.
+void PrintHelp(TextWriter& out);
 // Writes the one line of --version: the program's name and version.
 void PrintVersion(TextWriter& out);
 

@@ -16,7 +16,7 @@ constexpr std::string_view kOverlongStart =
 constexpr std::string_view kOverlongEnd =
     " \xA4\xAB\xA8\xAD\xAD\xA5\xA5 65536 \xA1\xA0\xA9\xE2, \xA5\xF1 "
     "\xAA\xAE\xAD\xA5"
-    "\xE6 \xAF\xE0\xAE\xAF\xE3\xE9\xA5\xAD.\r\n";
+    "\xE6 \xAF\xE0\xAE\xAF\xE3\xE9\xA5\xAD.";
 
 }  // namespace
 
@@ -34,7 +34,9 @@ void SecondPass(LineReader& help, const HelpFacts& facts,
   auto topics = std::make_unique<TopicConverter>(renderer, facts, options);
   for (bool more = !AtEnd(help); more;) {
     const HelpLine line = ReadHelpLine(help);
-    if (line.overlong) WriteOverlongWarning(warnings, line.number);
+    if (line.overlong) {
+      WriteOverlongWarning(warnings, line.number, options.warningLineEnd);
+    }
     more = !AtEnd(help);
     TakeLine(*topics, line, !more);
   }
@@ -48,13 +50,14 @@ void SecondPass(LineReader& help, const HelpFacts& facts,
   }
 }
 
-void WriteOverlongWarning(ByteSink* warnings, long lineNumber) {
+void WriteOverlongWarning(ByteSink* warnings, long lineNumber,
+                          std::string_view lineEnd) {
   if (warnings == nullptr) return;
   char number[24];
   int digits = std::snprintf(number, sizeof number, "%ld", lineNumber);
   std::string_view parts[] = {
       kOverlongStart, std::string_view(number, static_cast<size_t>(digits)),
-      kOverlongEnd};
+      kOverlongEnd, lineEnd.substr(0, 2)};
   // One write, so the line reaches the console in one piece; its failure
   // is ignored.
   char text[160];

@@ -20,8 +20,9 @@ void SecondPass(LineReader& help, const HelpFacts& facts,
                 PageRenderer& renderer, ByteSink* warnings,
                 const ConvertOptions& options = {});
 
-// The warning line for the overlong line of that number, to warnings if
-// given; its failure is ignored.
-void WriteOverlongWarning(ByteSink* warnings, long lineNumber);
+// The warning line for the overlong line of that number, ended by lineEnd
+// (at most two bytes), to warnings if given; its failure is ignored.
+void WriteOverlongWarning(ByteSink* warnings, long lineNumber,
+                          std::string_view lineEnd);
 
 #endif  // VELLOMAR_CONVERT_CONVERT_H_

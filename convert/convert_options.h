@@ -98,6 +98,9 @@ struct ConvertOptions {
   Translations* translations = nullptr;
   // A page of a site in FAR's layout: the site's frame around the text.
   const SitePage* site = nullptr;
+  // The line end of the warnings, those of a console: the platform's
+  // (PlatformMessageLineEnd), which the command sets.
+  std::string_view warningLineEnd = "\r\n";
 };
 
 #endif  // VELLOMAR_CONVERT_CONVERT_OPTIONS_H_

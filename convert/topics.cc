@@ -70,11 +70,16 @@ PreparedLine PrepareLine(TopicConverter& topics, const HelpLine& help) {
 }
 
 // The line parsed; its findings, at the line's number, and the topics its
-// links reach go to the check.
-ParsedLine Parse(TopicConverter& topics, std::string_view text, bool controls) {
+// links reach go to the check. A body line's go through the check of links
+// over a line end.
+ParsedLine Parse(TopicConverter& topics, std::string_view text, bool controls,
+                 bool body = false) {
   const ParsedLine parsed =
       ParseLine(topics.rules, topics.lineState, text, controls, topics.parse);
-  if (topics.check != nullptr) {
+  if (topics.check != nullptr && body) {
+    CheckBodyLine(topics.split, *topics.check, topics.reached, topics.rules,
+                  text, topics.line, topics.parse);
+  } else if (topics.check != nullptr) {
     for (Finding& finding : topics.parse.findings) {
       finding.line = topics.line;
       topics.check->findings.push_back(std::move(finding));
@@ -262,7 +267,16 @@ void TakeLine(TopicConverter& topics, const HelpLine& help, bool last) {
   const std::string_view line = help.text;
   const LineKind kind = KindOfLine(line);
   topics.line = help.number;
-  if (topics.check != nullptr) CheckLine(*topics.check, help, topics.utf8);
+  if (topics.check != nullptr) {
+    CheckLine(*topics.check, help, topics.utf8);
+    // Only a body line of text may go on with a link of the line before.
+    if (topics.state != TopicState::kBody || kind != LineKind::kText) {
+      ReleaseHeldLine(topics.split, *topics.check, topics.reached);
+    }
+    if (kind == LineKind::kAlias) {
+      CheckAlias(*topics.check, topics.facts.topics, line, help.number);
+    }
+  }
   for (;;) {
     switch (topics.state) {
       case TopicState::kHeader:
@@ -284,6 +298,7 @@ void TakeLine(TopicConverter& topics, const HelpLine& help, bool last) {
         topics.lineState.colorInForce = false;
         topics.farState.colorInForce = false;
         if (topics.farLayout) StartFarTopic(topics.paragraphs);
+        topics.split.formatting = true;
         topics.topic = TrimBlanks(line.substr(1));
         StartTopic(topics, help.number);
         renderer.TopicStart(topics.topic, topics.rules.currentTopic);
@@ -323,13 +338,13 @@ void TakeLine(TopicConverter& topics, const HelpLine& help, bool last) {
             const PreparedLine prepared = PrepareLine(topics, help);
             if (topics.farLayout) {
               if (topics.check != nullptr) {
-                Parse(topics, prepared.text, prepared.controls);
+                Parse(topics, prepared.text, prepared.controls, true);
               }
               TakeFarLine(topics.paragraphs, prepared.text, prepared.markerAt);
               break;
             }
             TakeBodyLine(topics.paragraphs,
-                         Parse(topics, prepared.text, prepared.controls),
+                         Parse(topics, prepared.text, prepared.controls, true),
                          !last);
             break;
           }
@@ -345,6 +360,7 @@ void TakeLine(TopicConverter& topics, const HelpLine& help, bool last) {
             break;
           case LineKind::kDropped:
             // "@-" and "@+" turn FAR's formatting off and on.
+            topics.split.formatting = line[1] == '+';
             if (topics.farLayout)
               SetFormatting(topics.paragraphs, line[1] == '+');
             break;
@@ -361,6 +377,7 @@ void TakeLine(TopicConverter& topics, const HelpLine& help, bool last) {
 void FinishTopics(TopicConverter& topics) {
   if (topics.state != TopicState::kClosed) TakeLine(topics, HelpLine(), true);
   if (topics.check != nullptr) {
+    ReleaseHeldLine(topics.split, *topics.check, topics.reached);
     CheckTopics(*topics.check, topics.facts.topics, topics.reached,
                 topics.topicLines);
   }

@@ -14,6 +14,7 @@
 #include "convert/line_markup.h"
 #include "convert/page_renderer.h"
 #include "convert/paragraphs.h"
+#include "convert/topic_check.h"
 #include "text/line_reader.h"
 
 // Where the topic converter stands: in the header section before the first
@@ -72,6 +73,7 @@ struct TopicConverter {
   long line = 0;
   std::vector<bool> reached;
   std::vector<long> topicLines;
+  SplitLinks split;  // a body line held for a link over its end
   std::vector<LanguageLink> languageLinks;
   // A title or body line with its tabs expanded, and a title line without
   // its "$" and "#" characters.

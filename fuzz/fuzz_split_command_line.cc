@@ -47,6 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!arguments.mainHelp.empty()) values.push_back("=" + arguments.mainHelp);
   if (arguments.valueMissing) values.push_back("=?");
   if (arguments.utf8Page) values.push_back("=utf-8");
+  if (arguments.layout.layoutGiven) {
+    values.push_back(arguments.layout.layout == PageLayout::kFar
+                         ? "=layout:far"
+                         : "=layout:lines");
+  }
+  if (arguments.layout.width > 0) {
+    values.push_back("=width:" + std::to_string(arguments.layout.width));
+  }
   FUZZ_EXPECT_EQUAL(Joined(model::SplitCommandLine(text)), Joined(values),
                     text);
   return 0;

@@ -81,7 +81,7 @@ std::string WritePageText(std::string_view help, const HelpFacts& facts,
 
 void FuzzRunFailure(const RunFailure& failure) {
   char line[kFailureLineCapacity];
-  int n = FormatFailureLine(failure, "", line);
+  int n = FormatFailureLine(failure, "", "\n", line);
   FuzzFailure(__FILE__, __LINE__, "no run ends by the failure rule",
               std::string_view(line, static_cast<size_t>(n)));
 }

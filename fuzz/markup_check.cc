@@ -298,7 +298,11 @@ std::string IllFormedDocument(std::string_view html) {
       if (at >= html.size()) return Found("an open attribute", html, start);
       ++at;
     }
-    if (name == "meta") continue;
+    // Elements that have no end tag.
+    if (name == "meta" || name == "input" || name == "link" || name == "br" ||
+        name == "img" || name == "hr") {
+      continue;
+    }
     if (name == "a") {
       for (std::string_view element : open) {
         if (element == "a") return Found("a link in a link", html, start);

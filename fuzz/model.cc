@@ -1056,12 +1056,44 @@ std::vector<std::string> SplitCommandLine(std::string_view text) {
   // "--main-help" takes the next one as its value unless it starts with
   // "-"; the value, whole, comes last as "=value", a missing one as "=?".
   // "--utf-8" is no argument: it comes last as "=utf-8".
+  // "--layout" and "--width" take the next one, whatever it is: "far" or
+  // "lines", a width of 20 to 1000; a value missing or wrong is "=?" too.
+  // They come last as "=layout:" and "=width:".
   std::vector<std::string> arguments;
   std::string mainHelp;
   bool missing = false;
   bool utf8 = false;
+  std::string layout;
+  long width = 0;
   for (size_t k = 0; k < given.size(); ++k) {
-    if (given[k] == "--utf-8") {
+    if (given[k] == "--layout" || given[k] == "--width") {
+      if (k + 1 >= given.size()) {
+        missing = true;
+        continue;
+      }
+      const std::string& value = given[++k];
+      if (given[k - 1] == "--layout") {
+        if (value == "far" || value == "lines") {
+          layout = value;
+        } else {
+          missing = true;
+        }
+        continue;
+      }
+      long number = value.empty() ? -1 : 0;
+      for (char c : value) {
+        if (c < '0' || c > '9' || number > 1000) {
+          number = -1;
+          break;
+        }
+        number = number * 10 + (c - '0');
+      }
+      if (number >= 20 && number <= 1000) {
+        width = number;
+      } else {
+        missing = true;
+      }
+    } else if (given[k] == "--utf-8") {
       utf8 = true;
     } else if (given[k] != "--main-help") {
       arguments.push_back(given[k].substr(0, kLineCapacity));
@@ -1074,6 +1106,8 @@ std::vector<std::string> SplitCommandLine(std::string_view text) {
   if (!mainHelp.empty()) arguments.push_back("=" + mainHelp);
   if (missing) arguments.push_back("=?");
   if (utf8) arguments.push_back("=utf-8");
+  if (!layout.empty()) arguments.push_back("=layout:" + layout);
+  if (width > 0) arguments.push_back("=width:" + std::to_string(width));
   return arguments;
 }
 

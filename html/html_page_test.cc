@@ -479,6 +479,48 @@ TEST(ConvertHelpTextTest, ASiteGivesOtherFilesAndLanguages) {
       "<a name=\"Other\"><span class=\"top1\">Other</span>\r\n\r\nx");
 }
 
+// A link over a line end that FAR joins is one link to the check, which
+// changes no byte of the page in either layout; one that FAR does not join
+// stays incomplete.
+TEST(ConvertHelpTextTest, TheCheckReadsALinkOverALineEndAsFarJoinsIt) {
+  const std::string help =
+      "@Contents\r\n"                       // 1
+      "see ~a~@Gone@ and the ~host\r\n"     // 2
+      "dialog~@Dialog@ then ~b~@Lost@\r\n"  // 3
+      "a ~split\r\n"                        // 4
+      " not joined~@Dialog@\r\n"            // 5
+      "@Dialog\r\n"                         // 6
+      "@Alias=Nowhere\r\n";                 // 7
+  for (PageLayout layout : {PageLayout::kLines, PageLayout::kFar}) {
+    ConvertOptions plain;
+    plain.layout = layout;
+    ConvertOptions checked = plain;
+    CheckLog check;
+    checked.check = &check;
+    EXPECT_EQ(ConvertHelpText(help, TextLine("t"), nullptr, checked),
+              ConvertHelpText(help, TextLine("t"), nullptr, plain));
+    std::vector<std::string> found;
+    for (const Finding& f : check.findings) {
+      found.push_back(std::to_string(f.line) + " " +
+                      std::to_string(static_cast<int>(f.kind)) + " " + f.first +
+                      "|" + std::string(f.second));
+    }
+    const auto kind = [](FindingKind k) {
+      return " " + std::to_string(static_cast<int>(k)) + " ";
+    };
+    // Dialog is reached by the joined link, so it is no unreached topic.
+    EXPECT_EQ(found,
+              (std::vector<std::string>{
+                  "2" + kind(FindingKind::kMissingTarget) + "Gone|Contents",
+                  "2" + kind(FindingKind::kSplitLink) + "|",
+                  "3" + kind(FindingKind::kMissingTarget) + "Lost|Contents",
+                  "4" + kind(FindingKind::kIncompleteLink) + "|",
+                  "5" + kind(FindingKind::kIncompleteLink) + "|",
+                  "7" + kind(FindingKind::kAliasWithoutTopic) + "Nowhere|Alias",
+              }));
+  }
+}
+
 // A topic that repeats a name: links and aliases go to the first, and the
 // check tells of the second.
 TEST(ConvertHelpTextTest, ARepeatedTopicNameIsTheFirstOne) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "text/text_line.h"
@@ -221,14 +222,27 @@ int PlatformLockHeldCode();
 // input, output or error on the null device, so that no file opened later
 // takes its number and is read or written as a console; makes the standard
 // streams carry raw bytes; turns the signals of a closed pipe and a file
-// size limit into write errors; and makes memory that cannot be had end
-// the run by the failure rule with 203, be it free memory (the C++
-// allocation) or, on POSIX, the stack that cannot grow.
+// size limit into write errors (a closed pipe then ends the run quietly
+// where a console meets it: ConsoleStream, PlatformWriteError); and makes
+// memory that cannot be had end the run by the failure rule with 203, be it
+// free memory (the C++ allocation) or, on POSIX, the stack that cannot grow.
 void PlatformPrepareConsole();
 // Writes code page 866 text to standard error directly, as characters when
-// standard error is an interactive console; its own failure is ignored,
-// since it is the last thing a failing run does.
+// standard error is an interactive console. Standard error a pipe without
+// a reader ends the run at once with kExitClosedPipe; any other failure is
+// ignored, since it is the last thing a failing run does.
 void PlatformWriteError(const char* text, int size);
+// The line end of the program's messages on the consoles: LF on POSIX,
+// where a log or grep '...$' expects it, CR LF on Windows, whose consoles
+// and tools do. A page keeps its CR LF lines everywhere (WriteLineEnd).
+std::string_view PlatformMessageLineEnd();
+// The exit status of a run whose standard output or error is a pipe
+// without a reader: 141, the status of a POSIX tool that SIGPIPE ends.
+constexpr int kExitClosedPipe = 141;
+// True when an error number of a write says that the pipe written has no
+// reader any more: EPIPE, or ERROR_NO_DATA and ERROR_BROKEN_PIPE on
+// Windows.
+bool PlatformIsClosedPipe(int code);
 // True when an error number of Open says that no file has the name (on
 // Windows also that a folder on the way is missing), rather than that the
 // file is there but cannot be read.

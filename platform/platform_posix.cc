@@ -514,9 +514,9 @@ namespace {
 // The failure lines of memory that cannot be had; written directly, since
 // nothing more can be counted on then.
 constexpr char kNoFreeMemory[] =
-    "Runtime error 203 at taking memory: out of memory\r\n";
+    "Runtime error 203 at taking memory: out of memory\n";
 constexpr char kNoStack[] =
-    "Runtime error 203 at growing the stack: out of memory\r\n";
+    "Runtime error 203 at growing the stack: out of memory\n";
 
 void OnNoFreeMemory() {
   PlatformWriteError(kNoFreeMemory, sizeof kNoFreeMemory - 1);
@@ -583,8 +583,10 @@ void ReserveStandardDescriptors() {
 }  // namespace
 
 // POSIX streams never translate bytes. A closed pipe and a file size limit
-// are to fail the write that meets them, as errors the failure rule
-// reports, instead of ending the process by a signal without a word.
+// are to fail the write that meets them instead of ending the process by a
+// signal: a file size limit is an error the failure rule reports, and a
+// closed pipe ends the run quietly where a console meets it, once a page
+// written in place is whole.
 void PlatformPrepareConsole() {
   ReserveStandardDescriptors();
   signal(SIGPIPE, SIG_IGN);
@@ -604,10 +606,19 @@ void PlatformWriteError(const char* text, int size) {
   while (size > 0) {
     ssize_t put = write(2, text, static_cast<size_t>(size));
     if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && errno == EPIPE) PlatformExit(kExitClosedPipe);
     if (put <= 0) return;
     text += put;
     size -= static_cast<int>(put);
   }
+}
+
+std::string_view PlatformMessageLineEnd() {
+  return "\n";
+}
+
+bool PlatformIsClosedPipe(int code) {
+  return code == EPIPE;
 }
 
 bool PlatformIsMissingFile(int code) {

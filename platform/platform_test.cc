@@ -454,7 +454,7 @@ TEST(PlatformDeathTest, AStackThatCannotGrowIsOutOfMemory) {
         std::_Exit(Descend(0));
       },
       testing::ExitedWithCode(203),
-      "^Runtime error 203 at growing the stack: out of memory\r\n$");
+      "^Runtime error 203 at growing the stack: out of memory\n$");
 }
 
 TEST(PlatformDeathTest, FreeMemoryThatCannotBeHadIsOutOfMemory) {
@@ -466,7 +466,7 @@ TEST(PlatformDeathTest, FreeMemoryThatCannotBeHadIsOutOfMemory) {
         for (;;) taken.push_back(new char[1 << 20]);
       },
       testing::ExitedWithCode(203),
-      "^Runtime error 203 at taking memory: out of memory\r\n$");
+      "^Runtime error 203 at taking memory: out of memory\n$");
 }
 
 // Any other fault is no memory failure: it ends the process as before.

@@ -649,10 +649,13 @@ void PlatformWriteError(const char* text, int size) {
   }
   while (size > 0) {
     DWORD put = 0;
-    if (!WriteFile(handle, text, static_cast<DWORD>(size), &put, nullptr) ||
-        put == 0) {
+    if (!WriteFile(handle, text, static_cast<DWORD>(size), &put, nullptr)) {
+      if (PlatformIsClosedPipe(static_cast<int>(GetLastError()))) {
+        PlatformExit(kExitClosedPipe);
+      }
       return;
     }
+    if (put == 0) return;
     text += put;
     size -= static_cast<int>(put);
   }
@@ -669,6 +672,16 @@ DWORD SystemMessage(int code, DWORD language, char* text, int size) {
 }
 
 }  // namespace
+
+std::string_view PlatformMessageLineEnd() {
+  return "\r\n";
+}
+
+// A pipe closed by its reader gives ERROR_NO_DATA ("The pipe is being
+// closed"); one whose handle is gone, ERROR_BROKEN_PIPE.
+bool PlatformIsClosedPipe(int code) {
+  return code == ERROR_NO_DATA || code == ERROR_BROKEN_PIPE;
+}
 
 bool PlatformIsMissingFile(int code) {
   return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;

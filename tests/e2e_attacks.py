@@ -14,6 +14,7 @@ import subprocess
 import threading
 import time
 
+from e2e_support import EOL
 from e2e_support import (FolderTest, NO_ANSWER, big_help_file, done, main,
                          overlong_warning, question, read, sample_path, write)
 import e2e_support
@@ -147,7 +148,7 @@ class AttackTest(FolderTest):
         result = in_shell("<&-", ["crafted.hlf", "cpage.htm"], self.folder)
         self.assertEqual(result.status, 1, result)
         self.assertEqual(result.stdout,
-                         question(b"cpage.htm") + b"\r\n" + NO_ANSWER)
+                         question(b"cpage.htm") + EOL + NO_ANSWER)
         self.assertEqual(result.stderr, b"")
         self.assertEqual(read(self.path("victim.txt")), b"precious data\n")
         self.assertEqual(read(self.path("cpage.htm")), b"old\n")
@@ -249,7 +250,7 @@ class AttackTest(FolderTest):
                            stdin=b"y\r\n" + self.help)
         self.assertEqual(result.status, 1, result)
         self.assertEqual(result.stdout,
-                         question(b"out.htm") + b"\r\n" + NO_ANSWER)
+                         question(b"out.htm") + EOL + NO_ANSWER)
         self.assertEqual(read(self.path("out.htm")), b"old\r\n")
 
     def test_the_name_changed_during_the_first_pass_changes_nothing(self):
@@ -349,9 +350,9 @@ class AttackTest(FolderTest):
     def test_a_console_that_is_the_help_file_is_refused(self):
         help_bytes = b"@Contents\r\n$T\r\nhello\r\n"
         line_out = (b'Runtime error 16 at OpenRead "h.hlf": standard output '
-                    b'is the help file\r\n')
+                    b'is the help file' + EOL)
         line_err = (b'Runtime error 16 at OpenRead "h.hlf": standard error '
-                    b'is the help file\r\n')
+                    b'is the help file' + EOL)
         # (what, redirections, page exists, stdout, stderr)
         cases = [
             (">> h.hlf", ">> h.hlf", False, None, line_out),
@@ -415,7 +416,7 @@ class AttackTest(FolderTest):
                 if result.status == 203:
                     self.assertRegex(result.stderr,
                                      rb"^Runtime error 203 at [^\r\n]*: out of "
-                                     rb"memory\r\n$")
+                                     rb"memory" + re.escape(EOL) + rb"$")
                     self.assertEqual(result.stdout, b"")
                     if os.path.exists(self.path("h.htm")):
                         self.assertEqual(read(self.path("h.htm")), b"")
@@ -467,7 +468,7 @@ class AttackTest(FolderTest):
                 self.assertEqual(second[0].stdout, question(b"p.htm"))
                 self.assertEqual(second[0].stderr,
                                  b'Runtime error 11 at Lock "p.htm": the page '
-                                 b'is being written by another run\r\n')
+                                 b'is being written by another run' + EOL)
                 self.assertEqual(untitled(read(self.path("p.htm"))),
                                  untitled(self.reference()))
 
@@ -498,7 +499,7 @@ class AttackTest(FolderTest):
 def refused(kind, path, what):
     """The one line of a site's refusal of a name below OUTDIR."""
     return e2e_support.cp866('Предупреждение. %s "%s" %s, ничего не '
-                             'записано.\r\n' % (kind, path, what))
+                             'записано.' % (kind, path, what)) + EOL
 
 
 LINK = "- это ссылка"
@@ -585,14 +586,14 @@ class SiteOutdirTest(e2e_support.FolderTest):
              [("help", "a/Help.hlf"), ("help", "b/help.hlf")], ["a", "b"],
              e2e_support.cp866(
                  'Предупреждение. Файлы помощи "a/Help.hlf" и "b/help.hlf" '
-                 'дают одну страницу "out/help.htm", ничего не записано.'
-                 '\r\n')),
+                 'дают одну страницу "out/help.htm", ничего не записано.')
+             + EOL),
             ("one folder's pages in two letter cases",
              [("help", "c/Help.hlf"), ("help", "c/HELP.hlf")], ["c"],
              e2e_support.cp866(
                  'Предупреждение. Файлы помощи "c/HELP.hlf" и "c/Help.hlf" '
-                 'дают одну страницу "out/Help.htm", ничего не записано.'
-                 '\r\n')),
+                 'дают одну страницу "out/Help.htm", ничего не записано.')
+             + EOL),
         ]
         for what, planted, inputs, message in cases:
             with self.subTest(what):

@@ -5,6 +5,7 @@ folder of many languages, a help file whose names hold escape sequences."""
 import os
 import re
 
+from e2e_support import EOL
 from e2e_support import FolderTest, main, peak_kilobytes, read, run
 import e2e_support
 
@@ -95,12 +96,16 @@ class LanguagesTest(FolderTest):
     def test_a_missing_translation_is_told_once_per_topic(self):
         languages(self.path("in"), 3, 2, shared=False)
         os.mkdir(self.path("out"))
+        # A warning: it fails a strict check only.
         result = run(["--site", "out", "in", "--check"], self.folder)
+        self.assertEqual(result.status, 0, result)
+        result = run(["--site", "out", "in", "--check", "--strict"],
+                     self.folder)
         self.assertEqual(result.status, 1, result)
-        lines = [l for l in result.stdout.split(b"\r\n")
+        lines = [l for l in result.stdout.split(EOL)
                  if "не переведена".encode("cp866") in l]
         self.assertEqual(len(lines), 6, result.stdout)
-        self.assertIn(b"in/H000.hlf:2: " + "тема ".encode("cp866")
+        self.assertIn(b"in/H000.hlf:2: warning: " + "тема ".encode("cp866")
                       + b'"F0T0"' + " не переведена на языки: ".encode(
                           "cp866") + b"Lang1, Lang2", lines)
 
@@ -108,9 +113,9 @@ class LanguagesTest(FolderTest):
         languages(self.path("in"), 2, 1, shared=False)
         os.mkdir(self.path("out"))
         result = run(["--site", "out", "in", "--check"], self.folder)
-        self.assertIn(b"in/H000.hlf:2: " + "тема ".encode("cp866")
+        self.assertIn(b"in/H000.hlf:2: warning: " + "тема ".encode("cp866")
                       + b'"F0T0"' + " не переведена: её нет в файле ".encode(
-                          "cp866") + b'"in/H001.hlf" (Lang1)\r\n',
+                          "cp866") + b'"in/H001.hlf" (Lang1)' + EOL,
                       result.stdout)
 
 

@@ -10,6 +10,7 @@ import shutil
 import stat
 import subprocess
 
+from e2e_support import EOL, misplaced, unknown
 import e2e_support
 from e2e_driver import HELP, help_screen, looks_like_page
 from e2e_support import (VERSION_LINE, FolderTest, cp866, done,
@@ -22,7 +23,7 @@ PAGE = "page"  # in "after": a converted page of HELP
 
 def busy(name):
     return (b'Runtime error 16 at Create "' + name +
-            b'": the page is the help file itself\r\n')
+            b'": the page is the help file itself' + EOL)
 
 
 class Case:
@@ -82,28 +83,32 @@ CASES = [
     Case("/?", ["/?"], 0, help_screen()),
     Case("--help with a page name", ["--help", "x.htm"], 0, help_screen()),
     Case("--version", ["--version"], 0, VERSION_LINE),
-    Case("--help.hlf is a help file's name", ["--help.hlf"], 0,
+    # A name that begins with "-" is an option until "--".
+    Case("--help.hlf is no option", ["--help.hlf"], 2, b"",
+         stderr=unknown(b"--help.hlf"), before={"--help.hlf": HELP},
+         after={"--help.hlf": HELP}),
+    Case("--help.hlf after -- is a help file's name", ["--", "--help.hlf"], 0,
          done(b"--help.hlf", b"--help.htm"), before={"--help.hlf": HELP},
          after={"--help.hlf": HELP, "--help.htm": PAGE}),
-    Case("--HELP is a help file's name", ["--HELP"], 2,
+    Case("--HELP after -- is a help file's name", ["--", "--HELP"], 2,
          not_found(b"--HELP.hlf")),
     # A help file that cannot be opened: the not-found message on standard
     # output and the error number as the status, whatever the reason; but
     # for a missing file, the reason follows on standard error.
     Case("a missing help file", ["Missing"], 2, not_found(b"Missing.hlf")),
     Case("a folder as the help file", ["dir.hlf"], 21, not_found(b"dir.hlf"),
-         stderr=b'Runtime error 21 at Open "dir.hlf": Is a directory\r\n',
+         stderr=b'Runtime error 21 at Open "dir.hlf": Is a directory' + EOL,
          before={"dir.hlf/keep": b""}),
     Case("a help file without access", ["locked.hlf"], 13,
          not_found(b"locked.hlf"),
          stderr=b'Runtime error 13 at Open "locked.hlf": Permission denied'
-                b'\r\n',
+                + EOL,
          before={"locked.hlf": HELP}, modes=[("locked.hlf", 0o000)],
          as_nobody=True),
     Case("a file on the help file's way", ["h.hlf/x.hlf"], 20,
          not_found(b"h.hlf/x.hlf"),
          stderr=b'Runtime error 20 at Open "h.hlf/x.hlf": Not a directory'
-                b'\r\n'),
+                + EOL),
     # "-": the page alone on standard output, with no question even when a
     # file of that name exists.
     Case("- as the page", ["h.hlf", "-"], 0, PAGE,
@@ -141,7 +146,7 @@ CASES = [
          after={"h.hlf": HELP, "ro/page.htm": PAGE}, as_nobody=True),
     # Not asked about, since it cannot be opened for writing.
     Case("a read-only page", ["h.hlf", "ro.htm"], 13, b"",
-         stderr=b'Runtime error 13 at Create "ro.htm": Permission denied\r\n',
+         stderr=b'Runtime error 13 at Create "ro.htm": Permission denied' + EOL,
          before={"h.hlf": HELP, "ro.htm": OLD}, modes=[("ro.htm", 0o444)],
          as_nobody=True),
     # The help file under each of its names; its name does not end in
@@ -264,7 +269,7 @@ class CommandLineTest(FolderTest):
             result = run_to(["help", "-"], self.folder, out)
         self.assertEqual(result[0], 16, result)
         self.assertEqual(result[1], b'Runtime error 16 at OpenRead "help": '
-                         b'standard output is the help file\r\n')
+                         b'standard output is the help file' + EOL)
         self.assertEqual(read(self.path("help")), HELP)
 
 

@@ -19,6 +19,7 @@ import select
 import subprocess
 import termios
 
+from e2e_support import EOL
 import e2e_support
 from e2e_driver import HELP, looks_like_page, usage_screen
 from e2e_support import (NEW_NAME_PROMPT, NO_ANSWER, FolderTest, cp866, done,
@@ -228,13 +229,13 @@ class ConsoleTest(FolderTest):
         name = cp866("нет/Вывод.htm")
         self.check(["h.hlf", "нет/Вывод.htm"], 2, b"",
                    stderr=b'Runtime error 2 at Create "' + name +
-                   b'": No such file or directory\r\n',
+                   b'": No such file or directory' + EOL,
                    before={"h.hlf": HELP})
 
     def test_page_name_of_a_help_file(self):
         self.check(["h.hlf", "Справка.HLF"], 1,
                    cp866("Предупреждение. Файл \"Справка.HLF\" - файл помощи "
-                         "(.hlf), ничего не записано.") + b"\r\n",
+                         "(.hlf), ничего не записано.") + EOL,
                    before={"h.hlf": HELP})
 
     def test_not_found_with_its_reason(self):
@@ -243,7 +244,7 @@ class ConsoleTest(FolderTest):
         name = cp866("Папка.hlf")
         self.check(["Папка.hlf"], 21, not_found(name),
                    stderr=b'Runtime error 21 at Open "' + name +
-                   b'": Is a directory\r\n',
+                   b'": Is a directory' + EOL,
                    before={"Папка.hlf/keep": b""})
 
     def page_runs(self, arguments, help_bytes):
@@ -300,7 +301,7 @@ class ConsoleTest(FolderTest):
         write(self.path("h.htm"), OLD)
         status, stdout, stderr = run_at_terminal(["h.hlf"], self.folder)
         self.assertEqual((status, stdout, stderr),
-                         (1, shown(question(b"h.htm") + b"\r\n" + NO_ANSWER),
+                         (1, shown(question(b"h.htm") + EOL + NO_ANSWER),
                           b""))
         self.assertEqual(read(self.path("h.htm")), OLD)
 

@@ -4,6 +4,7 @@ file and the options are in e2e_command_line.py."""
 
 import os
 
+from e2e_support import EOL
 from e2e_support import (FolderTest, NEW_NAME_PROMPT, NO_ANSWER, cp866, done,
                          help_file_name, main, not_found, question, read, run,
                          write)
@@ -15,15 +16,15 @@ def looks_like_page(data):
     return data.startswith(b"<HTML>\r\n") and data.endswith(b"</HTML>\r\n")
 
 
-def usage_screen():
-    """The screen as its lines read, filled to its widths."""
+def screen():
+    """The original program's 22 lines, filled to their widths."""
     def wide(text):
-        return cp866(text).ljust(74) + b"\r\n"
-    empty = b"\r\n"
+        return cp866(text).ljust(74) + EOL
+    empty = EOL
     address = "https://github.com/vellomar/vellomar"
     return b"".join([
         empty,
-        (b"  Vellomar".ljust(50) + b"Version 1.0 (25.10.02)") + b"\r\n",
+        (b"  Vellomar".ljust(50) + b"Version 1.0 (25.10.02)") + EOL,
         wide("  " + "-" * 70),
         wide("  Программа предназначена для конвертирования файлов помощи FAR`a в"),
         wide("гипертекстовые документы. Полезна для распечатки на принтере или создания"),
@@ -47,12 +48,20 @@ def usage_screen():
     ])
 
 
+def usage_screen():
+    """A run without arguments: the screen, then a line pointing to the
+    options."""
+    return screen() + EOL + cp866(
+        "  Все параметры: vellomar --help; проверка: --check; сайт: --site"
+    ).ljust(74) + EOL
+
+
 def help_screen():
     """What -h, --help, -? and /? show: the screen, then the options."""
     def wide(text):
-        return cp866(text).ljust(74) + b"\r\n"
-    return usage_screen() + b"".join([
-        b"\r\n",
+        return cp866(text).ljust(74) + EOL
+    return screen() + b"".join([
+        EOL,
         wide("  Параметры:"),
         wide("  -                   вместо <htm-file>: страница в стандартный "
              "вывод"),
@@ -66,6 +75,7 @@ def help_screen():
              "процессоры)"),
         wide("  --utf-8             страница в UTF-8 при любой кодировке "
              "файла"),
+        wide("  --                  дальше только имена файлов"),
         wide("  -h, --help, -?, /?  этот экран и список параметров"),
     ])
 
@@ -81,13 +91,13 @@ class UsageTest(FolderTest):
                 self.assertEqual(self.files(), [])
 
     def test_line_widths(self):
-        lines = run([], self.folder).stdout.split(b"\r\n")
+        lines = run([], self.folder).stdout.split(EOL)
         self.assertEqual(lines[-1], b"")  # ends with a line end, no more
         widths = [len(line) for line in lines[:-1]]
-        self.assertEqual(len(widths), 22)
-        self.assertEqual(widths.count(0), 6)
+        self.assertEqual(len(widths), 24)
+        self.assertEqual(widths.count(0), 7)
         self.assertEqual(widths.count(72), 1)
-        self.assertEqual(widths.count(74), 15)
+        self.assertEqual(widths.count(74), 16)
         self.assertTrue(all(w <= 79 for w in widths))
 
 
@@ -163,13 +173,13 @@ class DialogueTest(FolderTest):
          NEW_NAME_PROMPT + done(b"h.hlf", b"other.htm"),
          {"h.htm": "old", "other.htm": "page"}, 0),
         # No input at all, and input that ends at the new-name prompt.
-        (b"", question(b"h.htm") + b"\r\n" + NO_ANSWER, {"h.htm": "old"}, 1),
-        (b"maybe", question(b"h.htm") * 2 + b"\r\n" + NO_ANSWER,
+        (b"", question(b"h.htm") + EOL + NO_ANSWER, {"h.htm": "old"}, 1),
+        (b"maybe", question(b"h.htm") * 2 + EOL + NO_ANSWER,
          {"h.htm": "old"}, 1),
-        (b"n\n", question(b"h.htm") + NEW_NAME_PROMPT + b"\r\n" + NO_ANSWER,
+        (b"n\n", question(b"h.htm") + NEW_NAME_PROMPT + EOL + NO_ANSWER,
          {"h.htm": "old"}, 1),
         # A SUB ends the input as its end does.
-        (b"\x1ay\n", question(b"h.htm") + b"\r\n" + NO_ANSWER,
+        (b"\x1ay\n", question(b"h.htm") + EOL + NO_ANSWER,
          {"h.htm": "old"}, 1),
         # The keys marked Y and N in the Russian layout: "н", "Н", "т", "Т"
         # in code page 866, from any input.

@@ -2,11 +2,13 @@
 seam): each run ends by the failure rule, the page holds only whole
 buffers, and the help file keeps every byte."""
 
+import errno
 import os
 import shutil
 import sys
 import unittest
 
+from e2e_support import EOL
 from e2e_support import (FolderTest, PAGE_BUFFER, big_help_file, done, main,
                          read, run, run_faulty, write)
 
@@ -45,7 +47,7 @@ class FaultTest(FolderTest):
         self.assertEqual(result.status, code, result)
         self.assertTrue(
             result.stderr.startswith(b"Runtime error %d at " % code), result)
-        self.assertTrue(result.stderr.endswith(b"\r\n"), result)
+        self.assertTrue(result.stderr.endswith(EOL), result)
         self.assertEqual(result.stderr.count(b"\n"), 1, result)
         self.assertEqual(read(self.path("big.hlf")), self.help)
         return result
@@ -70,8 +72,18 @@ class FaultTest(FolderTest):
 
     def test_failure_of_the_completion_message(self):
         message_write = self.nth_after("write", self.last_close, 1)
-        result = self.fail_at(message_write, 32)  # a broken pipe
+        result = self.fail_at(message_write, 5)
         self.assertEqual(result.stdout, b"")
+        self.assertEqual(read(self.path("big.htm")), self.page)
+
+    def test_a_closed_pipe_for_the_completion_message(self):
+        # A pipe without a reader ends the run quietly, the page whole.
+        os.remove(self.path("big.htm"))
+        message_write = self.nth_after("write", self.last_close, 1)
+        result = run_faulty(["big.hlf", "big.htm"], self.folder,
+                            fail=(message_write, errno.EPIPE))
+        self.assertEqual((result.status, result.stdout, result.stderr),
+                         (141, b"", b""), result)
         self.assertEqual(read(self.path("big.htm")), self.page)
 
     def test_the_shipped_program_writes_the_same_page(self):
@@ -88,16 +100,16 @@ class TemporaryCopyTest(FolderTest):
 
     HELP = b"@Contents\r\n$ #Contents#\r\nText ~link~@Contents@\r\n"
     FAILURE = (b'Runtime error 203 at taking a temporary copy of '
-               b'"/dev/stdin": out of memory\r\n')
+               b'"/dev/stdin": out of memory' + EOL)
 
     @unittest.skipUnless(sys.platform.startswith("linux"), "needs /dev/stdin")
     def test_no_memory_for_the_temporary_copy(self):
         # The site names a failed file before its failure line.
-        site_failure = ("Файл помощи не конвертирован: /dev/stdin\r\n"
-                        .encode("cp866")) + self.FAILURE
+        site_failure = ("Файл помощи не конвертирован: /dev/stdin"
+                        .encode("cp866")) + EOL + self.FAILURE
         # A site goes on to its index, of no page.
         summary = ("Файлов помощи: 1, страниц: 0, ссылок: 0, из них без "
-                   "адреса: 0. Оглавление: out/index.html\r\n").encode("cp866")
+                   "адреса: 0. Оглавление: out/index.html").encode("cp866") + EOL
         for arguments, stdout, stderr in (
                 (["/dev/stdin", "page.htm"], b"", self.FAILURE),
                 (["--check", "/dev/stdin"], b"", self.FAILURE),

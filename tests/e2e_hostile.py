@@ -12,6 +12,7 @@ import time
 
 from e2e_support import (PAGE_BUFFER, FolderTest, big_help_file, done, main,
                          overlong_warning, read, run, write)
+from e2e_support import EOL
 import e2e_support
 
 FOOT = b"</PRE>\r\n</BODY>\r\n</HTML>\r\n"
@@ -222,21 +223,22 @@ class OutputLimitTest(FolderTest):
         self.assertEqual(completed.returncode, 27, completed)  # EFBIG
         self.assertEqual(completed.stderr,
                          b'Runtime error 27 at Write "h.htm": File too large'
-                         b'\r\n')
+                         + EOL)
         page = read(self.path("h.htm"))
         self.assertEqual(len(page), PAGE_BUFFER)
         self.assertTrue(page.startswith(b"<HTML>\r\n"))
         self.assertEqual(read(self.path("h.hlf")), help_bytes)
 
     def test_a_closed_standard_output(self):
+        # As a POSIX tool that SIGPIPE ends: quietly, with 141.
         reader, writer = os.pipe()
         os.close(reader)
         completed = subprocess.run(
             [e2e_support.OPTIONS.vellomar], cwd=self.folder, stdout=writer,
             stderr=subprocess.PIPE, timeout=300)
         os.close(writer)
-        self.assertEqual(completed.returncode, 32, completed)  # EPIPE
-        self.assertTrue(completed.stderr.startswith(b"Runtime error 32 at "))
+        self.assertEqual(completed.returncode, 141, completed)
+        self.assertEqual(completed.stderr, b"")
 
 
 class PageNameTest(FolderTest):

@@ -11,6 +11,7 @@ under a memory limit, through the real binary.
   ends it with 203, and either way no page is left half-written."""
 
 import os
+import re
 import resource
 import shutil
 import stat
@@ -20,6 +21,7 @@ import tempfile
 import threading
 import unittest
 
+from e2e_support import EOL
 import e2e_support
 from e2e_support import (NO_ANSWER, FolderTest, cp866, main, not_found,
                          question, read, run, sample_path, write)
@@ -61,9 +63,9 @@ class ExistingPageTest(FolderTest):
         os.chmod(self.path("wo.htm"), 0o222)
         try:
             for stdin, status, stdout, page in (
-                    (b"", 1, question(b"wo.htm") + b"\r\n" + NO_ANSWER, OLD),
+                    (b"", 1, question(b"wo.htm") + EOL + NO_ANSWER, OLD),
                     (b"n\n", 1, question(b"wo.htm") +
-                     cp866("Введите другое имя файла: ") + b"\r\n" +
+                     cp866("Введите другое имя файла: ") + EOL +
                      NO_ANSWER, OLD)):
                 with self.subTest(stdin=stdin):
                     result = run(["h.hlf", "wo.htm"], self.folder,
@@ -101,7 +103,7 @@ class ExistingPageTest(FolderTest):
                     question(b"page.fifo")), result)
                 if status == 1:
                     self.assertEqual(result.stdout, question(b"page.fifo") +
-                                     b"\r\n" + NO_ANSWER)
+                                     EOL + NO_ANSWER)
                     # The reader still waits: the run never opened the page.
                     reader.join(timeout=0.5)
                     self.assertTrue(reader.is_alive())
@@ -117,9 +119,9 @@ class ExistingPageTest(FolderTest):
 
 
 DEVICE_LINE = (b'Runtime error 19 at Open "/dev/zero": a device, not a help '
-               b'file\r\n')
+               b'file' + EOL)
 NO_PAGES = cp866("Файлов помощи: 1, страниц: 0, ссылок: 0, из них без адреса:"
-                 " 0. Оглавление: out/index.html") + b"\r\n"
+                 " 0. Оглавление: out/index.html") + EOL
 
 
 @unittest.skipUnless(sys.platform.startswith("linux"), "needs /dev/zero")
@@ -149,8 +151,8 @@ class EndlessInputTest(FolderTest):
         """300 MiB through standard input: the copy stops at 256 MiB and
         goes, and no page is written."""
         failure = (b'Runtime error 27 at ReadLine "/dev/stdin": a help file '
-                   b'read from a pipe may be at most 256 MiB\r\n')
-        site_failure = cp866("Файл помощи не конвертирован: /dev/stdin\r\n")
+                   b'read from a pipe may be at most 256 MiB' + EOL)
+        site_failure = cp866("Файл помощи не конвертирован: /dev/stdin") + EOL
         temporary = tempfile.gettempdir()
         for arguments, stderr in (
                 (["/dev/stdin", "x.htm"], failure),
@@ -241,7 +243,7 @@ class SiteUnderMemoryLimitTest(FolderTest):
                 else:
                     self.assertRegex(completed.stderr,
                                      rb"^(Runtime error 203 at [^\r\n]*: out "
-                                     rb"of memory\r\n)+$")
+                                     rb"of memory" + re.escape(EOL) + rb")+$")
                     # What the end left is an unfinished name, never a page.
                     for name in set(left) - set(pages):
                         self.assertTrue(name.endswith((".htm.tmp",

@@ -20,8 +20,13 @@ import shutil
 import subprocess
 import urllib.parse
 
-from e2e_support import FolderTest, cp866, main, read, run, run_faulty, write
+from e2e_support import EOL, FolderTest, main, read, run, run_faulty, write
 import e2e_support
+
+
+def cp866(text):
+    """A message in code page 866, its line ends ("\\n") the platform's."""
+    return e2e_support.cp866(text).replace(b"\n", EOL)
 
 RUSSIAN_LABEL = "Russian (Русский)"
 
@@ -222,7 +227,8 @@ class SiteTest(FolderTest):
             cp866("Файлов помощи: 5, страниц: 5, ссылок: ").decode("cp866") +
             r"(\d+)" + cp866(", из них без адреса: ").decode("cp866") +
             r"(\d+)" + cp866(". Оглавление: ").decode("cp866") +
-            r"out/index.html\r\n", result.stdout.decode("cp866"))
+            r"out/index.html" + re.escape(EOL.decode()),
+            result.stdout.decode("cp866"))
         self.assertIsNotNone(summary, result.stdout)
         links = sum(page_text(os.path.join(out, p)).count('<a class="link1" ')
                     for p in PAGES[:-1])
@@ -513,17 +519,17 @@ $ Reached from One alone
 }
 
 FAULTY_LINES = """\
-bad/One/OneEng.hlf:4: ссылка "<..\\Three\\>X" не находит файла помощи в папке "bad/Three"
-bad/One/OneEng.hlf:4: ссылка "<..\\Two\\>Absent": в файле "bad/Two/TwoEng.hlf" нет такой темы; на странице ссылка ведёт в тему "Contents"
-bad/One/OneEng.hlf:4: ссылка ":Missing": в файле "FarEng.hlf" нет такой темы; на странице ссылка ведёт в тему "Contents"
-bad/One/OneEng.hlf:5: ссылка "contents" ведёт в тему "Contents" лишь без учёта регистра букв
-bad/One/OneEng.hlf:7: на тему "Extra" не ведёт ни одна ссылка и ни один псевдоним
-bad/One/OneEng.hlf:7: тема "Extra" не переведена: её нет в файле "bad/One/OneRus.hlf" (Russian (Русский))
-bad/One/OneEng.hlf: проблем: 6, заметок: 0
-bad/One/OneRus.hlf:6: тема "Еще" не переведена: её нет в файле "bad/One/OneEng.hlf" (English)
-bad/One/OneRus.hlf: проблем: 1, заметок: 0
-bad/Two/TwoEng.hlf: проблем: 0, заметок: 0
-FarEng.hlf: проблем: 0, заметок: 0
+bad/One/OneEng.hlf:4: error: ссылка "<..\\Three\\>X" не находит файла помощи в папке "bad/Three"
+bad/One/OneEng.hlf:4: error: ссылка "<..\\Two\\>Absent": в файле "bad/Two/TwoEng.hlf" нет такой темы; на странице ссылка ведёт в тему "Contents"
+bad/One/OneEng.hlf:4: error: ссылка ":Missing": в файле "FarEng.hlf" нет такой темы; на странице ссылка ведёт в тему "Contents"
+bad/One/OneEng.hlf:5: warning: ссылка "contents" ведёт в тему "Contents" лишь без учёта регистра букв
+bad/One/OneEng.hlf:7: note: на тему "Extra" не ведёт ни одна ссылка и ни один псевдоним
+bad/One/OneEng.hlf:7: warning: тема "Extra" не переведена: её нет в файле "bad/One/OneRus.hlf" (Russian (Русский))
+bad/One/OneEng.hlf: ошибок: 3, предупреждений: 2, заметок: 1
+bad/One/OneRus.hlf:6: warning: тема "Еще" не переведена: её нет в файле "bad/One/OneEng.hlf" (English)
+bad/One/OneRus.hlf: ошибок: 0, предупреждений: 1, заметок: 0
+bad/Two/TwoEng.hlf: ошибок: 0, предупреждений: 0, заметок: 0
+FarEng.hlf: ошибок: 0, предупреждений: 0, заметок: 0
 """
 
 
@@ -542,7 +548,7 @@ class SiteCheckTest(FolderTest):
                           "--jobs", jobs], self.folder)
             self.assertEqual(result.status, 1, result)
             self.assertEqual(result.stdout.decode("cp866"),
-                             FAULTY_LINES.replace("\n", "\r\n"))
+                             FAULTY_LINES.replace("\n", EOL.decode()))
             self.assertEqual(result.stderr, b"")
         # Nothing was written.
         self.assertEqual(sorted(os.listdir(self.folder)), ["FarEng.hlf", "bad"])
@@ -554,9 +560,40 @@ class SiteCheckTest(FolderTest):
         result = run(["--site", "--check", "plugin", "x"], self.folder)
         self.assertEqual(result.status, 0, result)
         self.assertEqual(result.stdout.decode("cp866"), (
-            'plugin/Plugin.hlf:3: note: ссылка на тему "Keys" справки FAR\r\n'
-            "plugin/Plugin.hlf: проблем: 0, заметок: 1\r\n"
-            "x/X.hlf: проблем: 0, заметок: 0\r\n"))
+            'plugin/Plugin.hlf:3: note: ссылка на тему "Keys" справки FAR\n'
+            "plugin/Plugin.hlf: ошибок: 0, предупреждений: 0, заметок: 1\n"
+            "x/X.hlf: ошибок: 0, предупреждений: 0, заметок: 0\n"))
+
+    def test_warnings_fail_only_a_strict_check(self):
+        """A translation that lacks a topic and a link in another letter
+        case are warnings: the status is 0, and 1 with --strict wherever it
+        stands; a link over a line end that FAR joins is a note in FAR's
+        layout and in the layout of lines."""
+        self.make({"p/PEng.hlf": ".Language=English,English\n@Contents\n"
+                   "$ P\n  ~a~@contents@ a ~link over\nthe end~@Only@\n"
+                   "@Only\n$ Only\n",
+                   "p/PRus.hlf": ".Language=Russian,Russian\n@Contents\n"
+                   "$ P\n"})
+        lines = (
+            'p/PEng.hlf:4: warning: ссылка "contents" ведёт в тему '
+            '"Contents" лишь без учёта регистра букв\n'
+            "p/PEng.hlf:4: note: ссылка продолжается на следующей строке"
+            "\n"
+            'p/PEng.hlf:6: warning: тема "Only" не переведена: её нет в '
+            'файле "p/PRus.hlf" (Russian)\n'
+            "p/PEng.hlf: ошибок: 0, предупреждений: 2, заметок: 1\n"
+            "p/PRus.hlf: ошибок: 0, предупреждений: 0, заметок: 0\n")
+        for arguments, status in (
+                (["--site", "--check", "p"], 0),
+                (["--site", "--check", "p", "--layout", "lines"], 0),
+                (["--site", "--check", "--strict", "p"], 1),
+                (["--strict", "--site", "--check", "p"], 1),
+                (["--site", "--check", "p", "--strict"], 1)):
+            with self.subTest(arguments=arguments):
+                result = run(arguments, self.folder)
+                self.assertEqual(result.status, status, result)
+                self.assertEqual(result.stdout.decode("cp866"), lines)
+                self.assertEqual(result.stderr, b"")
 
     def test_a_file_that_cannot_be_read_is_told_and_the_others_checked(self):
         self.make({"plugin/Plugin.hlf": "@Contents\n$ Plugin\n"})
@@ -564,13 +601,14 @@ class SiteCheckTest(FolderTest):
                      self.folder)
         self.assertEqual(result.status, 2, result)
         self.assertEqual(result.stdout.decode("cp866"), (
-            "Файл : missing.hlf не найден!\r\n"
-            "plugin/Plugin.hlf: проблем: 0, заметок: 0\r\n"))
+            "Файл : missing.hlf не найден!\n"
+            "plugin/Plugin.hlf: ошибок: 0, предупреждений: 0, заметок: 0"
+            "\n"))
 
 
 def refusal_folder(outdir, input_):
     return cp866('Предупреждение. Папка сайта "%s" совпадает с папкой файлов '
-                 'помощи "%s" или лежит в ней, ничего не записано.\r\n'
+                 'помощи "%s" или лежит в ней, ничего не записано.\n'
                  % (outdir, input_))
 
 
@@ -617,12 +655,12 @@ class RefusalTest(FolderTest):
         self.assertRefused(
             ["--site", ".", "Help.htm"],
             cp866('Предупреждение. Страница "./Help.htm" - это файл помощи '
-                  '"Help.htm", ничего не записано.\r\n'))
+                  '"Help.htm", ничего не записано.\n'))
         write(self.path("index.html"), help_bytes("@Contents\n", "cp866"))
         self.assertRefused(
             ["--site", ".", "index.html"],
             cp866('Предупреждение. Страница "./index.html" - это файл помощи '
-                  '"index.html", ничего не записано.\r\n'))
+                  '"index.html", ничего не записано.\n'))
 
     def test_two_help_files_for_one_page(self):
         os.makedirs(self.path("in"))
@@ -631,7 +669,7 @@ class RefusalTest(FolderTest):
         self.assertRefused(
             ["--site", "out", "in"],
             cp866('Предупреждение. Файлы помощи "in/Help.HLF" и "in/Help.hlf" '
-                  'дают одну страницу "out/Help.htm", ничего не записано.\r\n'))
+                  'дают одну страницу "out/Help.htm", ничего не записано.\n'))
 
     def test_a_console_that_is_an_input_help_file(self):
         make_tree(self.path("tree"))
@@ -655,9 +693,9 @@ class RefusalTest(FolderTest):
                     completed.stderr if stream == "stdout" else
                     completed.stdout,
                     b'Runtime error 16 at OpenRead "tree/Far/FarEng.hlf": '
-                    b'%s is the help file\r\n' % (
+                    b'%s is the help file' % (
                         b"standard output" if stream == "stdout" else
-                        b"standard error"))
+                        b"standard error") + EOL)
 
     def test_command_lines_the_usage_screen_answers(self):
         make_tree(self.path("tree"))
@@ -666,8 +704,8 @@ class RefusalTest(FolderTest):
                           ["--site", "out", "tree", "--jobs", "0"],
                           ["--site", "out", "tree", "--jobs", "x"],
                           ["--site", "out", "tree", "--main-help"],
-                          ["--site", "out", "tree", "--unknown"],
-                          ["--site", "--check"]):
+                          ["--site", "--check"],
+                          ["--site", "--check", "--strict"]):
             with self.subTest(arguments=arguments):
                 self.assertRefused_usage(arguments)
 
@@ -683,7 +721,7 @@ class RefusalTest(FolderTest):
         result = run(["--site", "out", "empty"], self.folder)
         self.assertEqual(result.status, 1, result)
         self.assertEqual(result.stdout,
-                         cp866("Файлы помощи (.hlf) не найдены.\r\n"))
+                         cp866("Файлы помощи (.hlf) не найдены.\n"))
         self.assertFalse(os.path.exists(self.path("out")))
 
 
@@ -700,11 +738,11 @@ class FailureTest(FolderTest):
         self.assertEqual(result.status, 2, result)
         self.assertEqual(result.stderr, (
             cp866("Файл помощи не конвертирован: tree/Plugins/Alpha/"
-                  "AlphaEng.hlf\r\n") +
+                  "AlphaEng.hlf\n") +
             b'Runtime error 21 at Remove "out/Alpha/AlphaEng.htm.tmp": '
-            b'Is a directory\r\n'))
+            b'Is a directory' + EOL))
         self.assertTrue(result.stdout.startswith(
-            cp866("Файл : missing не найден!\r\n")), result)
+            cp866("Файл : missing не найден!\n")), result)
         self.assertIn(cp866("Файлов помощи: 5, страниц: 4, "), result.stdout)
         for page in ("Alpha/AlphaRus.htm", "Beta/BetaEng.htm",
                      "Beta/BetaRus.htm", "FarEng.htm", "index.html"):
@@ -726,10 +764,10 @@ class FailureTest(FolderTest):
         self.assertEqual(result.status, 21, result)
         self.assertEqual(result.stderr,
                          b'Runtime error 21 at Remove "out/index.html.tmp": '
-                         b'Is a directory\r\n')
+                         b'Is a directory' + EOL)
         self.assertEqual(result.stdout, cp866(
             "Файлов помощи: 4, страниц: 4, ссылок: 30, из них без "
-            "адреса: 3.\r\n"))
+            "адреса: 3.\n"))
         self.assertFalse(os.path.exists(self.path("out", "index.html")))
 
 

@@ -16,22 +16,43 @@ def cp866(text):
     return text.encode("cp866")
 
 
+# The line end of the program's messages: LF on POSIX, CR LF for the
+# Windows program (tests/windows_e2e.py runs it under Wine and says so by
+# VELLOMAR_E2E_WINDOWS before it imports this). A page's lines end in CR LF
+# everywhere.
+WINDOWS_PROGRAM = (sys.platform == "win32" or
+                   os.environ.get("VELLOMAR_E2E_WINDOWS") == "1")
+EOL = b"\r\n" if WINDOWS_PROGRAM else b"\n"
+
+
 NOT_FOUND_START = cp866("Файл : ")
-NOT_FOUND_END = cp866(" не найден!") + b"\r\n"
+NOT_FOUND_END = cp866(" не найден!") + EOL
 QUESTION_START = cp866("Предупреждение. Файл ")
 QUESTION_END = cp866(" уже существует! Перезаписать? (y/n) ")
 NEW_NAME_PROMPT = cp866("Введите другое имя файла: ")
 DONE_START = cp866("Конвертирование файла: ")
 DONE_MIDDLE = cp866(" завершено. Записан файл: ")
-NO_ANSWER = cp866("Ответ не получен, ничего не записано.") + b"\r\n"
-VERSION_LINE = b"Vellomar Version 1.0 (25.10.02)\r\n"
+NO_ANSWER = cp866("Ответ не получен, ничего не записано.") + EOL
+VERSION_LINE = b"Vellomar Version 1.0 (25.10.02)" + EOL
 
 PAGE_BUFFER = 65528
 
 
 def overlong_warning(number):
     return (cp866("Предупреждение. Строка %d длиннее 65536 байт, её конец "
-                  "пропущен." % number) + b"\r\n")
+                  "пропущен." % number) + EOL)
+
+
+def unknown(option):
+    """The line for an option the program lacks."""
+    return (cp866("Неизвестный параметр: ") + option +
+            cp866(". Справка: vellomar --help") + EOL)
+
+
+def misplaced(option):
+    """The line for an option of another command."""
+    return (cp866("Параметр не к месту: ") + option +
+            cp866(". Справка: vellomar --help") + EOL)
 
 
 def question(name):
@@ -39,7 +60,7 @@ def question(name):
 
 
 def done(hlf, htm):
-    return DONE_START + hlf + DONE_MIDDLE + htm + b"\r\n"
+    return DONE_START + hlf + DONE_MIDDLE + htm + EOL
 
 
 def not_found(hlf):
@@ -49,7 +70,7 @@ def not_found(hlf):
 def help_file_name(htm):
     """The refusal of a page name ending in ".hlf"."""
     return (cp866("Предупреждение. Файл ") + b'"' + htm + b'"' +
-            cp866(" - файл помощи (.hlf), ничего не записано.") + b"\r\n")
+            cp866(" - файл помощи (.hlf), ничего не записано.") + EOL)
 
 
 class Run:

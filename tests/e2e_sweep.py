@@ -20,6 +20,7 @@ as well."""
 import os
 import shutil
 
+from e2e_support import EOL
 from e2e_support import (FolderTest, PAGE_BUFFER, big_help_file, done, main,
                          not_found, read, run, run_faulty, sample_path,
                          write)
@@ -27,8 +28,8 @@ from e2e_support import (FolderTest, PAGE_BUFFER, big_help_file, done, main,
 CODE = 77  # an error number no real operation of the run gives
 # The help file is there, so the not-found message gets its reason.
 def open_failed(name):
-    return (b'Runtime error %d at Open "%s": %s\r\n' %
-            (CODE, name, os.strerror(CODE).encode()))
+    return (b'Runtime error %d at Open "%s": %s' %
+            (CODE, name, os.strerror(CODE).encode()) + EOL)
 
 
 OPEN_FAILED = open_failed(b"h.hlf")
@@ -107,7 +108,7 @@ class SweepTest(FolderTest):
                 self.assertEqual(result.status, CODE, result)
                 self.assertTrue(result.stderr.startswith(
                     b"Runtime error %d at " % CODE), result)
-                self.assertTrue(result.stderr.endswith(b"\r\n"))
+                self.assertTrue(result.stderr.endswith(EOL))
                 self.assertEqual(result.stderr.count(b"\n"), 1)
                 # Nothing after the failure: what the console got is the
                 # start of what a whole run writes there.
@@ -264,7 +265,7 @@ class SweepTest(FolderTest):
                 self.assertGreaterEqual(line_at, 0, result)
                 self.assertTrue(done(b"h.hlf", b"-").startswith(
                     result.stderr[:line_at]), result)
-                self.assertTrue(result.stderr.endswith(b"\r\n"), result)
+                self.assertTrue(result.stderr.endswith(EOL), result)
                 self.assertEqual(result.stderr.count(b"\n"), 1, result)
                 self.assertTrue(page.startswith(result.stdout), result)
                 if result.stdout != page:

@@ -21,7 +21,10 @@ import sys
 import time
 import unittest
 
-import e2e_check as check_cases
+# The program under test is the Windows one: its messages end in CR LF.
+os.environ["VELLOMAR_E2E_WINDOWS"] = "1"
+
+import e2e_check as check_cases  # noqa: E402
 from e2e_driver import HELP, help_screen, looks_like_page, usage_screen
 from e2e_support import (NEW_NAME_PROMPT, NO_ANSWER, VERSION_LINE, FolderTest,
                          cp866, done, help_file_name, not_found, question,
@@ -157,10 +160,9 @@ class WindowsTest(FolderTest):
         for case in check_cases.CASES:
             with self.subTest(case=case.what):
                 write(self.path("h.hlf"), case.help)
-                status, stdout, _ = self.run_exe(["--check", "h.hlf"])
+                status, stdout, _ = self.run_exe(case.arguments + ["h.hlf"])
                 self.assertEqual(stdout, check_cases.stdout_of(
-                    check_cases.report("h.hlf", case.findings, case.problems,
-                                       case.notes), "cp866"))
+                    check_cases.report("h.hlf", case.findings), "cp866"))
                 self.assertEqual(status, case.status)
         self.assertEqual(self.files(), ["h.hlf"])
 
@@ -331,11 +333,12 @@ class WineConsoleTest(FolderTest):
         reaches the console as those letters."""
         write(self.path("h.hlf"), "@Contents\r\n~a~@ЂАК@\r\n@ђак\r\n"
               .encode("utf-8"))
-        status, text = self.run_at_console(["--check", "h.hlf"])
+        status, text = self.run_at_console(["--check", "--strict", "h.hlf"])
         self.assertEqual(status, 1, text)
-        self.assertIn('h.hlf:2: ссылка "ЂАК" ведёт в тему "ђак"'
+        self.assertIn('h.hlf:2: warning: ссылка "ЂАК" ведёт в тему "ђак"'
                       .encode("utf-8"), text)
-        self.assertIn("h.hlf: проблем: 1, заметок: 0".encode("utf-8"), text)
+        self.assertIn("h.hlf: ошибок: 0, предупреждений: 1, заметок: 0"
+                      .encode("utf-8"), text)
 
     def test_not_found(self):
         status, text = self.run_at_console(["Справка"])

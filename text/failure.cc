@@ -5,7 +5,7 @@
 namespace {
 
 void Append(char* line, int* n, const char* text, int size) {
-  // The CR LF always fits: the room for it is kept back.
+  // The line end always fits: the room for it is kept back.
   int room = kFailureLineCapacity - 2 - *n;
   if (size > room) size = room;
   std::memcpy(line + *n, text, static_cast<size_t>(size));
@@ -60,7 +60,7 @@ const char* OwnErrorText(int code) {
 }
 
 int FormatFailureLine(const RunFailure& failure, const char* reason,
-                      char* line) {
+                      std::string_view lineEnd, char* line) {
   int n = 0;
   char digits[12];
   int d = 0;
@@ -88,7 +88,7 @@ int FormatFailureLine(const RunFailure& failure, const char* reason,
     Append(line, &n, ": ");
     Append(line, &n, reason);
   }
-  line[n++] = '\r';
-  line[n++] = '\n';
-  return n;
+  const size_t end = lineEnd.size() < 2 ? lineEnd.size() : 2;
+  lineEnd.copy(line + n, end);
+  return n + static_cast<int>(end);
 }

@@ -2,6 +2,8 @@
 #ifndef VELLOMAR_TEXT_FAILURE_H_
 #define VELLOMAR_TEXT_FAILURE_H_
 
+#include <string_view>
+
 #include "text/text_line.h"
 
 // Codes of the program's own for a reader or a writer used while closed.
@@ -48,10 +50,11 @@ struct RunFailure {
 const char* OwnErrorText(int code);
 
 // "Runtime error <code> at <operation> "<where>"" and, when reason is not
-// empty, ": " and the reason; then CR LF. Written into line, which holds
+// empty, ": " and the reason; then the line end, at most two bytes (the
+// platform's, for a console). Written into line, which holds
 // kFailureLineCapacity bytes; returns the length.
 constexpr int kFailureLineCapacity = 512;
 int FormatFailureLine(const RunFailure& failure, const char* reason,
-                      char* line);
+                      std::string_view lineEnd, char* line);
 
 #endif  // VELLOMAR_TEXT_FAILURE_H_

@@ -78,7 +78,11 @@ void WriteCharacterSlowly(TextWriter& writer, char c) {
 }
 
 void WriteLineEnd(TextWriter& writer) {
-  Write(writer, std::string_view("\r\n", 2));
+  Write(writer, writer.lineEnd);
+}
+
+void SetLineEnd(TextWriter& writer, std::string_view lineEnd) {
+  writer.lineEnd = lineEnd;
 }
 
 void Close(TextWriter& writer) {

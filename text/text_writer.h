@@ -24,6 +24,9 @@ struct TextWriter {
   ByteSink* sink = nullptr;
   // A console, pipe or device: each write goes out at once.
   bool passesOn = false;
+  // What WriteLineEnd writes: CR LF, a page's, unless SetLineEnd says
+  // otherwise (a console's messages take the platform's).
+  std::string_view lineEnd = "\r\n";
 
   char* buffer = nullptr;  // defaultBuffer or the caller's
   int bufferSize = 0;
@@ -97,6 +100,12 @@ inline void Write(TextWriter& writer, char c) {
   WriteCharacterSlowly(writer, c);
 }
 void WriteLineEnd(TextWriter& writer);
+// The line end of the writer's lines from now on, kept when it is bound
+// again; the text must outlive the writer.
+void SetLineEnd(TextWriter& writer, std::string_view lineEnd);
+inline std::string_view LineEnd(const TextWriter& writer) {
+  return writer.lineEnd;
+}
 // Room for size bytes in the buffer, for a writer of text that fills it
 // itself and then calls Commit with where it ended; null when the text must
 // go the long way (a console, a buffer nearly full, a closed writer), since

@@ -145,6 +145,22 @@ TEST(TextWriterTest, ASinkThatPassesOnGetsEveryWrite) {
   EXPECT_EQ(sink.writes.size(), 3u);
 }
 
+// A console's messages end their lines as the platform does; binding the
+// writer again keeps that, and a writer never told so ends them in CR LF.
+TEST(TextWriterTest, TheLineEndIsTheWritersOwn) {
+  RecordingSink sink(true);
+  TextWriter out;
+  SetLineEnd(out, "\n");
+  BindWriting(out, sink, TextLine());
+  WriteLineEnd(out);
+  BindWriting(out, sink, TextLine());
+  WriteLineEnd(out);
+  TextWriter page;
+  BindWriting(page, sink, TextLine());
+  WriteLineEnd(page);
+  EXPECT_EQ(sink.writes, (std::vector<std::string>{"\n", "\n", "\r\n"}));
+}
+
 TEST(TextWriterTest, WriteAndCloseFailuresEndTheRun) {
   {
     // A failed write loses its buffer: nothing is retried at Close.
@@ -265,15 +281,19 @@ TEST(FailureLineTest, GivesCodeOperationNameAndReason) {
       // A long name and reason are cut, the line end kept.
       {{2, "OpenRead", Line(Repeat('n', 255))}, std::string(400, 'r'), ""},
   };
-  for (const Case& c : cases) {
-    char line[kFailureLineCapacity];
-    int n = FormatFailureLine(c.failure, c.reason.c_str(), line);
-    std::string written(line, static_cast<size_t>(n));
-    if (c.line.empty()) {
-      EXPECT_EQ(n, kFailureLineCapacity);
-      EXPECT_EQ(written.substr(written.size() - 2), "\r\n");
-    } else {
-      EXPECT_EQ(written, c.line);
+  // The line end is the caller's: CR LF as written above, or LF alone.
+  for (const std::string lineEnd : {"\r\n", "\n"}) {
+    for (const Case& c : cases) {
+      char line[kFailureLineCapacity];
+      int n = FormatFailureLine(c.failure, c.reason.c_str(), lineEnd, line);
+      std::string written(line, static_cast<size_t>(n));
+      if (c.line.empty()) {
+        EXPECT_EQ(n, kFailureLineCapacity - 2 + lineEnd.size());
+        EXPECT_EQ(written.substr(written.size() - 2),
+                  lineEnd == "\n" ? "r\n" : "\r\n");
+      } else {
+        EXPECT_EQ(written, c.line.substr(0, c.line.size() - 2) + lineEnd);
+      }
     }
   }
 }
