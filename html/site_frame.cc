@@ -202,10 +202,12 @@ constexpr std::string_view kScript =
     "var at=boxes[0];\r\n"
     "for(var i=1;i<boxes.length;i++){"
     "if(boxes[i].getBoundingClientRect().top>60)break;at=boxes[i];}\r\n"
+    // At the page's end the last topic, however short.
+    "if(innerHeight+scrollY>=r.scrollHeight-2)at=boxes[boxes.length-1];\r\n"
     "mark(at.getAttribute(\"data-topic\"));}\r\n"
     "var queued=false;addEventListener(\"scroll\",function(){if(queued)return;"
     "queued=true;\r\n"
-    "requestAnimationFrame(function(){queued=false;byScroll();});},"
+    "setTimeout(function(){queued=false;byScroll();},80);},"
     "{passive:true});\r\n"
     "addEventListener(\"hashchange\",byHash);if(location.hash)byHash();\r\n"
     "})();</script>\r\n";

@@ -1124,7 +1124,7 @@ class SiteFrameBrowserTest(ServedSiteTest):
     """A site's page in the browser: its themes, the panel beside the text
     or above it on a phone, the title following the topic, its print."""
 
-    def page(self, width=1200):
+    def page(self, width=1200, height=800):
         e2e_site.make_tree(self.path("tree"))
         result = run(["--site", "out", "tree/Plugins", "tree/Far/FarEng.hlf"],
                      self.folder)
@@ -1133,9 +1133,11 @@ class SiteFrameBrowserTest(ServedSiteTest):
         browser = Chromium(chromium_command(profile, "about:blank")[:-1])
         self.addCleanup(browser.close)
         browser.command("Emulation.setDeviceMetricsOverride", session=True,
-                        width=width, height=800, deviceScaleFactor=1,
+                        width=width, height=height, deviceScaleFactor=1,
                         mobile=False)
         url = pathlib.Path(self.path("out", "Alpha", "AlphaEng.htm")).as_uri()
+        # A page in front, whose frames are drawn (and scroll events sent).
+        browser.command("Page.bringToFront", session=True)
         browser.navigate(url)
         return browser, url
 
@@ -1168,7 +1170,8 @@ class SiteFrameBrowserTest(ServedSiteTest):
         self.assertEqual(browser.evaluate(FRAME)["body"], BACKGROUNDS["dark"])
 
     def test_the_title_and_the_mark_follow_the_topic(self):
-        browser, _ = self.page()
+        # A window lower than the page, which scrolls.
+        browser, _ = self.page(height=300)
         frame = browser.evaluate(FRAME)
         self.assertEqual((frame["title"], frame["current"]),
                          ("Alpha plugin", "Alpha plugin"))
@@ -1179,6 +1182,19 @@ class SiteFrameBrowserTest(ServedSiteTest):
         self.assertEqual((frame["title"], frame["current"]),
                          ("Alpha plugin \u2014 Alpha options",
                           "Alpha options"))
+        # Scrolled to a topic, no link followed: the mark and title go there.
+        browser.evaluate("new Promise(function (done) {"
+                         " setTimeout(done, 400); })")
+        # Headless Chromium draws no frames here, so sends no scroll
+        # event of its own: the test sends the one a browser would.
+        browser.evaluate("scrollTo(0, document.documentElement.scrollHeight);"
+                         "dispatchEvent(new Event('scroll'))")
+        browser.evaluate("new Promise(function (done) {"
+                         " setTimeout(done, 300); })")
+        frame = browser.evaluate(FRAME)
+        self.assertEqual((frame["title"], frame["current"]),
+                         ("Alpha plugin \u2014 Nothing links here",
+                          "Nothing links here"))
 
     def test_a_panel_beside_the_text_and_a_bar_above_it_on_a_phone(self):
         for width in (1200, 412):
