@@ -24,6 +24,28 @@ constexpr std::string_view kNoHelpFiles =
     "\x94\xA0\xA9\xAB\xEB \xAF\xAE\xAC\xAE\xE9\xA8 (.hlf) \xAD\xA5 \xAD"
     "\xA0\xA9\xA4\xA5\xAD\xEB.";
 
+// The author's style sheet beside the help files of the first INPUT
+// folder that has one; 0, or the failure's code after its line when
+// whether it is there cannot be told.
+int FindCustomStyle(Platform& os, const Walk& walk, Site& site) {
+  for (const auto& [folder, identity] : walk.inputFolders) {
+    const std::string css = JoinPath(folder, kCustomStyleName);
+    if (css.size() > static_cast<size_t>(kTextLineCapacity)) continue;
+    PathInfo info;
+    const int error = os.Inspect(TextLine(css), &info);
+    if (error != 0 && !PlatformNamesNothing(error)) {
+      WriteFailureLine(RunFailure{error, "Inspect", TextLine(css)});
+      return error;
+    }
+    if (error == 0 && info.kind == PathKind::kFile) {
+      site.customCssSource = css;
+      site.customCss = true;
+      return 0;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int RunSite(Platform& os, Console& console,
@@ -40,17 +62,6 @@ int RunSite(Platform& os, Console& console,
   Site site;
   Walk walk{os, console, site, {}, {}, 0, {}};
   FindHelpFiles(walk, command.inputs);
-  // The author's style sheet, beside the help files of an INPUT folder.
-  for (const auto& [folder, identity] : walk.inputFolders) {
-    const std::string css = JoinPath(folder, kCustomStyleName);
-    PathInfo info;
-    if (css.size() <= static_cast<size_t>(kTextLineCapacity) &&
-        os.Inspect(TextLine(css), &info) == 0 && info.kind == PathKind::kFile) {
-      site.customCssSource = css;
-      site.customCss = !command.check;
-      break;
-    }
-  }
   RefuseConsolesOnHelpFiles(console, site);
   for (const auto& report : walk.reports) report();
   if (site.files.empty()) {
@@ -62,6 +73,7 @@ int RunSite(Platform& os, Console& console,
   SiteFolder place;
   std::string outdir;
   if (!command.check) {
+    if (int status = FindCustomStyle(os, walk, site)) return status;
     if (int status = PlaceOf(os, command.outdir, &place)) return status;
     outdir = place.Path();
     if (int status = RefuseSiteFolder(walk, command.outdir, place)) {

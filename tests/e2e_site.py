@@ -779,14 +779,22 @@ class FaultSweepTest(FolderTest):
 
     def test_every_call_failing_in_turn(self):
         make_tree(self.path("tree"))
-        tree = self.snapshot("tree")
-        arguments = ["--site", "out", "tree/Plugins", "tree/Far/FarEng.hlf",
-                     "--jobs", "1"]
+        self.sweep(["--site", "out", "tree/Plugins", "tree/Far/FarEng.hlf",
+                    "--jobs", "1"], "tree", 50)
+
+    def test_every_call_failing_with_the_authors_style_sheet(self):
+        # The copy of custom.css too: whole, or the run fails with its line.
+        make_small(self.path("small"))
+        write(self.path("small", "custom.css"), b"body { color: red }\n")
+        self.sweep(["--site", "out", "small", "--jobs", "1"], "small", 30)
+
+    def sweep(self, arguments, inputs, least):
+        tree = self.snapshot(inputs)
         normal = run_faulty(arguments, self.folder, trace=True)
         self.assertEqual(normal.status, 0, normal)
         calls = [line.split(b" ", 1)[1].decode()
                  for line in normal.stderr.splitlines()]
-        self.assertGreater(len(calls), 50)
+        self.assertGreater(len(calls), least)
         site = self.snapshot("out")
         for k, call in enumerate(calls, 1):
             shutil.rmtree(self.path("out"), ignore_errors=True)
@@ -797,7 +805,7 @@ class FaultSweepTest(FolderTest):
                     self.assertIn(b"Runtime error 5 at ", result.stderr)
                 else:
                     self.assertEqual(self.snapshot("out"), site)
-                self.assertEqual(self.snapshot("tree"), tree)
+                self.assertEqual(self.snapshot(inputs), tree)
 
     def snapshot(self, folder):
         files = {}
