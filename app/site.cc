@@ -134,8 +134,9 @@ int RunSite(Platform& os, Console& console,
   WriteFiles(passes, jobs, progress);
   ClearProgress(progress);
 
-  const auto reached = ReachedFromOtherFiles(site, results);
   if (command.check) {
+    // The index marks nothing: only the check tells unreached topics.
+    const auto reached = ReachedFromOtherFiles(site, results);
     bool found = false;
     const int status =
         ReportFindings(console, site, results, reached, command.strict, &found);

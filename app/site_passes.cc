@@ -166,7 +166,8 @@ void WriteFile(Passes& passes, size_t index, const PageBuffer& buffer) {
     SiteLinks links(passes.site, static_cast<int>(index), passes.check, result);
     ConvertOptions options;
     options.mainHelp = passes.mainHelpUrl;
-    options.check = &result.log;
+    // The findings are the check's alone: no page shows them.
+    if (passes.check) options.check = &result.log;
     options.utf8Page = true;
     options.warningLineEnd = PlatformMessageLineEnd();
     ApplyLayout(passes.layout, PageLayout::kFar, &options);
