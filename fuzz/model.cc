@@ -1066,6 +1066,13 @@ std::vector<std::string> SplitCommandLine(std::string_view text) {
   std::string layout;
   long width = 0;
   for (size_t k = 0; k < given.size(); ++k) {
+    // "--" ends the options: what follows it is names, as they stand.
+    if (given[k] == "--") {
+      for (++k; k < given.size(); ++k) {
+        arguments.push_back(given[k].substr(0, kLineCapacity));
+      }
+      break;
+    }
     if (given[k] == "--layout" || given[k] == "--width") {
       if (k + 1 >= given.size()) {
         missing = true;
