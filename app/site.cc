@@ -13,6 +13,7 @@
 #include "app/site_report.h"
 #include "app/site_walk.h"
 #include "app/usage.h"
+#include "html/site_frame.h"
 #include "text/failure.h"
 #include "text/text_writer.h"
 
@@ -22,6 +23,28 @@ namespace {
 constexpr std::string_view kNoHelpFiles =
     "\x94\xA0\xA9\xAB\xEB \xAF\xAE\xAC\xAE\xE9\xA8 (.hlf) \xAD\xA5 \xAD"
     "\xA0\xA9\xA4\xA5\xAD\xEB.";
+
+// The author's style sheet beside the help files of the first INPUT
+// folder that has one; 0, or the failure's code after its line when
+// whether it is there cannot be told.
+int FindCustomStyle(Platform& os, const Walk& walk, Site& site) {
+  for (const auto& [folder, identity] : walk.inputFolders) {
+    const std::string css = JoinPath(folder, kCustomStyleName);
+    if (css.size() > static_cast<size_t>(kTextLineCapacity)) continue;
+    PathInfo info;
+    const int error = os.Inspect(TextLine(css), &info);
+    if (error != 0 && !PlatformNamesNothing(error)) {
+      WriteFailureLine(RunFailure{error, "Inspect", TextLine(css)});
+      return error;
+    }
+    if (error == 0 && info.kind == PathKind::kFile) {
+      site.customCssSource = css;
+      site.customCss = true;
+      return 0;
+    }
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -50,6 +73,7 @@ int RunSite(Platform& os, Console& console,
   SiteFolder place;
   std::string outdir;
   if (!command.check) {
+    if (int status = FindCustomStyle(os, walk, site)) return status;
     if (int status = PlaceOf(os, command.outdir, &place)) return status;
     outdir = place.Path();
     if (int status = RefuseSiteFolder(walk, command.outdir, place)) {
@@ -110,8 +134,9 @@ int RunSite(Platform& os, Console& console,
   WriteFiles(passes, jobs, progress);
   ClearProgress(progress);
 
-  const auto reached = ReachedFromOtherFiles(site, results);
   if (command.check) {
+    // The index marks nothing: only the check tells unreached topics.
+    const auto reached = ReachedFromOtherFiles(site, results);
     bool found = false;
     const int status =
         ReportFindings(console, site, results, reached, command.strict, &found);
@@ -126,13 +151,21 @@ int RunSite(Platform& os, Console& console,
   // The scripts of the index's search box first; the index is written
   // whatever becomes of them.
   const int searchStatus = search->Finish();
+  const int styleStatus = WriteSiteStyle(os, passes.folder, outdir);
+  const int customStatus =
+      site.customCssSource.empty()
+          ? 0
+          : CopyCustomStyle(os, passes.folder, site.customCssSource, outdir);
   const int indexStatus =
-      WriteIndex(os, passes.folder, indexPath, site, results, reached);
+      WriteIndex(os, passes.folder, indexPath, site, results);
   // The folder's close loses nothing: every page in it is closed.
   os.Close(passes.folder);
   // The index is announced only once it is written.
   WriteSummary(console, site, results, indexStatus == 0 ? indexPath : "");
   if (walk.status != 0) return walk.status;
   if (status != 0) return status;
-  return searchStatus != 0 ? searchStatus : indexStatus;
+  for (int fileStatus : {searchStatus, styleStatus, customStatus}) {
+    if (fileStatus != 0) return fileStatus;
+  }
+  return indexStatus;
 }

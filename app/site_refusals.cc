@@ -9,6 +9,7 @@
 #include "app/messages.h"
 #include "app/site_command.h"
 #include "html/search_box.h"
+#include "html/site_frame.h"
 #include "platform/file_stream.h"
 #include "text/failure.h"
 #include "text/letter_case.h"
@@ -320,10 +321,13 @@ int RefusePages(Walk& walk, const std::string& outdir) {
     WriteRefusalEnd(out, kNothingWritten);
     return kSiteExitRefused;
   }
-  // The index and its search's two scripts, in OUTDIR itself.
+  // The index, its search's two scripts and the style sheets, in OUTDIR
+  // itself.
+  std::vector<std::string_view> ownNames{kIndexName, kSearchIndexName,
+                                         kSearchScriptName, kSiteStyleName};
+  if (!walk.site.customCssSource.empty()) ownNames.push_back(kCustomStyleName);
   std::vector<std::string> ownFiles;
-  for (std::string_view name :
-       {kIndexName, kSearchIndexName, kSearchScriptName}) {
+  for (std::string_view name : ownNames) {
     const std::string path = JoinPath(outdir, name);
     const std::vector<std::string> parts{std::string(name)};
     const auto found = planned.find(PageKey(parts, 1));
