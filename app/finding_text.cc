@@ -1,9 +1,9 @@
 #include "app/finding_text.h"
 
 #include "app/findings_report.h"
-#include "text/message_table.h"
 #include "text/console_text.h"
 #include "text/cp866.h"
+#include "text/message_table.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "text/message_table.h"
 #include "convert/link_check.h"
 #include "text/byte_stream.h"
 #include "text/message_language.h"
+#include "text/message_table.h"
 #include "text/text_writer.h"
 
 // One line of output, gathered in code page 866 and written whole.

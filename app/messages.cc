@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "text/message_table.h"
 #include "platform/platform.h"
+#include "text/message_table.h"
 #include "text/text_writer.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "text/message_table.h"
 #include "app/messages.h"
 #include "app/site_index_file.h"
 #include "app/site_model.h"
@@ -14,8 +13,36 @@
 #include "app/site_report.h"
 #include "app/site_walk.h"
 #include "app/usage.h"
+#include "html/site_frame.h"
 #include "text/failure.h"
+#include "text/message_table.h"
 #include "text/text_writer.h"
+
+namespace {
+
+// The author's style sheet beside the help files of the first INPUT
+// folder that has one; 0, or the failure's code after its line when
+// whether it is there cannot be told.
+int FindCustomStyle(Platform& os, const Walk& walk, Site& site) {
+  for (const auto& [folder, identity] : walk.inputFolders) {
+    const std::string css = JoinPath(folder, kCustomStyleName);
+    if (css.size() > static_cast<size_t>(kTextLineCapacity)) continue;
+    PathInfo info;
+    const int error = os.Inspect(TextLine(css), &info);
+    if (error != 0 && !PlatformNamesNothing(error)) {
+      WriteFailureLine(RunFailure{error, "Inspect", TextLine(css)});
+      return error;
+    }
+    if (error == 0 && info.kind == PathKind::kFile) {
+      site.customCssSource = css;
+      site.customCss = true;
+      return 0;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
 
 int RunSite(Platform& os, Console& console,
             const std::vector<std::string>& arguments) {
@@ -42,6 +69,7 @@ int RunSite(Platform& os, Console& console,
   SiteFolder place;
   std::string outdir;
   if (!command.check) {
+    if (int status = FindCustomStyle(os, walk, site)) return status;
     if (int status = PlaceOf(os, command.outdir, &place)) return status;
     outdir = place.Path();
     if (int status = RefuseSiteFolder(walk, command.outdir, place)) {
@@ -102,8 +130,9 @@ int RunSite(Platform& os, Console& console,
   WriteFiles(passes, jobs, progress);
   ClearProgress(progress);
 
-  const auto reached = ReachedFromOtherFiles(site, results);
   if (command.check) {
+    // The index marks nothing: only the check tells unreached topics.
+    const auto reached = ReachedFromOtherFiles(site, results);
     bool found = false;
     const int status =
         ReportFindings(console, site, results, reached, command.strict, &found);
@@ -118,13 +147,21 @@ int RunSite(Platform& os, Console& console,
   // The scripts of the index's search box first; the index is written
   // whatever becomes of them.
   const int searchStatus = search->Finish();
+  const int styleStatus = WriteSiteStyle(os, passes.folder, outdir);
+  const int customStatus =
+      site.customCssSource.empty()
+          ? 0
+          : CopyCustomStyle(os, passes.folder, site.customCssSource, outdir);
   const int indexStatus =
-      WriteIndex(os, passes.folder, indexPath, site, results, reached);
+      WriteIndex(os, passes.folder, indexPath, site, results);
   // The folder's close loses nothing: every page in it is closed.
   os.Close(passes.folder);
   // The index is announced only once it is written.
   WriteSummary(console, site, results, indexStatus == 0 ? indexPath : "");
   if (walk.status != 0) return walk.status;
   if (status != 0) return status;
-  return searchStatus != 0 ? searchStatus : indexStatus;
+  for (int fileStatus : {searchStatus, styleStatus, customStatus}) {
+    if (fileStatus != 0) return fileStatus;
+  }
+  return indexStatus;
 }

@@ -8,6 +8,7 @@
 #include "app/site_page_file.h"
 #include "html/search_box.h"
 #include "html/search_index.h"
+#include "html/site_frame.h"
 #include "html/site_index.h"
 #include "platform/file_stream.h"
 #include "text/failure.h"
@@ -15,9 +16,8 @@
 
 namespace {
 
-std::vector<IndexFolder> IndexOf(
-    const Site& site, const std::vector<FileResult>& results,
-    const std::vector<std::unordered_set<std::string>>& reached) {
+std::vector<IndexFolder> IndexOf(const Site& site,
+                                 const std::vector<FileResult>& results) {
   // Folders in the order of their paths, the files of each by language.
   std::map<std::string, std::vector<size_t>> folders;
   for (size_t i = 0; i < site.files.size(); ++i) {
@@ -37,27 +37,20 @@ std::vector<IndexFolder> IndexOf(
     folder.path = TextToUtf8(path, TextEncoding::kCp866);
     for (size_t i : files) {
       const SiteFile& file = site.files[i];
-      const TopicNames& names = file.facts.topics;
-      std::unordered_set<std::string_view> unreached;
-      for (const Finding& finding : results[i].log.findings) {
-        if (finding.kind == FindingKind::kUnreachedTopic &&
-            reached[i].count(finding.first) == 0) {
-          unreached.insert(finding.first);
-        }
-      }
       IndexFile entry;
       entry.language = file.label;
+      entry.lang = file.lang;
       entry.fileName = TextToUtf8(NameOfPath(file.name), TextEncoding::kCp866);
       entry.address = RelativeAddress({}, file.page);
-      entry.title = file.title;
-      for (const std::string& topic : names.topics) {
-        const std::string_view name = topic;
-        IndexTopic line;
-        line.name = TextToUtf8(name, file.facts.encoding);
-        line.address =
-            entry.address + "#" + AnchorText(name, file.facts.encoding);
-        line.reached = unreached.count(name) == 0;
-        entry.topics.push_back(std::move(line));
+      entry.title = file.plugin;
+      const size_t count = file.facts.topics.topics.size();
+      entry.topics.reserve(count);
+      for (size_t t = 0; t < count; ++t) {
+        const int topic = static_cast<int>(t);
+        // The anchor as the page writes it, short for a long name.
+        entry.topics.push_back(
+            {TopicTitle(file, topic),
+             entry.address + "#" + TopicAnchor(file, topic)});
       }
       folder.files.push_back(std::move(entry));
     }
@@ -100,11 +93,55 @@ int WriteRootFile(Platform& os, PlatformHandle folder, std::string_view name,
 }  // namespace
 
 int WriteIndex(Platform& os, PlatformHandle folder, const std::string& path,
-               const Site& site, const std::vector<FileResult>& results,
-               const std::vector<std::unordered_set<std::string>>& reached) {
-  const std::string page = SiteIndexPage(IndexOf(site, results, reached));
+               const Site& site, const std::vector<FileResult>& results) {
+  const IndexSite about{site.name, site.lang, site.customCss};
+  const std::string page = SiteIndexPage(about, IndexOf(site, results));
   return WriteRootFile(os, folder, kIndexName, path,
                        [&page](TextWriter& out) { Write(out, page); });
+}
+
+int WriteSiteStyle(Platform& os, PlatformHandle folder,
+                   const std::string& outdir) {
+  return WriteRootFile(os, folder, kSiteStyleName,
+                       JoinPath(outdir, kSiteStyleName),
+                       [](TextWriter& out) { Write(out, SiteStyleSheet()); });
+}
+
+int CopyCustomStyle(Platform& os, PlatformHandle folder,
+                    const std::string& source, const std::string& outdir) {
+  // Read whole before the copy is made, so that a failure to read leaves
+  // the old copy.
+  std::string bytes;
+  const TextLine name(source);
+  try {
+    FileStream in(os);
+    if (int error = in.Open(name, OpenMode::kRead)) {
+      FailRun(error, "Open", name);
+    }
+    std::vector<char> buffer(kOutputBufferSize);
+    for (;;) {
+      int count = 0;
+      if (int error =
+              in.Read(buffer.data(), static_cast<int>(buffer.size()), &count)) {
+        in.Close();
+        FailRun(error, "Read", name);
+      }
+      if (count == 0) break;
+      if (bytes.size() + static_cast<size_t>(count) > kLargestCustomStyle) {
+        in.Close();
+        FailRunBecause(kErrorCopyTooLarge, "Read", name,
+                       "a custom.css may be at most 16 MiB");
+      }
+      bytes.append(buffer.data(), static_cast<size_t>(count));
+    }
+    in.Close();
+  } catch (const RunFailure& failure) {
+    WriteFailureLine(failure);
+    return failure.code;
+  }
+  return WriteRootFile(os, folder, kCustomStyleName,
+                       JoinPath(outdir, kCustomStyleName),
+                       [&bytes](TextWriter& out) { Write(out, bytes); });
 }
 
 SearchIndexFile::SearchIndexFile(Platform& os, PlatformHandle folder,

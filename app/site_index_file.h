@@ -1,6 +1,6 @@
 // The index of a site, OUTDIR/index.html: every page written, by folder,
-// with its topics, those no link reaches told apart; and the site's search
-// beside it.
+// with its topics' titles; the site's search beside it, its style sheet
+// and the author's.
 #ifndef VELLOMAR_APP_SITE_INDEX_FILE_H_
 #define VELLOMAR_APP_SITE_INDEX_FILE_H_
 
@@ -22,8 +22,18 @@
 // symbolic link there never followed; 0, or the failure's code after its
 // line.
 int WriteIndex(Platform& os, PlatformHandle folder, const std::string& path,
-               const Site& site, const std::vector<FileResult>& results,
-               const std::vector<std::unordered_set<std::string>>& reached);
+               const Site& site, const std::vector<FileResult>& results);
+
+// site.css, the one style sheet of every page, in OUTDIR the same way.
+int WriteSiteStyle(Platform& os, PlatformHandle folder,
+                   const std::string& outdir);
+
+// The largest custom.css copied: a style sheet, not a file of any size.
+constexpr size_t kLargestCustomStyle = 16 << 20;
+// The author's custom.css (source, a file of an INPUT folder), copied into
+// OUTDIR the same way.
+int CopyCustomStyle(Platform& os, PlatformHandle folder,
+                    const std::string& source, const std::string& outdir);
 
 // The site's search index, OUTDIR/search-index.js, written as the pages
 // are, whole or not at all as they are: each file's entry goes in once

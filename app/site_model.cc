@@ -7,6 +7,7 @@
 #include "html/anchor_name.h"
 #include "html/escaping.h"
 #include "html/plain_text.h"
+#include "html/site_frame.h"
 #include "text/console_text.h"
 #include "text/cp866.h"
 #include "text/letter_case.h"
@@ -71,18 +72,9 @@ std::string LowerCase(std::string_view text, TextEncoding encoding) {
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
-// The topic's anchor on the file's page, as the page writes it.
-std::string TopicAnchorOf(const SiteFile& file, int topic) {
-  std::string storage;
-  return AnchorText(
-      TopicAnchorName(file.facts.topics.topics[static_cast<size_t>(topic)],
-                      topic, &storage),
-      file.facts.encoding);
-}
-
 // The topic's anchor, and a far2l anchor's when given, as a link's anchor.
 std::string AnchorOf(const SiteFile& file, int topic, std::string_view anchor) {
-  std::string text = "#" + TopicAnchorOf(file, topic);
+  std::string text = "#" + TopicAnchor(file, topic);
   if (!anchor.empty()) {
     std::string storage;
     text += "??";
@@ -92,6 +84,59 @@ std::string AnchorOf(const SiteFile& file, int topic, std::string_view anchor) {
 }
 
 }  // namespace
+
+std::string TopicAnchor(const SiteFile& file, int topic) {
+  std::string storage;
+  return AnchorText(
+      TopicAnchorName(file.facts.topics.topics[static_cast<size_t>(topic)],
+                      topic, &storage),
+      file.facts.encoding);
+}
+
+std::string TopicTitle(const SiteFile& file, int topic) {
+  std::string title = PlainTitle(file.facts, topic);
+  if (!title.empty()) return title;
+  return TextToUtf8(file.facts.topics.topics[static_cast<size_t>(topic)],
+                    file.facts.encoding);
+}
+
+std::string PluginName(const SiteFile& file) {
+  const HelpFacts& facts = file.facts;
+  std::string name =
+      TextToUtf8(TrimBlanks(facts.header.pluginContents), facts.encoding);
+  if (name.empty()) name = PlainTitle(facts, facts.topics.contents);
+  if (name.empty())
+    name = TextToUtf8(NameOfPath(file.name), TextEncoding::kCp866);
+  return name;
+}
+
+SitePage SitePageOf(const Site& site, int index) {
+  const SiteFile& file = site.files[static_cast<size_t>(index)];
+  SitePage page;
+  page.root = RelativeAddress(PageFolder(file), {""});
+  page.siteName = site.name;
+  page.plugin = file.plugin;
+  page.lang = file.lang;
+  page.customCss = site.customCss;
+  const TopicNames& names = file.facts.topics;
+  page.topics.reserve(names.topics.size());
+  for (size_t i = 0; i < names.topics.size(); ++i) {
+    const int topic = static_cast<int>(i);
+    page.topics.push_back({TopicAnchor(file, topic), TopicTitle(file, topic)});
+  }
+  page.contents = names.contents;
+  for (int other : file.translations) {
+    const SiteFile& translation = site.files[static_cast<size_t>(other)];
+    LanguageLink link;
+    link.label =
+        translation.label.empty()
+            ? TextToUtf8(translation.facts.language, translation.facts.encoding)
+            : translation.label;
+    link.address = RelativeAddress(PageFolder(file), translation.page);
+    page.languages.push_back(std::move(link));
+  }
+  return page;
+}
 
 bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -313,6 +358,52 @@ std::vector<std::string> PageFolder(const SiteFile& file) {
       file.page.begin(), file.page.end() - (file.page.empty() ? 0 : 1));
 }
 
+namespace {
+
+// The language of most files (the first found of those as many), and the
+// site's name.
+void NameSite(Site& site) {
+  std::vector<std::pair<std::string, int>> counts;
+  std::string folder;
+  bool oneFolder = true;
+  int first = -1;
+  for (const SiteFile& file : site.files) {
+    if (!file.scanned) continue;
+    if (first < 0) {
+      first = static_cast<int>(&file - site.files.data());
+      folder = file.folder;
+    }
+    oneFolder = oneFolder && file.folder == folder;
+    auto found = counts.begin();
+    while (found != counts.end() && found->first != file.lang) ++found;
+    if (found == counts.end()) {
+      counts.emplace_back(file.lang, 1);
+    } else {
+      ++found->second;
+    }
+  }
+  site.lang.clear();
+  int most = 0;
+  for (const auto& [lang, count] : counts) {
+    if (count > most) {
+      most = count;
+      site.lang = lang;
+    }
+  }
+  site.name = std::string(WordsFor(site.lang).helpFiles);
+  if (first < 0 || !oneFolder) return;
+  // One plugin: its name, as the file of the site's language gives it.
+  site.name = site.files[static_cast<size_t>(first)].plugin;
+  for (const SiteFile& file : site.files) {
+    if (file.scanned && file.lang == site.lang) {
+      site.name = file.plugin;
+      break;
+    }
+  }
+}
+
+}  // namespace
+
 void BuildSite(Site& site) {
   site.languages.assign(site.files.size(), std::string());
   site.byFolder.clear();
@@ -328,7 +419,10 @@ void BuildSite(Site& site) {
     site.byLowerCaseFolder[LowerCase(file.folder, TextEncoding::kCp866)]
         .push_back(index);
     if (IsFarMainHelpName(NameOfPath(file.name))) farHelp.push_back(index);
+    file.plugin = PluginName(file);
+    file.lang = std::string(LanguageTag(site.languages[i]));
   }
+  NameSite(site);
   const bool givenScanned =
       site.mainHelpFile >= 0 &&
       site.files[static_cast<size_t>(site.mainHelpFile)].scanned;
@@ -460,7 +554,7 @@ void TranslationLinks(const Site& site, int from, std::string_view topic,
     const std::string_view name =
         file.facts.topics.topics[static_cast<size_t>(found)];
     if (name.size() > kLongestAnchor || topic.size() > kLongestAnchor) {
-      link.anchor = TopicAnchorOf(file, found);
+      link.anchor = TopicAnchor(file, found);
     }
     links->push_back(std::move(link));
   }

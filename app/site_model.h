@@ -107,6 +107,10 @@ struct SiteFile {
   std::string language;  // LanguageKey
   std::string label;     // the language's own name, UTF-8
   std::string title;     // of its Contents topic, UTF-8
+  // Made by BuildSite: the plugin's name (PluginName) and the page's
+  // language as a BCP 47 tag, empty when unknown.
+  std::string plugin;
+  std::string lang;
   // Made by BuildSite: the file of FAR's main help for its ":Topic" links
   // (-1 for none), and the other files of its folder that translate it, in
   // the order found.
@@ -123,11 +127,32 @@ struct Site {
   std::unordered_map<std::string, std::vector<int>> byFolder;
   std::unordered_map<std::string, std::vector<int>> byLowerCaseFolder;
   std::vector<std::string> languages;  // each file's LanguageKey
+  // Made by BuildSite: the language of most files (its tag, the words of
+  // the index), and the site's name: the plugin's, for a site of one
+  // folder, else the index's heading.
+  std::string lang;
+  std::string name;
+  // The author's custom.css in the first INPUT folder that has one, which
+  // OUTDIR gets a copy of, linked after site.css; empty for none.
+  std::string customCssSource;
+  bool customCss = false;
 };
 
 // The title of the file's Contents topic as plain UTF-8, or the topic's
 // name when it has no title; empty for a file of no topic.
 std::string ContentsTitle(const HelpFacts& facts);
+
+// The name a plugin's pages go by: its ".PluginContents", else its
+// Contents topic's title, else the help file's name without folders; UTF-8.
+std::string PluginName(const SiteFile& file);
+
+// The topic's anchor on the file's page, as the page's attribute holds it.
+std::string TopicAnchor(const SiteFile& file, int topic);
+// The topic's title as plain UTF-8, or its name for a topic of no title.
+std::string TopicTitle(const SiteFile& file, int topic);
+
+// What the file's page shows around its text (after BuildSite).
+SitePage SitePageOf(const Site& site, int file);
 
 // After the first pass: the folders, the main help and the translations.
 void BuildSite(Site& site);

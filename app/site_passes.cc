@@ -14,6 +14,7 @@
 #include "html/plain_text.h"
 #include "html/search_index.h"
 #include "platform/file_stream.h"
+#include "text/console_text.h"
 #include "text/failure.h"
 #include "text/text_writer.h"
 
@@ -165,17 +166,38 @@ void WriteFile(Passes& passes, size_t index, const PageBuffer& buffer) {
     SiteLinks links(passes.site, static_cast<int>(index), passes.check, result);
     ConvertOptions options;
     options.mainHelp = passes.mainHelpUrl;
-    options.check = &result.log;
+    // The findings are the check's alone: no page shows them.
+    if (passes.check) options.check = &result.log;
     options.utf8Page = true;
     options.warningLineEnd = PlatformMessageLineEnd();
     ApplyLayout(passes.layout, PageLayout::kFar, &options);
     options.otherFiles = &links;
     options.translations = &links;
+    // FAR's layout in the site's frame; the page of lines as it is, its
+    // title the plugin's name and not the help file's path.
+    SitePage site;
+    TextLine title(NameOfPath(file.name));
+    if (options.layout == PageLayout::kFar) {
+      site = SitePageOf(passes.site, static_cast<int>(index));
+      options.site = &site;
+    } else {
+      // The title is code page 866: ASCII as it is, else the plugin's
+      // name when the code page holds it.
+      std::string cp866;
+      bool ascii = true;
+      for (char c : file.plugin)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+      if (ascii) cp866 = file.plugin;
+      if ((ascii || ConvertsExactlyToCp866(file.plugin, &cp866)) &&
+          cp866.size() <= static_cast<size_t>(kTextLineCapacity)) {
+        title = TextLine(cp866);
+      }
+    }
     StringSink warnings(&result.warnings);
     // The search index's text comes of the same pass as the page.
     std::unique_ptr<PlainText> plain;
     if (!passes.check) plain = std::make_unique<PlainText>(file.facts);
-    const PageCounts counts = help->SecondPass(page, name, file.facts,
+    const PageCounts counts = help->SecondPass(page, title, file.facts,
                                                &warnings, options, plain.get());
     help->Close();
     Close(page);

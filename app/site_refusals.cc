@@ -6,13 +6,14 @@
 #include <utility>
 
 #include "app/conversion_run.h"
-#include "text/message_table.h"
 #include "app/messages.h"
 #include "app/site_command.h"
 #include "html/search_box.h"
+#include "html/site_frame.h"
 #include "platform/file_stream.h"
 #include "text/failure.h"
 #include "text/letter_case.h"
+#include "text/message_table.h"
 #include "text/text_writer.h"
 
 namespace {
@@ -276,10 +277,13 @@ int RefusePages(Walk& walk, const std::string& outdir) {
     WriteRefusalEnd(out, Text(Message::kNothingWritten, walk.console.language));
     return kSiteExitRefused;
   }
-  // The index and its search's two scripts, in OUTDIR itself.
+  // The index, its search's two scripts and the style sheets, in OUTDIR
+  // itself.
+  std::vector<std::string_view> ownNames{kIndexName, kSearchIndexName,
+                                         kSearchScriptName, kSiteStyleName};
+  if (!walk.site.customCssSource.empty()) ownNames.push_back(kCustomStyleName);
   std::vector<std::string> ownFiles;
-  for (std::string_view name :
-       {kIndexName, kSearchIndexName, kSearchScriptName}) {
+  for (std::string_view name : ownNames) {
     const std::string path = JoinPath(outdir, name);
     const std::vector<std::string> parts{std::string(name)};
     const auto found = planned.find(PageKey(parts, 1));

@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "app/findings_report.h"
-#include "text/message_table.h"
 #include "app/messages.h"
 #include "text/failure.h"
+#include "text/message_table.h"
 #include "text/text_writer.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "app/usage.h"
 
-#include "text/message_table.h"
 #include "platform/platform.h"
+#include "text/message_table.h"
 #include "text/text_writer.h"
 #include "text/version.h"
 
@@ -61,6 +61,9 @@ constexpr Option kOptions[] = {
     {"--site OUTDIR", Message::kOptionSite},
     {"--jobs N", Message::kOptionJobs},
     {"--utf-8", Message::kOptionUtf8},
+    {"--strict", Message::kOptionStrict},
+    {"--layout far|lines", Message::kOptionLayout},
+    {"--width N", Message::kOptionWidth},
     {"--", Message::kOptionEndOfOptions},
     {"-h, --help, -?, /?", Message::kOptionHelp},
 };

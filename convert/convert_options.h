@@ -54,6 +54,26 @@ enum class PageLayout { kLines, kFar };
 // 80-column console, less its frame.
 constexpr int kFarCanvasWidth = 78;
 
+// What a page of a site shows around its help file's text: the site's
+// panel (its name, the file's topics and its other languages), the page's
+// title and language. Plain texts, UTF-8; addresses escaped as the pages
+// write them (RelativeAddress), anchors as the page's attributes hold them.
+struct SitePage {
+  std::string root;        // OUTDIR from the page: "", "../", ...
+  std::string siteName;    // the index's link in the panel
+  std::string plugin;      // the title's first part, the heading of last resort
+  std::string lang;        // the page's language, BCP 47; empty: unknown
+  bool customCss = false;  // OUTDIR holds the author's custom.css
+  struct Topic {
+    std::string anchor;
+    std::string title;
+  };
+  std::vector<Topic> topics;  // by the first pass's numbers, in file order
+  int contents = -1;          // the Contents topic's number
+  // The same help file in the other languages of its folder (no anchor).
+  std::vector<LanguageLink> languages;
+};
+
 // What a conversion is asked beyond the page.
 struct ConvertOptions {
   PageLayout layout = PageLayout::kLines;
@@ -77,6 +97,8 @@ struct ConvertOptions {
   // each other language.
   OtherFiles* otherFiles = nullptr;
   Translations* translations = nullptr;
+  // A page of a site in FAR's layout: the site's frame around the text.
+  const SitePage* site = nullptr;
   // The line end of the warnings, those of a console: the platform's
   // (PlatformMessageLineEnd), which the command sets.
   std::string_view warningLineEnd = "\r\n";

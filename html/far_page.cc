@@ -5,6 +5,7 @@
 #include "html/anchor_name.h"
 #include "html/escaping.h"
 #include "html/page_frame.h"
+#include "html/site_frame.h"
 #include "text/version.h"
 
 namespace {
@@ -80,13 +81,23 @@ FarPage::FarPage(TextWriter& page, const TextLine& title,
       canvas_(options.width > 0 ? options.width : kFarCanvasWidth),
       fixedRows_(options.width > 0),
       out_(&page),
-      how_(text_.how) {
+      how_(text_.how),
+      site_(options.site) {
   text_.how.ampersand = true;
 }
 
 void FarPage::Head() {
   text_.Begin();
   TextWriter& page = text_.page();
+  if (site_ != nullptr) {
+    // The site's style sheet holds the rest; the page keeps what is its own.
+    WriteSiteHeadStart(page, *site_);
+    WritePageRules(page);
+    WriteSiteHeadEnd(page, *site_);
+    text_.StartText();
+    out_ = &text_.out();
+    return;
+  }
   WriteLine(page, "<!DOCTYPE html>");
   WriteLine(page, "<html>");
   WriteLine(page, "<head>");
@@ -105,14 +116,18 @@ void FarPage::Head() {
   WritePageTitle(page, title_, text_.encoding());
   WriteLine(page, "</title>");
   for (const char* line : kStyleStart) WriteLine(page, line);
+  WritePageRules(page);
+  for (const char* line : kStyleEnd) WriteLine(page, line);
+  text_.StartText();
+  out_ = &text_.out();
+}
+
+void FarPage::WritePageRules(TextWriter& page) {
   WriteWidthRule(page, ".far", canvas_);
   // A row of FAR's window holds one column less than the canvas.
   WriteWidthRule(page, ".far p", canvas_ - 1);
   WriteWidthRule(page, ".far .center", canvas_);
   WriteColorRules(page, colorPairs_);
-  for (const char* line : kStyleEnd) WriteLine(page, line);
-  text_.StartText();
-  out_ = &text_.out();
 }
 
 void FarPage::WriteRow(const ParsedLine& row) {
@@ -131,6 +146,7 @@ void FarPage::OpenTopic() {
 void FarPage::CloseTopic() {
   CloseBlock();
   if (!inTopic_) return;
+  if (site_ != nullptr) WriteTopicSteps(*out_, *site_, topic_, how_.viaCp866);
   WriteLine(*out_, "</div>");
   inTopic_ = false;
 }
@@ -177,6 +193,7 @@ void FarPage::TopicStart(std::string_view name, int topic) {
   if (!openedByAlias_) OpenTopic();
   openedByAlias_ = false;
   topic_ = topic;
+  titled_ = false;
   Write(*out_, kLinkStart);
   WriteTopicAnchor(*out_, name, topic, *how_.escapes);
   WriteLine(*out_, kLinkClose);
@@ -187,6 +204,7 @@ void FarPage::TitleLine(const ParsedLine& line, bool first) {
     Write(*out_, "<div class=\"top1\">");
     if (fixedRows_) Write(*out_, "<pre>");
     inHeader_ = true;
+    titled_ = true;
   }
   if (fixedRows_) {
     // Each row after a line end, as in the body's block.
@@ -212,6 +230,16 @@ void FarPage::WriteLanguageLinksBlock(
 
 void FarPage::TitleEnd(std::string_view topic,
                        const std::vector<LanguageLink>& translations, bool) {
+  // A site's Contents topic of no title gets the plugin's name as its.
+  if (site_ != nullptr && !titled_ && topic_ >= 0 &&
+      topic_ == site_->contents) {
+    Write(*out_, "<div class=\"top1\"><div>");
+    WriteUtf8Text(*out_, site_->plugin, how_.viaCp866);
+    WriteLine(*out_, "</div>");
+    inHeader_ = true;
+    titled_ = true;
+    if (fixedRows_) Write(*out_, "<pre>");
+  }
   if (!inHeader_) {
     if (!translations.empty()) WriteLanguageLinksBlock(topic, translations);
     return;
@@ -312,6 +340,10 @@ void FarPage::LineEnd() {}
 
 void FarPage::Foot() {
   CloseTopic();
+  if (site_ != nullptr) {
+    WriteSiteFoot(*out_);
+    return;
+  }
   WriteLine(*out_, "</div>");
   WriteLine(*out_, "</body>");
   WriteLine(*out_, "</html>");

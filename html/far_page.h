@@ -52,6 +52,8 @@ class FarPage final : public PageRenderer {
   // reflowed, or (with a canvas width) the topic's rows.
   enum class Block { kNone, kParagraph, kPreformatted, kRows };
 
+  // The canvas's widths and the file's colours, each page's own.
+  void WritePageRules(TextWriter& page);
   void WriteRow(const ParsedLine& row);
   void OpenTopic();
   void CloseTopic();
@@ -83,6 +85,10 @@ class FarPage final : public PageRenderer {
   int pendingEmpty_ = 0;
   // With fixed rows: an anchor has started the next row already.
   bool rowStarted_ = false;
+  // A page of a site: the site's frame around the text.
+  const SitePage* site_;
+  // The current topic has had a title line.
+  bool titled_ = false;
 };
 
 #endif  // VELLOMAR_HTML_FAR_PAGE_H_

@@ -21,13 +21,15 @@ constexpr std::string_view kStyle =
 
 }  // namespace
 
-void AppendSearchBox(std::string& out, std::string_view root) {
+void AppendSearchBox(std::string& out, std::string_view root,
+                     std::string_view word) {
+  if (word.empty()) word = kSearchWord;
   out += "<div class=\"vellomar-search\" data-root=\"";
   AppendEscaped(out, root, kOutsideEscapes);
   out += "\" role=\"search\"><input type=\"search\" placeholder=\"";
-  out += kSearchWord;
+  AppendEscaped(out, word, kOutsideEscapes);
   out += "\" aria-label=\"";
-  out += kSearchWord;
+  AppendEscaped(out, word, kOutsideEscapes);
   out += "\" autocomplete=\"off\">";
   out += "<ol class=\"vellomar-search-results\" aria-live=\"polite\"></ol>";
   out += "</div>\r\n<script src=\"";

@@ -26,8 +26,10 @@ inline constexpr std::string_view kSearchScriptName = "search.js";
 std::string_view SearchScript();
 
 // The box, with the address of OUTDIR from the page (escaped as an
-// address already, as RelativeAddress gives it: "", "../", "../../").
-void AppendSearchBox(std::string& out, std::string_view root);
+// address already, as RelativeAddress gives it: "", "../", "../../"), and
+// the word the empty box shows (UTF-8; empty: "Поиск").
+void AppendSearchBox(std::string& out, std::string_view root,
+                     std::string_view word = {});
 void WriteSearchBox(TextWriter& out, std::string_view root);
 
 // The style of the box and its results, rules for a page's <style>.

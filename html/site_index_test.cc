@@ -9,17 +9,16 @@
 
 namespace {
 
-IndexTopic Topic(const std::string& name, bool reached = true) {
+IndexTopic Topic(const std::string& title) {
   IndexTopic topic;
-  topic.name = name;
-  topic.address = "A/Help.htm#" + name;
-  topic.reached = reached;
+  topic.title = title;
+  topic.address = "A/Help.htm#" + title;
   return topic;
 }
 
 std::vector<std::string> NamesInOrder(const std::vector<IndexTopic>& topics) {
   std::vector<std::string> names;
-  for (size_t i : AlphabeticalOrder(topics)) names.push_back(topics[i].name);
+  for (size_t i : AlphabeticalOrder(topics)) names.push_back(topics[i].title);
   return names;
 }
 
@@ -41,10 +40,11 @@ TEST(SiteIndexPageTest, AlphabeticalOrder) {
 TEST(SiteIndexPageTest, ThePageListsFoldersFilesAndTopics) {
   IndexFile english;
   english.language = "English";
+  english.lang = "en";
   english.fileName = "AlphaEng.hlf";
   english.address = "A/AlphaEng.htm";
   english.title = "Alpha & <Beta>";
-  english.topics = {Topic("Contents"), Topic("Zed"), Topic("Lonely", false)};
+  english.topics = {Topic("Contents"), Topic("Zed"), Topic("Lonely")};
   IndexFile untitled;
   untitled.fileName = "Plain.hlf";
   untitled.address = "Plain.htm";
@@ -53,58 +53,81 @@ TEST(SiteIndexPageTest, ThePageListsFoldersFilesAndTopics) {
   IndexFolder folder;
   folder.path = "A";
   folder.files = {english};
-  const std::string page = SiteIndexPage({root, folder});
+  const std::string page =
+      SiteIndexPage({"My site", "en", false}, {root, folder});
 
-  // HTML5 in UTF-8, readable on a phone; nothing to run or to fetch but
-  // the search's script beside it, once, after the heading.
-  EXPECT_EQ(page.rfind("<!DOCTYPE html>\r\n", 0), 0u);
+  // HTML5 in UTF-8, readable on a phone, in the site's language, its style
+  // the site's; nothing to fetch but site.css and the search's script.
+  EXPECT_EQ(page.rfind("<!DOCTYPE html>\r\n<html lang=\"en\">\r\n", 0), 0u);
   EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
   EXPECT_NE(page.find("<meta name=\"viewport\" content=\"width=device-width, "
                       "initial-scale=1\">"),
             std::string::npos);
+  EXPECT_NE(page.find("<title>My site</title>"), std::string::npos);
+  EXPECT_EQ(page.find("<link"), page.rfind("<link"));
+  EXPECT_NE(page.find("<link rel=\"stylesheet\" href=\"site.css\">"),
+            std::string::npos);
+  EXPECT_EQ(page.find("custom.css"), std::string::npos);
+  EXPECT_EQ(page.find("<style"), std::string::npos);
   std::string box;
-  AppendSearchBox(box, "");
+  AppendSearchBox(box, "", "Search");
   const size_t boxAt = page.find(box);
   ASSERT_NE(boxAt, std::string::npos);
   EXPECT_LT(page.find("</h1>"), boxAt);
-  EXPECT_EQ(page.find("<script"), page.rfind("<script"));
-  EXPECT_EQ(page.find("<script src=\"search.js\" defer></script>"),
-            page.find("<script"));
-  EXPECT_EQ(page.find("<link"), std::string::npos);
   EXPECT_EQ(page.find("src="), page.rfind("src="));
-  EXPECT_NE(page.find(".vellomar-search-results mark{"), std::string::npos);
   // Texts escaped; a file without a title is named by its file.
   EXPECT_NE(page.find("<h3><a href=\"A/AlphaEng.htm\">Alpha &amp; &lt;Beta&gt;"
                       "</a></h3>"),
             std::string::npos);
+  EXPECT_NE(page.find("<section lang=\"en\">"), std::string::npos);
   EXPECT_NE(page.find("<h3><a href=\"Plain.htm\">Plain.hlf</a></h3>"),
             std::string::npos);
   EXPECT_NE(page.find("<h2>A</h2>"), std::string::npos);
-  // The topics in file order, then A to Z; the unreached one marked in both.
+  EXPECT_NE(page.find("<h2>Top folder</h2>"), std::string::npos);
+  EXPECT_NE(page.find("<summary>Topics A to Z</summary>"), std::string::npos);
+  // The topics in file order, then A to Z, none marked.
   const size_t ordered = page.find("<ol>");
   const size_t sorted = page.find("<ul>");
   ASSERT_NE(ordered, std::string::npos);
   ASSERT_NE(sorted, std::string::npos);
   auto at = [&](const std::string& topic, size_t from) {
-    return page.find("#" + topic + "\">", from);
+    return page.find(
+        "<li><a href=\"A/Help.htm#" + topic + "\">" + topic + "</a></li>",
+        from);
   };
   EXPECT_LT(at("Contents", ordered), at("Zed", ordered));
   EXPECT_LT(at("Zed", ordered), at("Lonely", ordered));
   EXPECT_LT(at("Lonely", sorted), at("Zed", sorted));
-  size_t marks = 0;
-  for (size_t p =
-           page.find("<li class=\"unreached\"><a href=\"A/Help.htm#Lonely\">");
-       p != std::string::npos;
-       p = page.find("<li class=\"unreached\"><a href=\"A/Help.htm#Lonely\">",
-                     p + 1)) {
-    ++marks;
-  }
-  EXPECT_EQ(marks, 2u);
-  EXPECT_EQ(page.find("<li class=\"unreached\"><a href=\"A/Help.htm#Zed"),
-            std::string::npos);
+  EXPECT_NE(at("Lonely", sorted), std::string::npos);
   // The root folder comes first, as given.
   EXPECT_LT(page.find("Plain.htm"), page.find("AlphaEng.htm"));
   EXPECT_EQ(page.substr(page.size() - 9), "</html>\r\n");
+}
+
+// The words of the site's language, its tag; the author's style sheet
+// linked after the site's.
+TEST(SiteIndexPageTest, RussianWordsAndTheAuthorsStyle) {
+  IndexFolder root;
+  root.files.resize(1);
+  root.files[0].fileName = "Help.hlf";
+  root.files[0].address = "Help.htm";
+  root.files[0].topics = {Topic("A")};
+  const std::string page = SiteIndexPage({"S", "ru", true}, {root});
+  EXPECT_EQ(page.rfind("<!DOCTYPE html>\r\n<html lang=\"ru\">\r\n", 0), 0u);
+  // "Темы от А до Я", "Поиск", "Папка сайта".
+  EXPECT_NE(page.find("\xD0\xA2\xD0\xB5\xD0\xBC\xD1\x8B \xD0\xBE\xD1\x82 "
+                      "\xD0\x90 \xD0\xB4\xD0\xBE \xD0\xAF"),
+            std::string::npos);
+  EXPECT_NE(
+      page.find("placeholder=\"\xD0\x9F\xD0\xBE\xD0\xB8\xD1\x81\xD0\xBA\""),
+      std::string::npos);
+  EXPECT_NE(page.find("<h2>\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0 "),
+            std::string::npos);
+  EXPECT_EQ(page.find("Topics"), std::string::npos);
+  const size_t site = page.find("href=\"site.css\"");
+  const size_t custom = page.find("href=\"custom.css\"");
+  ASSERT_NE(custom, std::string::npos);
+  EXPECT_LT(site, custom);
 }
 
 }  // namespace

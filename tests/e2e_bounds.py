@@ -83,8 +83,14 @@ class LanguagesTest(FolderTest):
             links = re.findall(rb'<a class="link1" href="H\d+\.htm#T\d+">',
                                page)
             self.assertEqual(len(links), topics * (count - 1))
-            # Apart from them, a small multiple of its help file.
-            rest = len(page) - sum(len(link) + 12 for link in links)
+            # Apart from them and the site's panel and steps, a small
+            # multiple of its help file.
+            frame = re.findall(rb'<nav class="side">.*?</nav>'
+                               rb'|<nav class="steps">.*?</nav>'
+                               rb'|<script>\(function.*?</script>', page, re.S)
+            self.assertGreater(len(frame), topics)
+            rest = (len(page) - sum(len(link) + 12 for link in links)
+                    - sum(len(part) for part in frame))
             self.assertLess(rest, 2 * help_size + 4096)
 
     def test_a_missing_translation_is_told_once_per_topic(self):
@@ -146,7 +152,8 @@ class ControlBytesTest(FolderTest):
         page = read(self.path("out", "c\x01.htm"))
         self.assertIn(b'<a name="' + anchor + b'">', page)
         title = re.search(rb"<title>(.*?)</title>", page, re.I).group(1)
-        self.assertEqual(title, b"in/c&#9786;.hlf")
+        # The plugin's name, its Contents title; no path of the input.
+        self.assertEqual(title, b"Ti&#8962;tle&#8592;")
 
 
 if __name__ == "__main__":

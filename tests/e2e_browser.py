@@ -34,6 +34,7 @@ typed into it, titles first, and its first result opens at its anchor.
 Chromium is found on PATH or through VELLOMAR_CHROMIUM; without it every
 test is skipped."""
 
+import base64
 import functools
 import http.server
 import json
@@ -1085,6 +1086,149 @@ LANDED = r"""(function () {
 
 def search(browser, query):
     return browser.evaluate(SEARCH.replace("QUERY", json.dumps(query)))
+
+
+# The page's frame as the browser lays it out: the panel's box, the main
+# text's, the body's colours, the title and the panel's mark.
+FRAME = r"""(function () {
+  function box(selector) {
+    var e = document.querySelector(selector);
+    if (!e) return null;
+    var r = e.getBoundingClientRect(), s = getComputedStyle(e);
+    return {left: r.left, top: r.top, right: r.right, bottom: r.bottom,
+            width: r.width, display: s.display, position: s.position};
+  }
+  var current = document.querySelector('.side a[aria-current]');
+  return {side: box(".side"), main: box("main.far"), search: box(
+              ".side .vellomar-search"), theme: box(".side .theme"),
+          steps: box(".steps"), body: getComputedStyle(document.body)
+              .backgroundColor, text: getComputedStyle(
+              document.querySelector(".far p") || document.body).color,
+          title: document.title, viewport: innerWidth,
+          current: current ? current.textContent : null,
+          theme_value: document.documentElement.getAttribute("data-theme")};
+})()"""
+
+CHOOSE = r"""(function (value) {
+  var s = document.getElementById("vellomar-theme");
+  s.value = value;
+  s.dispatchEvent(new Event("change"));
+  return localStorage.getItem("vellomar-theme");
+})(VALUE)"""
+
+BACKGROUNDS = {"light": "rgb(255, 255, 255)", "dark": "rgb(22, 24, 28)",
+               "far": "rgb(0, 0, 128)"}
+
+
+class SiteFrameBrowserTest(ServedSiteTest):
+    """A site's page in the browser: its themes, the panel beside the text
+    or above it on a phone, the title following the topic, its print."""
+
+    def page(self, width=1200, height=800):
+        e2e_site.make_tree(self.path("tree"))
+        result = run(["--site", "out", "tree/Plugins", "tree/Far/FarEng.hlf"],
+                     self.folder)
+        self.assertEqual(result.status, 0, result)
+        profile = tempfile.mkdtemp(prefix="profile-", dir=self.folder)
+        browser = Chromium(chromium_command(profile, "about:blank")[:-1])
+        self.addCleanup(browser.close)
+        browser.command("Emulation.setDeviceMetricsOverride", session=True,
+                        width=width, height=height, deviceScaleFactor=1,
+                        mobile=False)
+        url = pathlib.Path(self.path("out", "Alpha", "AlphaEng.htm")).as_uri()
+        # A page in front, whose frames are drawn (and scroll events sent).
+        browser.command("Page.bringToFront", session=True)
+        browser.navigate(url)
+        return browser, url
+
+    def test_the_three_themes_switch_and_stay(self):
+        browser, url = self.page()
+        frame = browser.evaluate(FRAME)
+        # The switch shows once its script runs; the system's light first.
+        self.assertNotEqual(frame["theme"]["display"], "none")
+        self.assertGreater(frame["theme"]["width"], 0)
+        self.assertEqual(frame["body"], BACKGROUNDS["light"])
+        for value in ("dark", "far", "light"):
+            with self.subTest(theme=value):
+                kept = browser.evaluate(CHOOSE.replace("VALUE",
+                                                       json.dumps(value)))
+                self.assertEqual(kept, value)
+                frame = browser.evaluate(FRAME)
+                self.assertEqual(frame["body"], BACKGROUNDS[value])
+        # FAR's: cyan text on the blue panel; the choice kept for the next
+        # page.
+        browser.evaluate(CHOOSE.replace("VALUE", '"far"'))
+        browser.navigate(url.replace("AlphaEng", "AlphaRus"))
+        frame = browser.evaluate(FRAME)
+        self.assertEqual((frame["theme_value"], frame["body"], frame["text"]),
+                         ("far", BACKGROUNDS["far"], "rgb(0, 255, 255)"))
+        # "System": a dark system gets the dark theme.
+        browser.evaluate(CHOOSE.replace("VALUE", '""'))
+        browser.command("Emulation.setEmulatedMedia", session=True,
+                        features=[{"name": "prefers-color-scheme",
+                                   "value": "dark"}])
+        self.assertEqual(browser.evaluate(FRAME)["body"], BACKGROUNDS["dark"])
+
+    def test_the_title_and_the_mark_follow_the_topic(self):
+        # A window lower than the page, which scrolls.
+        browser, _ = self.page(height=300)
+        frame = browser.evaluate(FRAME)
+        self.assertEqual((frame["title"], frame["current"]),
+                         ("Alpha plugin", "Alpha plugin"))
+        browser.evaluate('location.hash = "#Options"')
+        browser.evaluate("new Promise(function (done) {"
+                         " setTimeout(done, 100); })")
+        frame = browser.evaluate(FRAME)
+        self.assertEqual((frame["title"], frame["current"]),
+                         ("Alpha plugin \u2014 Alpha options",
+                          "Alpha options"))
+        # Scrolled to a topic, no link followed: the mark and title go there.
+        browser.evaluate("new Promise(function (done) {"
+                         " setTimeout(done, 400); })")
+        # Headless Chromium draws no frames here, so sends no scroll
+        # event of its own: the test sends the one a browser would.
+        browser.evaluate("scrollTo(0, document.documentElement.scrollHeight);"
+                         "dispatchEvent(new Event('scroll'))")
+        browser.evaluate("new Promise(function (done) {"
+                         " setTimeout(done, 300); })")
+        frame = browser.evaluate(FRAME)
+        self.assertEqual((frame["title"], frame["current"]),
+                         ("Alpha plugin \u2014 Nothing links here",
+                          "Nothing links here"))
+
+    def test_a_panel_beside_the_text_and_a_bar_above_it_on_a_phone(self):
+        for width in (1200, 412):
+            with self.subTest(width=width):
+                browser, _ = self.page(width)
+                frame = browser.evaluate(FRAME)
+                self.assertEqual(frame["viewport"], width)
+                side, main = frame["side"], frame["main"]
+                if width == 1200:
+                    self.assertEqual(side["position"], "fixed")
+                    self.assertLessEqual(side["right"], main["left"] + 1)
+                    self.assertLess(side["width"], 400)
+                else:
+                    self.assertEqual(side["position"], "static")
+                    self.assertGreaterEqual(side["width"], width - 20)
+                    self.assertLessEqual(side["bottom"], main["top"] + 1)
+
+    def test_printing_hides_the_panel_search_and_switch(self):
+        browser, _ = self.page()
+        pdf = base64.b64decode(
+            browser.command("Page.printToPDF", session=True)["data"])
+        # A topic to a sheet: the page's three topics.
+        self.assertEqual(pdf_pages(pdf), 3)
+        browser.command("Emulation.setEmulatedMedia", session=True,
+                        media="print")
+        frame = browser.evaluate(FRAME)
+        for part in ("side", "search", "theme", "steps"):
+            with self.subTest(part=part):
+                self.assertEqual(frame[part]["width"], 0)
+        self.assertLessEqual(frame["main"]["left"], 10)
+        self.assertEqual(frame["body"], BACKGROUNDS["light"])
+        # On screen again, the panel is back.
+        browser.command("Emulation.setEmulatedMedia", session=True, media="")
+        self.assertGreater(browser.evaluate(FRAME)["side"]["width"], 100)
 
 
 class SiteSearchTest(ServedSiteTest):

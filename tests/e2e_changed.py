@@ -74,9 +74,16 @@ class SiteChangeTest(FolderTest):
                 self.assertIn(b'"in/S.hlf": ' + CHANGED, stderr)
                 big = read(self.path("out", "Big.htm"))
                 if expected_big is None:
-                    alone = run(["in/Big.hlf", "-", "--utf-8", "--layout", "far"],
-                                self.folder)
-                    expected_big = alone.stdout
+                    # The page of the same site, S.hlf unchanged.
+                    subprocess.run(["rm", "-rf", self.path("out")])
+                    write(self.path("S0.hlf"), b"@A\r\n@B\r\n")
+                    os.remove(self.path("in", "S.hlf"))
+                    os.symlink(os.path.join("..", "S0.hlf"),
+                               self.path("in", "S.hlf"))
+                    unchanged = run(["--site", "out", "in"], self.folder)
+                    self.assertEqual(unchanged.status, 0, unchanged)
+                    expected_big = read(self.path("out", "Big.htm"))
+                    self.assertIn(b"<title>Big.hlf", expected_big)
                 self.assertEqual(big, expected_big)
                 self.assertTrue(os.path.exists(self.path("out", "index.html")))
 

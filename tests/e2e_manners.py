@@ -58,7 +58,7 @@ class StrayOptionTest(FolderTest):
                 (["--check", "--", "-x.hlf"], []),
                 (["--site", "s", "--", "-x.hlf"],
                  ["s/-x.htm", "s/index.html", "s/search-index.js",
-                  "s/search.js"])):
+                  "s/search.js", "s/site.css"])):
             with self.subTest(arguments=arguments):
                 for name in os.listdir(self.folder):
                     if os.path.isdir(self.path(name)):

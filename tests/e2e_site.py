@@ -135,8 +135,8 @@ def make_tree(root):
 
 PAGES = ["Alpha/AlphaEng.htm", "Alpha/AlphaRus.htm", "Beta/BetaEng.htm",
          "Beta/BetaRus.htm", "FarEng.htm", "index.html"]
-# The search's two scripts beside the index.
-SCRIPTS = ["search-index.js", "search.js"]
+# The search's two scripts and the site's style sheet beside the index.
+SCRIPTS = ["search-index.js", "search.js", "site.css"]
 # The files of the search index, in the order found: page, Contents'
 # title, language; and the topics of each page.
 SEARCHED_FILES = [
@@ -328,39 +328,50 @@ class SiteTest(FolderTest):
         self.assertEqual(self.build().status, 0)
         index = page_text(self.path("out", "index.html"))
         self.assertIn('<meta name="viewport"', index)
-        # The one script is the search box's.
-        self.assertEqual(re.findall(r"<script[^>]*>", index),
+        # The one script fetched is the search box's; the theme's few
+        # lines are the page's own.
+        self.assertEqual(re.findall(r"<script [^>]*>", index),
                          ['<script src="search.js" defer>'])
+        self.assertEqual(index.count("<script>"), 2)
+        # In the language of most of the files: English.
+        self.assertIn('<html lang="en">', index)
         folders = re.findall(r"<h2>([^<]*)</h2>", index)
-        self.assertEqual(folders, ["Папка сайта", "Alpha", "Beta"])
+        self.assertEqual(folders, ["Top folder", "Alpha", "Beta"])
         entries = re.findall(
             r'<h3><a href="([^"]*)">([^<]*)</a></h3>\r\n'
             r'<p class="about">([^<]*)</p>', index)
         self.assertEqual(entries, [
-            ("FarEng.htm", "FAR manager", "English · FarEng.hlf · тем: 3"),
+            ("FarEng.htm", "FAR manager", "English · FarEng.hlf · topics: 3"),
             ("Alpha/AlphaEng.htm", "Alpha plugin",
-             "English · AlphaEng.hlf · тем: 3"),
+             "English · AlphaEng.hlf · topics: 3"),
             ("Alpha/AlphaRus.htm", "Модуль Альфа",
-             html.escape(RUSSIAN_LABEL) + " · AlphaRus.hlf · тем: 2"),
-            ("Beta/BetaEng.htm", "Beta plugin", "English · BetaEng.hlf · тем: 4"),
+             html.escape(RUSSIAN_LABEL) + " · AlphaRus.hlf · topics: 2"),
+            ("Beta/BetaEng.htm", "Beta plugin",
+             "English · BetaEng.hlf · topics: 4"),
             ("Beta/BetaRus.htm", "Модуль Бета",
-             html.escape(RUSSIAN_LABEL) + " · BetaRus.hlf · тем: 4"),
+             html.escape(RUSSIAN_LABEL) + " · BetaRus.hlf · topics: 4"),
         ])
-        # Each file's topics twice, in file order and A to Z.
+        # Each file's topics twice, by their titles, in file order and A
+        # to Z, each at its anchor.
         beta = index[index.index('"Beta/BetaEng.htm"'):
                      index.index('"Beta/BetaRus.htm"')]
-        ordered = re.findall(r'#([^"]*)">', beta[beta.index("<ol>"):
-                                                 beta.index("</ol>")])
-        sorted_ = re.findall(r'#([^"]*)">', beta[beta.index("<ul>"):
-                                                 beta.index("</ul>")])
-        self.assertEqual(ordered, ["Contents", "Setup", "Remote", "Тема"])
-        self.assertEqual(sorted_, ["Contents", "Remote", "Setup", "Тема"])
-        # Unreached: Lonely, and Beta's English Тема (the Russian page's
-        # link goes to the Russian file); Remote is reached from Alpha.
-        unreached = re.findall(
-            r'<li class="unreached"><a href="([^"]*)">', index)
-        self.assertEqual(sorted(set(unreached)),
-                         ["Alpha/AlphaEng.htm#Lonely", "Beta/BetaEng.htm#Тема"])
+        ordered = re.findall(r'#([^"]*)">([^<]*)<', beta[beta.index("<ol>"):
+                                                        beta.index("</ol>")])
+        sorted_ = re.findall(r'#([^"]*)">([^<]*)<', beta[beta.index("<ul>"):
+                                                        beta.index("</ul>")])
+        titles = [("Contents", "Beta plugin"), ("Setup", "Beta setup"),
+                  ("Remote", "Reached from Alpha only"),
+                  ("Тема", "A topic of a Cyrillic name")]
+        self.assertEqual(ordered, titles)
+        self.assertEqual(sorted_, [titles[3], titles[0], titles[1],
+                                   titles[2]])
+        # The author's findings (Lonely is reached from nowhere) are the
+        # check's, never the site's.
+        for name in PAGES:
+            text = page_text(self.path("out", name))
+            with self.subTest(page=name):
+                self.assertNotIn("unreached", text)
+                self.assertNotIn("нет ссылок", text)
 
     def test_the_search_index_names_every_topic_at_its_anchor(self):
         self.assertEqual(self.build().status, 0)
@@ -768,14 +779,22 @@ class FaultSweepTest(FolderTest):
 
     def test_every_call_failing_in_turn(self):
         make_tree(self.path("tree"))
-        tree = self.snapshot("tree")
-        arguments = ["--site", "out", "tree/Plugins", "tree/Far/FarEng.hlf",
-                     "--jobs", "1"]
+        self.sweep(["--site", "out", "tree/Plugins", "tree/Far/FarEng.hlf",
+                    "--jobs", "1"], "tree", 50)
+
+    def test_every_call_failing_with_the_authors_style_sheet(self):
+        # The copy of custom.css too: whole, or the run fails with its line.
+        make_small(self.path("small"))
+        write(self.path("small", "custom.css"), b"body { color: red }\n")
+        self.sweep(["--site", "out", "small", "--jobs", "1"], "small", 30)
+
+    def sweep(self, arguments, inputs, least):
+        tree = self.snapshot(inputs)
         normal = run_faulty(arguments, self.folder, trace=True)
         self.assertEqual(normal.status, 0, normal)
         calls = [line.split(b" ", 1)[1].decode()
                  for line in normal.stderr.splitlines()]
-        self.assertGreater(len(calls), 50)
+        self.assertGreater(len(calls), least)
         site = self.snapshot("out")
         for k, call in enumerate(calls, 1):
             shutil.rmtree(self.path("out"), ignore_errors=True)
@@ -786,7 +805,7 @@ class FaultSweepTest(FolderTest):
                     self.assertIn(b"Runtime error 5 at ", result.stderr)
                 else:
                     self.assertEqual(self.snapshot("out"), site)
-                self.assertEqual(self.snapshot("tree"), tree)
+                self.assertEqual(self.snapshot(inputs), tree)
 
     def snapshot(self, folder):
         files = {}
@@ -830,6 +849,232 @@ class ProgressTest(FolderTest):
         piped = run(["--site", "out2", "tree/Plugins"], self.folder)
         self.assertEqual(piped.status, 0)
         self.assertEqual(piped.stderr, b"")
+
+
+# Small help folders, each a plugin: one in three languages, one with
+# .PluginContents, one whose Contents has no title line.
+SMALL = {
+    "Three/ThreeEng.hlf": ".Language=English,English\n@Contents\n$ #Three#\n"
+                          "  See ~next~@Next@.\n@Next\n$ Next topic\n  x\n"
+                          "@Last\n$ Last topic\n  y\n",
+    "Three/ThreeRus.hlf": ".Language=Russian,Russian (Русский)\n@Contents\n"
+                          "$ Три\n  ~Дальше~@Next@.\n@Next\n$ Следующая тема\n",
+    "Three/ThreeGer.hlf": ".Language=German,Deutsch\n@Contents\n$ Drei\n"
+                          "@Next\n$ Weiter\n",
+    "Named/Named.hlf": ".Language=English,English\n"
+                       ".PluginContents=Named & plugin\n@Intro\n$ Introduction\n"
+                       "@Contents\n$ Named contents\n",
+    "Bare/Bare.hlf": "@Contents\n  Text with no title.\n@Other\n$ Other\n",
+}
+SMALL_TITLES = {
+    # The page's title without script: the plugin's name and the first
+    # topic (the plugin's name alone where the two are the same).
+    "Three/ThreeEng.htm": "Three",
+    "Three/ThreeRus.htm": "Три",
+    "Three/ThreeGer.htm": "Drei",
+    "Named/Named.htm": "Named & plugin — Introduction",
+    "Bare/Bare.htm": "Bare.hlf — Contents",
+}
+SMALL_PANELS = {
+    "Three/ThreeEng.htm": ("en", ["Three", "Next topic", "Last topic"],
+                           [("ThreeGer.htm", "Deutsch"),
+                            ("ThreeRus.htm", "Russian (Русский)")]),
+    "Three/ThreeRus.htm": ("ru", ["Три", "Следующая тема"],
+                           [("ThreeEng.htm", "English"),
+                            ("ThreeGer.htm", "Deutsch")]),
+    "Three/ThreeGer.htm": ("de", ["Drei", "Weiter"],
+                           [("ThreeEng.htm", "English"),
+                            ("ThreeRus.htm", "Russian (Русский)")]),
+    "Named/Named.htm": ("en", ["Introduction", "Named contents"], []),
+    "Bare/Bare.htm": (None, ["Contents", "Other"], []),
+}
+PANEL = re.compile(r'<nav class="side">\r\n(.*?)</nav>', re.S)
+
+
+def make_small(root, files=SMALL):
+    for path, text in files.items():
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        encoding = "utf-8-bom" if any(ord(c) > 127 for c in text) else "cp866"
+        write(full, help_bytes(text, encoding))
+
+
+class SiteFrameTest(FolderTest):
+    """The frame of a site's pages: title, panel, steps, language, style."""
+
+    def small_site(self, files=SMALL, css=None):
+        make_small(self.path("small"), files)
+        if css is not None:
+            write(self.path("small", "custom.css"), css)
+        # The input by its whole path: none of it may reach the site.
+        result = run(["--site", "out", self.path("small")], self.folder)
+        self.assertEqual(result.status, 0, result)
+        return self.path("out")
+
+    def test_titles_headings_and_no_path_of_the_input(self):
+        out = self.small_site()
+        for page, title in SMALL_TITLES.items():
+            text = page_text(os.path.join(out, page))
+            with self.subTest(page=page):
+                found = re.search(r"<title>(.*?)</title>", text).group(1)
+                self.assertEqual(html.unescape(found), title)
+        # A Contents topic of no title is headed by the plugin's name.
+        bare = page_text(os.path.join(out, "Bare/Bare.htm"))
+        self.assertIn('<a name="Contents"></a>\r\n<div class="top1"><div>'
+                      'Bare.hlf</div>', bare)
+        # No output file names the author's folders.
+        where = os.path.realpath(self.folder).encode()
+        for name in site_files(out):
+            data = read(os.path.join(out, name))
+            with self.subTest(file=name):
+                self.assertNotIn(where, data)
+                self.assertNotIn(urllib.parse.quote(where).encode(), data)
+                self.assertNotIn(b"small/", data)
+
+    def test_every_page_has_the_panel_and_steps_and_they_lead(self):
+        out = self.small_site()
+        for page, (lang, titles, languages) in SMALL_PANELS.items():
+            text = page_text(os.path.join(out, page))
+            with self.subTest(page=page):
+                self.assertEqual(
+                    re.search(r"<html[^>]*>", text).group(0),
+                    '<html lang="%s">' % lang if lang else "<html>")
+                panel = PANEL.search(text).group(1)
+                self.assertTrue(panel.startswith(
+                    '<a class="site-name" href="../index.html">'), panel)
+                toc = re.findall(r'<li><a href="#([^"]*)" data-topic="(\d+)"'
+                                 r'( aria-current="true")?>([^<]*)</a>', panel)
+                self.assertEqual([html.unescape(t[3]) for t in toc], titles)
+                self.assertEqual([int(t[1]) for t in toc],
+                                 list(range(len(titles))))
+                # Without script the page is at its first topic.
+                self.assertEqual([bool(t[2]) for t in toc],
+                                 [True] + [False] * (len(titles) - 1))
+                found = re.findall(r'<ul class="langs">(.*?)</ul>', panel,
+                                   re.S)
+                self.assertEqual(
+                    [(a, html.unescape(t)) for a, t in re.findall(
+                        r'<li><a href="([^"]*)">([^<]*)</a></li>',
+                        found[0] if found else "")], languages)
+                # Each topic ends with the links to its neighbours, in file
+                # order.
+                anchors = [t[0] for t in toc]
+                steps = re.findall(r'<nav class="steps">(.*?)</nav>', text)
+                self.assertEqual(len(steps), len(anchors))
+                for k, step in enumerate(steps):
+                    wanted = []
+                    if k > 0:
+                        wanted.append(("prev", anchors[k - 1]))
+                    if k + 1 < len(anchors):
+                        wanted.append(("next", anchors[k + 1]))
+                    self.assertEqual(re.findall(
+                        r'rel="(prev|next)" href="#([^"]*)"', step), wanted)
+        # Every address of every page, panel and steps too, leads.
+        self.assertGreater(SiteTest.assertAddressesLead(self, out), 40)
+
+    def test_the_index_speaks_the_language_of_most_files(self):
+        cases = [
+            ("english", {"P/Eng.hlf": ".Language=English,English\n@Contents"
+                                      "\n$ Plugin\n@Zed\n$ Zed\n"},
+             "en", "Topics A to Z", "Top folder"),
+            ("russian", {"P/Rus.hlf": ".Language=Russian,Russian\n@Contents"
+                                      "\n$ Модуль\n@Zed\n$ Последняя\n",
+                         "P/Eng.hlf": ".Language=English,English\n"
+                                      "@Contents\n$ Plugin\n",
+                         "Q/Rus.hlf": ".Language=Russian,Russian\n@Contents"
+                                      "\n$ Другой\n"},
+             "ru", "Темы от А до Я", "Папка сайта"),
+        ]
+        for name, files, lang, alphabetical, _ in cases:
+            with self.subTest(name):
+                shutil.rmtree(self.path("small"), ignore_errors=True)
+                shutil.rmtree(self.path("out"), ignore_errors=True)
+                out = self.small_site(files)
+                index = page_text(os.path.join(out, "index.html"))
+                self.assertIn('<html lang="%s">' % lang, index)
+                self.assertIn("<summary>%s</summary>" % alphabetical, index)
+                # Every entry of the index leads to its page and anchor.
+                self.assertGreater(SiteTest.assertAddressesLead(self, out), 3)
+        # A site of one plugin is named after it; of many, "Help files".
+        english = page_text(self.path("out", "P", "Rus.htm"))
+        self.assertIn('<a class="site-name" href="../index.html">'
+                      'Файлы помощи</a>', english)
+
+    def test_a_long_topic_name_is_reached_at_its_short_anchor(self):
+        # A name over 255 bytes is "topic-N" on its page: the index, the
+        # panel and the steps link there too.
+        long_name = "L" * 300
+        out = self.small_site({"P/Long.hlf": "@Contents\n$ Start\n@%s\n"
+                                             "$ Long one\n" % long_name})
+        index = page_text(os.path.join(out, "index.html"))
+        page = page_text(os.path.join(out, "P", "Long.htm"))
+        self.assertIn('<a name="topic-2">', page)
+        self.assertIn('href="P/Long.htm#topic-2">Long one</a>', index)
+        self.assertIn('<a href="#topic-2" data-topic="1">Long one</a>', page)
+        self.assertIn('rel="next" href="#topic-2"', page)
+        self.assertNotIn(long_name, index)
+        self.assertGreater(SiteTest.assertAddressesLead(self, out), 5)
+
+    def test_the_page_of_lines_is_titled_by_its_plugin(self):
+        make_small(self.path("small"))
+        result = run(["--site", "out", self.path("small"), "--layout",
+                      "lines"], self.folder)
+        self.assertEqual(result.status, 0, result)
+        for page, plugin in (("Named/Named.htm", "Named &amp; plugin"),
+                             ("Three/ThreeRus.htm", "Три"),
+                             ("Bare/Bare.htm", "Bare.hlf")):
+            with self.subTest(page=page):
+                text = page_text(self.path("out", page))
+                self.assertIn("<TITLE>%s</TITLE>" % plugin, text)
+
+    def test_a_site_of_the_two_samples(self):
+        examples = os.path.join(e2e_support.OPTIONS.source, "examples")
+        result = run(["--site", "out", examples], self.folder)
+        self.assertEqual(result.status, 0, result)
+        out = self.path("out")
+        self.assertEqual(site_files(out), sorted(
+            ["Sample.htm", "Sample-utf8.htm", "index.html", "custom.css"] +
+            SCRIPTS))
+        where = os.path.realpath(examples).encode()
+        for name in site_files(out):
+            with self.subTest(file=name):
+                self.assertNotIn(where, read(os.path.join(out, name)))
+        for page in ("Sample.htm", "Sample-utf8.htm"):
+            text = page_text(os.path.join(out, page))
+            with self.subTest(page=page):
+                self.assertRegex(text, r"<title>Vellomar( — [^<]+)?</title>")
+                panel = PANEL.search(text).group(1)
+                toc = re.findall(r'data-topic="\d+"', panel)
+                boxes = text.count('<div class="topic">')
+                self.assertGreater(len(toc), 5)
+                self.assertEqual(text.count('<nav class="steps">'), boxes)
+        self.assertGreater(SiteTest.assertAddressesLead(self, out), 100)
+
+    def test_one_style_sheet_and_the_authors_after_it(self):
+        css = b"/* the author's */ body { font-size: 20px }\n"
+        out = self.small_site(css=css)
+        self.assertEqual(read(os.path.join(out, "custom.css")), css)
+        sheet = page_text(os.path.join(out, "site.css"))
+        for rule in (":root[data-theme=far]", "prefers-color-scheme:dark",
+                     "@media print", "@media (max-width:700px)"):
+            self.assertIn(rule, sheet)
+        for page in list(SMALL_TITLES) + ["index.html"]:
+            text = page_text(os.path.join(out, page))
+            up = "../" if "/" in page else ""
+            with self.subTest(page=page):
+                links = re.findall(r'<link rel="stylesheet" href="([^"]*)">',
+                                   text)
+                self.assertEqual(links, [up + "site.css", up + "custom.css"])
+                # What the page keeps inline is its own: widths, colours.
+                style = re.findall(r"<style>(.*?)</style>", text, re.S)
+                self.assertNotIn("position", "".join(style))
+        # Without one, none is linked and none is made.
+        shutil.rmtree(self.path("small"))
+        shutil.rmtree(out)
+        out = self.small_site()
+        self.assertFalse(os.path.exists(os.path.join(out, "custom.css")))
+        self.assertNotIn("custom.css",
+                         page_text(os.path.join(out, "Bare/Bare.htm")))
 
 
 class OneFileUtf8Test(FolderTest):

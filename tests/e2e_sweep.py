@@ -22,7 +22,8 @@ import shutil
 
 from e2e_support import EOL
 from e2e_support import (FolderTest, PAGE_BUFFER, big_help_file, done, main,
-                         not_found, read, run_faulty, sample_path, write)
+                         not_found, read, run, run_faulty, sample_path,
+                         write)
 
 CODE = 77  # an error number no real operation of the run gives
 # The help file is there, so the not-found message gets its reason.
@@ -168,7 +169,7 @@ class SweepTest(FolderTest):
         arguments = ["--site", "out", "in", "--jobs", "1"]
         old_page = b"old page\r\n"
         names = ["A.htm", "B.htm", "index.html", "search-index.js",
-                 "search.js"]
+                 "search.js", "site.css"]
 
         def prepare():
             shutil.rmtree(self.path("out"), ignore_errors=True)
@@ -176,17 +177,28 @@ class SweepTest(FolderTest):
             for name in names:
                 write(self.path("out", name), old_page)
 
+        # The page of each file in a site of that file alone: a site's
+        # panel names the site after the files it could read.
+        alone = {}
+        for name, data in helps.items():
+            shutil.rmtree(self.path("alone"), ignore_errors=True)
+            os.makedirs(self.path("alone", "in"))
+            write(self.path("alone", "in", name), data)
+            result = run(arguments, self.path("alone"))
+            self.assertEqual(result.status, 0, result)
+            page = name[:-4] + ".htm"
+            alone[page] = read(self.path("alone", "out", page))
         prepare()
         normal = run_faulty(arguments, self.folder, trace=True)
         self.assertEqual(normal.status, 0, normal)
         pages = {name: read(self.path("out", name)) for name in names}
         operations = [line.split(b" ", 1)[1].decode()
                       for line in normal.stderr.splitlines()]
-        # Each page, the index and the search's two scripts: its leftover
-        # removed, made new, renamed into place.
-        self.assertEqual(operations.count("remove"), 5)
-        self.assertEqual(operations.count("create in folder"), 5)
-        self.assertEqual(operations.count("rename"), 5)
+        # Each page, the index, the search's two scripts and the style
+        # sheet: its leftover removed, made new, renamed into place.
+        self.assertEqual(operations.count("remove"), 6)
+        self.assertEqual(operations.count("create in folder"), 6)
+        self.assertEqual(operations.count("rename"), 6)
         for k in range(1, len(operations) + 1):
             with self.subTest(k=k, operation=operations[k - 1]):
                 prepare()
@@ -212,7 +224,8 @@ class SweepTest(FolderTest):
                         # The search of the pages written, whole.
                         self.assertTrue(page.endswith(b"\n]};\n"), page)
                         continue
-                    self.assertIn(page, (old_page, pages[name]), name)
+                    self.assertIn(page, (old_page, pages[name],
+                                         alone.get(name)), name)
 
     def test_big_help_file_to_standard_output(self):
         """With "-" the page alone goes to standard output, in whole

@@ -365,6 +365,22 @@ constexpr MessageTexts kMessages[] = {
      "\xEE\xA1\xAE\xA9 \xAA\xAE\xA4\xA8\xE0\xAE\xA2\xAA\xA5 \xE4\xA0"
      "\xA9\xAB\xA0",
      "the page in UTF-8 whatever the file's encoding"},
+    // "с --check: предупреждения тоже дают код 1"
+    {Message::kOptionStrict,
+     "\xE1 --check: \xAF\xE0\xA5\xA4\xE3\xAF\xE0\xA5\xA6\xA4\xA5\xAD"
+     "\xA8\xEF \xE2\xAE\xA6\xA5 \xA4\xA0\xEE\xE2 \xAA\xAE\xA4 1",
+     "with --check: warnings give status 1 too"},
+    // "как в окне справки FAR или строки как есть"
+    {Message::kOptionLayout,
+     "\xAA\xA0\xAA \xA2 \xAE\xAA\xAD\xA5 \xE1\xAF\xE0\xA0\xA2\xAA\xA8 "
+     "FAR \xA8\xAB\xA8 \xE1\xE2\xE0\xAE\xAA\xA8 \xAA\xA0\xAA \xA5\xE1"
+     "\xE2\xEC",
+     "as in FAR's help window, or lines as they are"},
+    // "строки FAR для окна в N колонок (20-1000)"
+    {Message::kOptionWidth,
+     "\xE1\xE2\xE0\xAE\xAA\xA8 FAR \xA4\xAB\xEF \xAE\xAA\xAD\xA0 \xA2 "
+     "N \xAA\xAE\xAB\xAE\xAD\xAE\xAA (20-1000)",
+     "FAR's rows for a window of N columns (20-1000)"},
     // "дальше только имена файлов"
     {Message::kOptionEndOfOptions,
      "\xA4\xA0\xAB\xEC\xE8\xA5 \xE2\xAE\xAB\xEC\xAA\xAE \xA8\xAC\xA5"
