@@ -41,9 +41,18 @@ def wine():
     return None
 
 
+# The program's language follows the console's code page, which Wine takes
+# from the locale of LC_ALL: a Russian one gives code page 866 and the
+# Russian messages of old, the locale these tests read them in. (LANG alone
+# leaves Wine's code page at 437.)
+RUSSIAN_CONSOLE = {"LC_ALL": "ru_RU.UTF-8"}
+
+
 class WindowsTest(FolderTest):
-    def run_exe(self, arguments, stdin=b""):
-        environment = dict(os.environ, WINEDEBUG="-all")
+    def run_exe(self, arguments, stdin=b"", console=RUSSIAN_CONSOLE):
+        environment = {k: v for k, v in os.environ.items()
+                       if not k.startswith("LC_") and k != "LANGUAGE"}
+        environment.update(console, WINEDEBUG="-all")
         completed = subprocess.run(
             [wine(), OPTIONS.exe] + arguments, cwd=self.folder, input=stdin,
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=environment,
@@ -268,7 +277,8 @@ class WineConsoleTest(FolderTest):
         text."""
         environment = {k: v for k, v in os.environ.items()
                        if not k.startswith("LC_")}
-        environment.update(LANG="C.UTF-8", WINEDEBUG="-all")
+        environment.update(LANG="C.UTF-8", WINEDEBUG="-all",
+                           **RUSSIAN_CONSOLE)
         master, slave = pty.openpty()
         process = subprocess.Popen([wine(), OPTIONS.exe] + arguments,
                                    cwd=self.folder, stdin=slave, stdout=slave,
