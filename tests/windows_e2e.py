@@ -64,6 +64,32 @@ class WindowsTest(FolderTest):
         self.assertEqual(status, 0)
         self.assertEqual(stdout, usage_screen())
 
+    def test_the_console_code_page_chooses_the_language(self):
+        """866 gives the Russian texts, another code page (Wine's 437 for
+        an English locale) the English ones; LANG and LANGUAGE, which the
+        Windows program never reads, change nothing."""
+        write(self.path("h.hlf"), HELP)
+        english = {"LC_ALL": "en_US.UTF-8"}
+        status, _, stderr = self.run_exe(["--bogus"], console=english)
+        self.assertEqual(status, 2)
+        self.assertEqual(stderr, b"Unknown option: --bogus. Help: vellomar "
+                                 b"--help\r\n")
+        status, _, stderr = self.run_exe(
+            ["--bogus"], console=dict(RUSSIAN_CONSOLE, LANGUAGE="en",
+                                      LANG="en_US.UTF-8"))
+        self.assertEqual(status, 2)
+        self.assertEqual(stderr, cp866("Неизвестный параметр: --bogus. "
+                                       "Справка: vellomar --help") + b"\r\n")
+        status, stdout, _ = self.run_exe(["h.hlf"], console=english)
+        self.assertEqual((status, stdout), (
+            0, b"Converting file: h.hlf done. Written file: h.htm\r\n"))
+        status, stdout, _ = self.run_exe(["--help"], console=english)
+        self.assertEqual(status, 0)
+        self.assertIn(b"  Messages: English", stdout)
+        self.assertIn(b"  Chosen by the console's code page (chcp):", stdout)
+        status, stdout, _ = self.run_exe(["--help"])
+        self.assertEqual(stdout, help_screen())
+
     def test_sample_page_is_the_golden_page(self):
         os.mkdir(self.path("examples"))
         shutil.copy(os.path.join(OPTIONS.source, "examples", "Sample.hlf"),
@@ -269,7 +295,7 @@ class WineConsoleTest(FolderTest):
     shows what WriteConsoleW writes in the terminal's character set and
     hands ReadConsoleW what is typed there."""
 
-    def run_at_console(self, arguments, answers=()):
+    def run_at_console(self, arguments, answers=(), code_page=866):
         """Runs the program on a pseudo-terminal whose character set is
         UTF-8. answers are pairs of a prompt's end and the text typed once
         the screen shows it (Wine's console reads the terminal itself, so
@@ -277,10 +303,14 @@ class WineConsoleTest(FolderTest):
         text."""
         environment = {k: v for k, v in os.environ.items()
                        if not k.startswith("LC_")}
-        environment.update(LANG="C.UTF-8", WINEDEBUG="-all",
-                           **RUSSIAN_CONSOLE)
+        environment.update(LANG="C.UTF-8", WINEDEBUG="-all")
+        # The console's code page 866, for the Russian messages, is set on
+        # the console itself: a Russian LC_ALL, which the machine may lack,
+        # would cost the terminal its UTF-8. cmd passes the program's status
+        # on. Wine quotes each word of the command that needs it.
+        command = ["chcp", str(code_page), ">nul", "&&", OPTIONS.exe_windows]
         master, slave = pty.openpty()
-        process = subprocess.Popen([wine(), OPTIONS.exe] + arguments,
+        process = subprocess.Popen([wine(), "cmd", "/c"] + command + arguments,
                                    cwd=self.folder, stdin=slave, stdout=slave,
                                    stderr=slave, env=environment)
         os.close(slave)
@@ -350,6 +380,11 @@ class WineConsoleTest(FolderTest):
         self.assertIn("h.hlf: ошибок: 0, предупреждений: 1, заметок: 0"
                       .encode("utf-8"), text)
 
+    def test_english_on_a_console_of_another_code_page(self):
+        status, text = self.run_at_console(["x.hlf"], code_page=437)
+        self.assertEqual(status, 2, text)
+        self.assertIn(b"File : x.hlf not found!", text)
+
     def test_not_found(self):
         status, text = self.run_at_console(["Справка"])
         self.assertEqual(status, 2, text)
@@ -363,6 +398,9 @@ if __name__ == "__main__":
     parser.add_argument("--linux")
     OPTIONS, rest = parser.parse_known_args()
     OPTIONS.exe = os.path.abspath(OPTIONS.exe)
+    # The same program by its name in Wine's drive Z:, the file system's
+    # root, for cmd.
+    OPTIONS.exe_windows = "Z:" + OPTIONS.exe.replace("/", "\\")
     if OPTIONS.linux is not None:
         OPTIONS.linux = os.path.abspath(OPTIONS.linux)
     OPTIONS.source = os.path.abspath(OPTIONS.source)
