@@ -65,7 +65,24 @@ constexpr MessageTexts kMessages[] = {
      " \xA4\xAB\xA8\xAD\xAD\xA5\xA5 65536 \xA1\xA0\xA9\xE2, \xA5\xF1 "
      "\xAA\xAE\xAD\xA5\xE6 \xAF\xE0\xAE\xAF\xE3\xE9\xA5\xAD.",
      " is longer than 65536 bytes, its end skipped."},
-    // The site's messages (site.cc, site_report.cc, site_refusals.cc).
+    // The site's messages (site.cc, site_report.cc, site_refusals.cc), and
+    // its progress line, which site_passes.cc is yet to take from here.
+    // "Чтение файлов помощи: "
+    {Message::kProgressReading,
+     "\x97\xE2\xA5\xAD\xA8\xA5 \xE4\xA0\xA9\xAB\xAE\xA2 \xAF\xAE\xAC"
+     "\xAE\xE9\xA8: ",
+     "Reading help files: "},
+    // "Запись страниц: "
+    {Message::kProgressWriting,
+     "\x87\xA0\xAF\xA8\xE1\xEC \xE1\xE2\xE0\xA0\xAD\xA8\xE6: ",
+     "Writing pages: "},
+    // "Проверка файлов помощи: "
+    {Message::kProgressChecking,
+     "\x8F\xE0\xAE\xA2\xA5\xE0\xAA\xA0 \xE4\xA0\xA9\xAB\xAE\xA2 \xAF"
+     "\xAE\xAC\xAE\xE9\xA8: ",
+     "Checking help files: "},
+    // " из "
+    {Message::kProgressOf, " \xA8\xA7 ", " of "},
     // "Файлы помощи (.hlf) не найдены."
     {Message::kNoHelpFiles,
      "\x94\xA0\xA9\xAB\xEB \xAF\xAE\xAC\xAE\xE9\xA8 (.hlf) \xAD\xA5 "

@@ -27,7 +27,12 @@ enum class Message {
   kNoAnswer,
   kOverlongLine,
   kOverlongLineEnd,
-  // The site's messages (site.cc, site_report.cc, site_refusals.cc).
+  // The site's messages (site.cc, site_report.cc, site_refusals.cc), and
+  // its progress line, which site_passes.cc is yet to take from here.
+  kProgressReading,
+  kProgressWriting,
+  kProgressChecking,
+  kProgressOf,
   kNoHelpFiles,
   kFileFailed,
   kSummaryFiles,
