@@ -3,8 +3,8 @@
 // Input: fields separated by NUL bytes, in order. A field that begins with
 // "D" starts a folder (the rest: its path); one that begins with "F" a file
 // of the folder (the rest: its language, its file name and its title,
-// separated by 01 bytes); any other a topic of the file, unreached when it
-// begins with "U" (the rest: its name). A field's bytes are UTF-8 as they
+// separated by 01 bytes); any other a topic of the file (its name; after
+// "U", a title half as long as its name). A field's bytes are UTF-8 as they
 // are, or, after a first byte 02, code page 866 made UTF-8.
 #include <cstddef>
 #include <cstdint>
@@ -72,17 +72,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     IndexFile& file = folder.files.back();
     IndexTopic topic;
-    topic.reached = kind != 'U';
-    topic.name = Text(kind == 'U' ? field.substr(1) : field);
-    // A topic's name stands on one line of its help file.
-    std::erase_if(topic.name, [](char c) { return c == '\r' || c == '\n'; });
-    topic.address =
-        file.address + "#" + AnchorText(topic.name, TextEncoding::kUtf8);
+    std::string name = Text(kind == 'U' ? field.substr(1) : field);
+    // A topic's name stands on one line of its help file; a topic of no
+    // title is listed by its name.
+    std::erase_if(name, [](char c) { return c == '\r' || c == '\n'; });
+    topic.title = kind == 'U' ? name.substr(0, name.size() / 2) : name;
+    if (topic.title.empty()) topic.title = name;
+    topic.address = file.address + "#" + AnchorText(name, TextEncoding::kUtf8);
     file.topics.push_back(std::move(topic));
     ++topics;
   }
 
-  const std::string page = SiteIndexPage(folders);
+  IndexSite site;
+  site.name = folders.empty() || folders[0].files.empty()
+                  ? "Help files"
+                  : folders[0].files[0].title;
+  site.lang = size % 2 == 0 ? "en" : "ru";
+  const std::string page = SiteIndexPage(site, folders);
   const std::string wrong = IllFormedDocument(page);
   FUZZ_CHECK(wrong.empty(), wrong);
   FUZZ_CHECK(page.compare(0, 17, "<!DOCTYPE html>\r\n") == 0, page);
@@ -92,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Each folder a heading, each file a section, each topic in both lists.
   FUZZ_CHECK(Count(page, "<h2>") == folders.size(), page);
   FUZZ_CHECK(Count(page, "<section>") == files, page);
-  FUZZ_CHECK(Count(page, "<li") == 2 * topics, page);
+  FUZZ_CHECK(Count(page, "<li>") == 2 * topics, page);
   // Every topic's link, in each of the two lists.
   for (const IndexFolder& folder : folders) {
     for (const IndexFile& file : folder.files) {

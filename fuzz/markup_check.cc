@@ -310,6 +310,14 @@ std::string IllFormedDocument(std::string_view html) {
     }
     if (name == "style") inStyle = true;
     open.push_back(name);
+    // A script's text is the page's own, not markup: on to its end tag.
+    if (name == "script") {
+      const size_t close = html.find("</script>", at);
+      if (close == std::string_view::npos) {
+        return Found("a script with no end", html, start);
+      }
+      at = close;
+    }
   }
   if (!open.empty()) {
     return Found("left open at the end: " + std::string(open.back()), html,

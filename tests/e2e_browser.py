@@ -1277,7 +1277,9 @@ class SiteSearchTest(ServedSiteTest):
                 self.assertEqual(found, expected, results)
                 if not expected:
                     self.assertEqual(len(results), 1)
-                    self.assertEqual(results[0]["note"], "Ничего не найдено")
+                    # The site is English for most of its files: the
+                    # search speaks the index's language.
+                    self.assertEqual(results[0]["note"], "Nothing found")
         results = search(browser, "setup")
         self.assertEqual(results[0]["href"], "Beta/BetaEng.htm#Setup")
         # The words marked in the snippets: "Setup text.", "Beta's setup".

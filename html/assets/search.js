@@ -18,13 +18,22 @@
   var LENGTH = 160; // characters of a snippet
   // The words shown, as \u escapes so that they read right whatever a
   // server says this file's encoding is.
-  var NOTHING = "\u041d\u0438\u0447\u0435\u0433\u043e \u043d\u0435 " +
-      "\u043d\u0430\u0439\u0434\u0435\u043d\u043e"; // "Ничего не найдено"
-  var FIRST = "\u041f\u0435\u0440\u0432\u044b\u0435 "; // "Первые "
-  var OF = " \u0438\u0437 "; // " из "
-  var NO_INDEX = "\u0418\u043d\u0434\u0435\u043a\u0441 \u043f\u043e\u0438" +
+  // The page's words: Russian on a page in Russian, Ukrainian or
+  // Belarusian (as the site's labels), English on any other.
+  var lang = (document.documentElement.lang || "").slice(0, 2);
+  var russian = lang === "ru" || lang === "uk" || lang === "be";
+  var NOTHING = russian ?
+      "\u041d\u0438\u0447\u0435\u0433\u043e \u043d\u0435 " +
+      "\u043d\u0430\u0439\u0434\u0435\u043d\u043e" : // "Ничего не найдено"
+      "Nothing found";
+  var FIRST = russian ? "\u041f\u0435\u0440\u0432\u044b\u0435 " : // "Первые "
+      "First ";
+  var OF = russian ? " \u0438\u0437 " : " of "; // " из "
+  var NO_INDEX = russian ?
+      "\u0418\u043d\u0434\u0435\u043a\u0441 \u043f\u043e\u0438" +
       "\u0441\u043a\u0430 \u043d\u0435 \u0437\u0430\u0433\u0440\u0443\u0436" +
-      "\u0435\u043d"; // "Индекс поиска не загружен"
+      "\u0435\u043d" : // "Индекс поиска не загружен"
+      "The search index is not loaded";
 
   var topics = null; // the index, prepared for searching
   var loading = false;
