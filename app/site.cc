@@ -95,6 +95,7 @@ int RunSite(Platform& os, Console& console,
   std::vector<FileResult> results(site.files.size());
   Passes passes{os,     site,        results,   command.check,
                 outdir, mainHelpUrl, kNoFolder, command.layout};
+  passes.language = console.language;
   Progress progress = StartProgress(console, site.files.size());
   ScanFiles(passes, jobs, progress);
   BuildSite(site);

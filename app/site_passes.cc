@@ -16,23 +16,10 @@
 #include "platform/file_stream.h"
 #include "text/console_text.h"
 #include "text/failure.h"
+#include "text/message_table.h"
 #include "text/text_writer.h"
 
 namespace {
-
-// "Чтение файлов помощи: "
-constexpr std::string_view kReading =
-    "\x97\xE2\xA5\xAD\xA8\xA5 \xE4\xA0\xA9\xAB\xAE\xA2 \xAF\xAE\xAC\xAE"
-    "\xE9\xA8: ";
-// "Запись страниц: "
-constexpr std::string_view kWriting =
-    "\x87\xA0\xAF\xA8\xE1\xEC \xE1\xE2\xE0\xA0\xAD\xA8\xE6: ";
-// "Проверка файлов помощи: "
-constexpr std::string_view kChecking =
-    "\x8F\xE0\xAE\xA2\xA5\xE0\xAA\xA0 \xE4\xA0\xA9\xAB\xAE\xA2 \xAF\xAE"
-    "\xAC\xAE\xE9\xA8: ";
-// " из "
-constexpr std::string_view kOf = " \xA8\xA7 ";
 
 // The links out of one help file, answered from the site. A check answers
 // none, so that the conversion tells each one's line; what each reaches is
@@ -170,6 +157,7 @@ void WriteFile(Passes& passes, size_t index, const PageBuffer& buffer) {
     if (passes.check) options.check = &result.log;
     options.utf8Page = true;
     options.warningLineEnd = PlatformMessageLineEnd();
+    options.language = passes.language;
     ApplyLayout(passes.layout, PageLayout::kFar, &options);
     options.otherFiles = &links;
     options.translations = &links;
@@ -226,7 +214,7 @@ void ShowProgress(Progress& progress, size_t done) {
   std::string line = "\r";
   line += progress.label;
   line += std::to_string(done);
-  line += kOf;
+  line += Text(Message::kProgressOf, progress.console.language);
   line += std::to_string(progress.total);
   // A shorter line covers what is left of a longer one.
   if (line.size() < progress.width)
@@ -322,8 +310,8 @@ std::vector<size_t> LargestFirst(const Site& site) {
 }  // namespace
 
 Progress StartProgress(Console& console, size_t files) {
-  return Progress{console, PlatformIsTerminal(StandardStream::kError), kReading,
-                  files};
+  return Progress{console, PlatformIsTerminal(StandardStream::kError),
+                  Text(Message::kProgressReading, console.language), files};
 }
 
 void ClearProgress(Progress& progress) {
@@ -340,7 +328,9 @@ void ScanFiles(Passes& passes, int jobs, Progress& progress) {
 }
 
 void WriteFiles(Passes& passes, int jobs, Progress& progress) {
-  progress.label = passes.check ? kChecking : kWriting;
+  progress.label = Text(
+      passes.check ? Message::kProgressChecking : Message::kProgressWriting,
+      progress.console.language);
   Platform& os = passes.os;
   ForEachFile(
       LargestFirst(passes.site), jobs, progress,

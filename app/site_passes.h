@@ -54,6 +54,8 @@ struct Passes {
   // OUTDIR, open: every page is made below it, no link followed.
   PlatformHandle folder = kNoFolder;
   LayoutChoice layout;  // FAR's unless the command line says lines
+  // The console's: a warning of an overlong line speaks it.
+  Language language = Language::kRussian;
   // The site's search index, which each page's entry goes to once written;
   // none for a check.
   SearchIndexFile* search = nullptr;

@@ -164,6 +164,13 @@ CASES = [
                "адреса: 1. Оглавление: out/index.html"),
          files={"src/a/h.hlf": HELP},
          writes=["out/index.html", "out/a/h.htm", "out/search-index.js"]),
+    Case("a site's overlong line", ["--site", "out", "src"], 0,
+         lines("src/o.hlf: Warning. Line 2 is longer than 65536 bytes, its "
+               "end skipped."),
+         lines("src/o.hlf: Предупреждение. Строка 2 длиннее 65536 байт, её "
+               "конец пропущен."),
+         files={"src/o.hlf": OVERLONG}, stream="stderr",
+         writes=["out/o.htm"]),
     Case("a site without help files", ["--site", "out", "src"], 1,
          lines("No help files (.hlf) found."),
          lines("Файлы помощи (.hlf) не найдены."),
