@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr std::string_view kUtf8PageOption = kUtf8Option;
-
 bool TakesValue(const std::vector<std::string>& arguments, size_t at) {
   return at + 1 < arguments.size() && !arguments[at + 1].empty() &&
          arguments[at + 1][0] != '-';
@@ -61,7 +59,7 @@ bool ReadSiteCommand(const std::vector<std::string>& arguments,
       command->mainHelpGiven = true;
     } else if (argument == kStrictOption) {
       command->strict = true;
-    } else if (argument == kCheckOption || argument == kUtf8PageOption) {
+    } else if (argument == kCheckOption || argument == kUtf8Option) {
       // A site's pages are UTF-8 anyway.
     } else if (argument.size() > 2 && argument[0] == '-' &&
                argument[1] == '-') {

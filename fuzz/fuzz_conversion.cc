@@ -28,25 +28,12 @@ std::string HelpFile(const uint8_t* data, size_t size) {
   return help + bytes.substr(2);
 }
 
-// The values of every attribute `attribute="..."` in html.
-std::set<std::string> Values(std::string_view html,
-                             std::string_view attribute) {
-  std::set<std::string> values;
-  const std::string start = std::string(attribute) + "=\"";
-  for (size_t at = html.find(start); at != std::string_view::npos;
-       at = html.find(start, at + 1)) {
-    const size_t from = at + start.size();
-    values.insert(std::string(html.substr(from, html.find('"', from) - from)));
-  }
-  return values;
-}
-
 // In a page with a topic every internal link leads to an anchor of the
 // page: empty, or the first link that does not.
 std::string LinkWithoutAnchor(std::string_view body) {
   if (body.find("<span class=\"top1\">") == std::string_view::npos) return "";
-  const std::set<std::string> names = Values(body, "name");
-  for (const std::string& href : Values(body, "href")) {
+  const std::set<std::string> names = AttributeValues(body, "name");
+  for (const std::string& href : AttributeValues(body, "href")) {
     if (!href.empty() && href[0] == '#' && names.count(href.substr(1)) == 0) {
       return "a link to no anchor of the page: " + href;
     }

@@ -21,19 +21,6 @@
 
 namespace {
 
-// The values of every attribute `attribute="..."` in html.
-std::set<std::string> Values(std::string_view html,
-                             std::string_view attribute) {
-  std::set<std::string> values;
-  const std::string start = std::string(attribute) + "=\"";
-  for (size_t at = html.find(start); at != std::string_view::npos;
-       at = html.find(start, at + 1)) {
-    const size_t from = at + start.size();
-    values.insert(std::string(html.substr(from, html.find('"', from) - from)));
-  }
-  return values;
-}
-
 // Checks each row against the canvas.
 class RowCheck final : public PageRenderer {
  public:
@@ -103,29 +90,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A file of no topic takes a link's target as it stands: only a page
   // with a topic has anchors to reach.
   const bool topics = page.find("class=\"top1\"") != std::string::npos;
-  const std::set<std::string> names = Values(page, "name");
-  for (const std::string& href : Values(page, "href")) {
+  const std::set<std::string> names = AttributeValues(page, "name");
+  for (const std::string& href : AttributeValues(page, "href")) {
     FUZZ_CHECK(!topics || href.empty() || href[0] != '#' ||
                    names.count(href.substr(1)) > 0,
                "a link to no anchor of the page: " + href + "\n" + help);
   }
 
   WithoutFailure([&] {
-    // The readers hold their buffers inline: on the heap.
-    struct Readers {
-      LineReader first;
-      LineReader again;
-    };
-    auto readers = std::make_unique<Readers>();
-    MemorySource first(help);
+    const HelpFacts facts = ScanHelpText(help);
+    // The reader holds its buffer inline: on the heap.
+    auto again = std::make_unique<LineReader>();
     MemorySource second(help);
-    BindReading(readers->first, first, TextLine("help"));
-    const HelpFacts facts = ScanHelp(readers->first);
-    LineReader& again = readers->again;
-    BindReading(again, second, TextLine("help"));
+    BindReading(*again, second, TextLine("help"));
     RowCheck check(width > 0 ? width : kFarCanvasWidth,
                    facts.encoding == TextEncoding::kUtf8, help);
-    SecondPass(again, facts, check, nullptr, options);
+    SecondPass(*again, facts, check, nullptr, options);
   });
   return 0;
 }

@@ -34,6 +34,18 @@ std::vector<std::string_view> SplitAtNul(std::string_view bytes) {
   return fields;
 }
 
+std::set<std::string> AttributeValues(std::string_view html,
+                                      std::string_view attribute) {
+  std::set<std::string> values;
+  const std::string start = std::string(attribute) + "=\"";
+  for (size_t at = html.find(start); at != std::string_view::npos;
+       at = html.find(start, at + 1)) {
+    const size_t from = at + start.size();
+    values.insert(std::string(html.substr(from, html.find('"', from) - from)));
+  }
+  return values;
+}
+
 HelpFacts ScanHelpText(std::string_view help) {
   // The reader holds its buffer inline: on the heap it keeps the stack
   // small.

@@ -4,6 +4,7 @@
 #ifndef VELLOMAR_FUZZ_FUZZ_SUPPORT_H_
 #define VELLOMAR_FUZZ_FUZZ_SUPPORT_H_
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,10 @@ std::string ReadSourceFile(const std::string& path);
 
 // The inputs' fields: the bytes between NUL bytes, in order.
 std::vector<std::string_view> SplitAtNul(std::string_view bytes);
+
+// The values of every attribute `attribute="..."` in html.
+std::set<std::string> AttributeValues(std::string_view html,
+                                      std::string_view attribute);
 
 // The first pass over a help file held in memory.
 HelpFacts ScanHelpText(std::string_view help);

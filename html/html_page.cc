@@ -305,7 +305,8 @@ void HtmlPage::Foot() {
   WriteHtmlFooter(*out_);
 }
 
-// FAR's layout: for now each row is a line of the preformatted block.
+// FAR's layout has a page of its own (FarPage); the layout of lines is
+// handed no row, and would write one as a line of its block.
 void HtmlPage::Row(const ParsedLine& row, const RowShape& shape) {
   for (int i = 0; i < shape.column; ++i) Write(*out_, ' ');
   WriteLineHtml(*out_, row, how_, &counts_);
