@@ -84,6 +84,7 @@ FarPage::FarPage(TextWriter& page, const TextLine& title,
       how_(text_.how),
       site_(options.site) {
   text_.how.ampersand = true;
+  text_.how.upperCaseClasses = true;
 }
 
 void FarPage::Head() {

@@ -33,11 +33,17 @@ std::string MainHelpAddress(std::string_view address, bool utf8) {
 
 }  // namespace
 
-void WriteColorStart(TextWriter& out, const RunColor& color) {
+void WriteColorStart(TextWriter& out, const RunColor& color, bool upperCase) {
   if (color.code) {
     char tag[] = "<span class=cBF>";
     tag[13] = color.background;
     tag[14] = color.foreground;
+    if (upperCase) {
+      for (int k = 13; k <= 14; ++k) {
+        if (tag[k] >= 'a' && tag[k] <= 'f')
+          tag[k] = static_cast<char>(tag[k] - 'a' + 'A');
+      }
+    }
     Write(out, std::string_view(tag, sizeof tag - 1));
     return;
   }
@@ -152,7 +158,7 @@ void WriteLineHtml(TextWriter& out, const ParsedLine& line, const LineHtml& how,
         break;
       case RunKind::kColor:
         if (color) Write(out, kSpanEnd);
-        WriteColorStart(out, run.color);
+        WriteColorStart(out, run.color, how.upperCaseClasses);
         color = true;
         break;
       case RunKind::kColorEnd:

@@ -25,17 +25,23 @@
 // address of FAR's main help page, escaped, in the page's text's encoding.
 // ampersand: the table writes "&" as a reference (FAR's layout, which shows
 // every character as written), so plain runs go through it too and a
-// clipped reference is written whole.
+// clipped reference is written whole. upperCaseClasses: a colour's class
+// is written with the digits as the page's rules name them, upper case: an
+// HTML5 page matches class names with their letter case (a page with no
+// doctype, in quirks mode, without).
 struct LineHtml {
   const Escapes* escapes = &kHelpEscapes;
   bool viaCp866 = false;
   bool ampersand = false;
+  bool upperCaseClasses = false;
   std::string mainHelpAddress;
 };
 
 // The opening tag of a colour's span: <span class=cBF>, the digits as the
-// help text writes them, or the style of a true colour.
-void WriteColorStart(TextWriter& out, const RunColor& color);
+// help text writes them (in upper case when asked), or the style of a true
+// colour.
+void WriteColorStart(TextWriter& out, const RunColor& color,
+                     bool upperCase = false);
 
 // What a page holds besides its text: its links, and those of them that
 // have no address (their target shown as a title).

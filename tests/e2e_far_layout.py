@@ -99,6 +99,16 @@ class FarRowsTest(FolderTest):
                 self.assertIn(b" C:\\&gt;", result.stdout)
                 self.assertNotIn(b"<span style", result.stdout)
 
+    def test_lower_case_colour_digits_keep_their_colour(self):
+        # An HTML5 page matches class names with their letter case: the
+        # class is written as the page's rule names it.
+        write(self.path("t.hlf"),
+              b".Options CtrlColorChar=\\\r\n@T\r\n\\e0yellow\\-\r\n")
+        result = run(["--layout", "far", "t.hlf", "-"], self.folder)
+        self.assertEqual(result.status, 0, result)
+        self.assertIn(b"<span class=cE0>yellow</span>", result.stdout)
+        self.assertIn(b".cE0 { background-color: #FFFF00}", result.stdout)
+
     def test_layout_options_that_cannot_be_met(self):
         write(self.path("t.hlf"), b"@T\r\nText\r\n")
         for arguments in (["--layout", "wide"], ["--width", "19"],
