@@ -190,18 +190,28 @@ class StreamingTest(FolderTest):
         def long(path):
             write(path, b"@Topic\r\n" + long_lines * 1000)
 
+        def one_long(path):
+            write(path, b"@Topic\r\n" + long_lines)
+
         small_peak, _ = self.peak_kilobytes(small)
         huge_peak, page_size = self.peak_kilobytes(huge)
+        one_long_peak, _ = self.peak_kilobytes(one_long)
         long_peak, _ = self.peak_kilobytes(long)
         print("\n  peak memory: %d KiB for 4 KiB, %d KiB for 1 GiB "
-              "(page of %d MiB), %d KiB for 1,000 lines of 60,000 bytes" % (
-                  small_peak, huge_peak, page_size >> 20, long_peak))
+              "(page of %d MiB), %d KiB for one line of 60,000 bytes, "
+              "%d KiB for 1,000 of them" % (
+                  small_peak, huge_peak, page_size >> 20, one_long_peak,
+                  long_peak))
         self.assertGreater(page_size, gigabyte)
         # The same within what the runtime's own allocations may vary, more
         # under a sanitizer, whose runtime keeps caches and shadow memory.
         slack = 4096 if e2e_support.OPTIONS.sanitized else 1024
         self.assertLess(huge_peak, small_peak + slack)
-        self.assertLess(long_peak, small_peak + slack)
+        # A line's marks are held while it is parsed: memory grows with the
+        # longest line (a few runs for each of its 1,100 links), never with
+        # the number of lines.
+        self.assertLess(one_long_peak, small_peak + 4 * slack)
+        self.assertLess(long_peak, one_long_peak + slack)
 
 
 class OutputLimitTest(FolderTest):

@@ -7,8 +7,10 @@ under a memory limit, through the real binary.
 - A device as the help file (/dev/zero, /dev/null) is refused in every
   command, status 19; a pipe's copy stops at 256 MiB, status 27, with
   nothing of it left in the temporary folder.
-- A site whose threads cannot all start goes on with fewer; out of memory
-  ends it with 203, and either way no page is left half-written."""
+- A site whose threads cannot all start goes on with fewer; a help file
+  that runs out of memory is left out, its old page kept, the index and
+  the search index without it, and the run ends with 203; either way no
+  page is left half-written."""
 
 import os
 import re
@@ -230,24 +232,45 @@ class SiteUnderMemoryLimitTest(FolderTest):
                     continue  # the dynamic loader, before the program
                 self.assertNotIn(b"terminate", completed.stderr)
                 left = sorted(os.listdir(self.path("out")))
+                if status == 0:
+                    self.assertEqual(left, pages)
+                    for name in pages:
+                        self.assertEqual(read(self.path("out", name)),
+                                         read(self.path("ref", name)), name)
+                    continue
+                # Each line says what ran out of memory, or which help file
+                # was left out for it.
+                failed = set()
+                for line in completed.stderr.split(EOL)[:-1]:
+                    if re.fullmatch(rb"Runtime error 203 at .*: out of memory",
+                                    line):
+                        continue
+                    named = re.fullmatch(rb".*: in/(S\d\d)\.hlf", line)
+                    self.assertIsNotNone(named, completed.stderr)
+                    failed.add(named.group(1).decode() + ".htm")
+                self.assertTrue(completed.stderr.endswith(EOL),
+                                completed.stderr)
                 for name in pages:
                     page = read(self.path("out", name))
-                    if status == 0:
-                        self.assertEqual(page, read(self.path("ref", name)),
-                                         name)
+                    if name in failed:
+                        self.assertEqual(page, OLD, name)
+                    elif name in ("index.html", "search-index.js"):
+                        # Whole, without the files left out: the index
+                        # links no page that was not written.
+                        if page in (OLD, read(self.path("ref", name))):
+                            continue
+                        self.assertTrue(failed, name)
+                        self.assertTrue(page.rstrip().endswith(
+                            (b"</html>", b"};")), name)
+                        for gone in failed:
+                            self.assertNotIn(gone.encode(), page, name)
                     else:
                         self.assertIn(page, (OLD, read(self.path("ref", name))),
                                       name)
-                if status == 0:
-                    self.assertEqual(left, pages)
-                else:
-                    self.assertRegex(completed.stderr,
-                                     rb"^(Runtime error 203 at [^\r\n]*: out "
-                                     rb"of memory" + re.escape(EOL) + rb")+$")
-                    # What the end left is an unfinished name, never a page.
-                    for name in set(left) - set(pages):
-                        self.assertTrue(name.endswith((".htm.tmp",
-                                                       ".js.tmp")), name)
+                # What the end left is an unfinished name, never a page.
+                for name in set(left) - set(pages):
+                    self.assertTrue(name.endswith((".htm.tmp", ".js.tmp")),
+                                    name)
         print("\n  outcomes by status: %r" % outcomes)
         # 400 MB, the limit of the report, among the whole sites.
         self.assertGreaterEqual(outcomes.get(0, 0), 2, outcomes)
