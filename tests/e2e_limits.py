@@ -173,8 +173,12 @@ class EndlessInputTest(FolderTest):
                     stderr=subprocess.PIPE, timeout=300)
                 self.assertEqual(completed.returncode, 27, completed.stderr)
                 self.assertEqual(completed.stderr, stderr)
+                # The C library's temporary files are "tmp" and six
+                # characters; other runs sharing the folder make folders and
+                # longer names.
                 left = [name for name in set(os.listdir(temporary)) - before
-                        if name.startswith("tmp")]
+                        if re.fullmatch(r"tmp\w{6}", name) and os.path.isfile(
+                            os.path.join(temporary, name))]
                 self.assertEqual(left, [])
                 # A page made before the first pass is at most empty.
                 if os.path.exists(self.path("x.htm")):
