@@ -40,6 +40,7 @@ class ScriptedPlatform final : public Platform {
   int Rewind(PlatformHandle) override { return ESPIPE; }
   int OpenTemporary(OpenedFile*) override { return ENOENT; }
   int Lock(PlatformHandle) override { return 0; }
+  int LockFolder(PlatformHandle, PlatformHandle*) override { return ENOTSUP; }
   int WriteWide(PlatformHandle, const char16_t* units, int count) override {
     wide.append(units, static_cast<size_t>(count));
     return 0;

@@ -100,12 +100,25 @@ int RunSite(Platform& os, Console& console,
   ScanFiles(passes, jobs, progress);
   BuildSite(site);
 
+  PlatformHandle lock = kNoFolder;
   if (!command.check) {
     std::string failed;
     if (int error = OpenSiteFolder(os, place, &passes.folder, &failed)) {
       ClearProgress(progress);
       WriteFailureLine(
           RunFailure{error, "making the folder", TextLine(failed)});
+      return error;
+    }
+    // Two runs writing one site would rename each other's unfinished pages
+    // into place: the second is refused before it writes anything.
+    if (int error = os.LockFolder(passes.folder, &lock)) {
+      ClearProgress(progress);
+      os.Close(passes.folder);
+      RunFailure failure{error, "Lock", TextLine(command.outdir)};
+      if (error == PlatformLockHeldCode()) {
+        failure.reason = "the site is being written by another run";
+      }
+      WriteFailureLine(failure);
       return error;
     }
     // Each folder of pages once, in the order of the files.
@@ -157,6 +170,7 @@ int RunSite(Platform& os, Console& console,
       WriteIndex(os, passes.folder, indexPath, site, results);
   // The folder's close loses nothing: every page in it is closed.
   os.Close(passes.folder);
+  if (lock != kNoFolder) os.Close(lock);
   // The index is announced only once it is written.
   WriteSummary(console, site, results, indexStatus == 0 ? indexPath : "");
   if (walk.status != 0) return walk.status;

@@ -57,6 +57,11 @@ int FaultPlatform::Lock(PlatformHandle handle) {
   return real_.Lock(handle);
 }
 
+int FaultPlatform::LockFolder(PlatformHandle folder, PlatformHandle* lock) {
+  if (int code = Strike("lock folder")) return code;
+  return real_.LockFolder(folder, lock);
+}
+
 int FaultPlatform::WriteWide(PlatformHandle handle, const char16_t* units,
                              int count) {
   if (int code = Strike("write wide")) return code;

@@ -46,6 +46,7 @@ class FaultPlatform final : public Platform {
   int Rewind(PlatformHandle handle) override;
   int OpenTemporary(OpenedFile* file) override;
   int Lock(PlatformHandle handle) override;
+  int LockFolder(PlatformHandle folder, PlatformHandle* lock) override;
   int WriteWide(PlatformHandle handle, const char16_t* units,
                 int count) override;
   int ReadWide(PlatformHandle handle, char16_t* units, int capacity,

@@ -126,6 +126,13 @@ class Platform {
   // FIFO and a file system without locks are not locked, and that is no
   // failure.
   virtual int Lock(PlatformHandle handle) = 0;
+  // The same for an open folder, so that two runs never write one site:
+  // *lock is a handle of its own, held until Close (flock on a duplicate of
+  // the folder's descriptor; on Windows a hidden file ".vellomar-lock" in
+  // the folder, opened for no one else to share and gone when closed, or
+  // when the process ends however it ends). Another run's lock fails with
+  // PlatformLockHeldCode(); a file system without locks is no failure.
+  virtual int LockFolder(PlatformHandle folder, PlatformHandle* lock) = 0;
   // The Windows console's own text, UTF-16 units, to and from a console
   // handle (ConsoleKind::kWideConsole); elsewhere they fail.
   virtual int WriteWide(PlatformHandle handle, const char16_t* units,

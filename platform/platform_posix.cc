@@ -61,6 +61,7 @@ class PosixPlatform final : public Platform {
   int Rewind(PlatformHandle handle) override;
   int OpenTemporary(OpenedFile* file) override;
   int Lock(PlatformHandle handle) override;
+  int LockFolder(PlatformHandle folder, PlatformHandle* lock) override;
   int WriteWide(PlatformHandle handle, const char16_t* units,
                 int count) override;
   int ReadWide(PlatformHandle handle, char16_t* units, int capacity,
@@ -436,6 +437,27 @@ int PosixPlatform::Lock(PlatformHandle handle) {
     return 0;
   }
   return errno;
+}
+
+int PosixPlatform::LockFolder(PlatformHandle folder, PlatformHandle* lock) {
+  // A duplicate shares the folder's lock, and holds it after the folder's
+  // own descriptor is closed.
+  const int fd = fcntl(static_cast<int>(folder), F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return errno;
+  int result;
+  do {
+    result = flock(fd, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  const int error = result == 0 ? 0 : errno;
+  // A file system that keeps no locks cannot have another run's either
+  // (NFS refuses an exclusive lock on a descriptor opened for reading).
+  if (error == 0 || error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS ||
+      error == EINVAL || error == EBADF) {
+    *lock = fd;
+    return 0;
+  }
+  close(fd);
+  return error;
 }
 
 int PlatformLockHeldCode() {

@@ -176,6 +176,30 @@ TEST(PlatformTest, TheLockKeepsOutASecondHandle) {
   close(reader);
 }
 
+// A folder's lock outlives the folder's own handle, keeps a second lock
+// out until its close, and leaves nothing in the folder.
+TEST(PlatformTest, TheFolderLockKeepsOutASecondRun) {
+  Platform& os = SystemPlatform();
+  ScratchFolder folder;
+  PlatformHandle first = kNoFolder, second = kNoFolder, again = kNoFolder;
+  PlatformHandle lock = kNoFolder, other = kNoFolder;
+  ASSERT_EQ(os.OpenFolder(kNoFolder, Line(folder.path), false, &first), 0);
+  ASSERT_EQ(os.OpenFolder(kNoFolder, Line(folder.path), false, &second), 0);
+  ASSERT_EQ(os.LockFolder(first, &lock), 0);
+  EXPECT_EQ(os.Close(first), 0);
+  EXPECT_EQ(os.LockFolder(second, &other), PlatformLockHeldCode());
+  EXPECT_EQ(os.Close(lock), 0);
+  ASSERT_EQ(os.LockFolder(second, &other), 0);
+  ASSERT_EQ(os.OpenFolder(kNoFolder, Line(folder.path), false, &again), 0);
+  EXPECT_EQ(os.LockFolder(again, &lock), PlatformLockHeldCode());
+  EXPECT_EQ(os.Close(other), 0);
+  EXPECT_EQ(os.Close(second), 0);
+  EXPECT_EQ(os.Close(again), 0);
+  std::vector<FolderEntry> entries;
+  ASSERT_EQ(os.ListFolder(Line(folder.path), &entries), 0);
+  EXPECT_TRUE(entries.empty());
+}
+
 // A folder's names as a walk of a help tree needs them: "." and ".." never,
 // a file, a folder, a link to a file as the file, a link to a folder not
 // followed, and a name code page 866 cannot hold told as such.

@@ -68,6 +68,7 @@ class WindowsPlatform final : public Platform {
   int Rewind(PlatformHandle handle) override;
   int OpenTemporary(OpenedFile* file) override;
   int Lock(PlatformHandle handle) override;
+  int LockFolder(PlatformHandle folder, PlatformHandle* lock) override;
   int WriteWide(PlatformHandle handle, const char16_t* units,
                 int count) override;
   int ReadWide(PlatformHandle handle, char16_t* units, int capacity,
@@ -520,6 +521,26 @@ int WindowsPlatform::Lock(PlatformHandle handle) {
   // A file system that keeps no locks cannot have another writer's either.
   if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION) return 0;
   return static_cast<int>(error);
+}
+
+int WindowsPlatform::LockFolder(PlatformHandle folder, PlatformHandle* lock) {
+  std::wstring whole;
+  if (int error = NameIn(folder, TextLine(".vellomar-lock"), &whole)) {
+    return error;
+  }
+  // Shared with no one: a second run's open fails while this one holds it,
+  // and the system removes it when the handle goes, the process's end
+  // included.
+  HANDLE handle = CreateFileW(
+      whole.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+      OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    return error == ERROR_SHARING_VIOLATION ? ERROR_LOCK_VIOLATION
+                                            : static_cast<int>(error);
+  }
+  *lock = reinterpret_cast<PlatformHandle>(handle);
+  return 0;
 }
 
 int PlatformLockHeldCode() {

@@ -436,6 +436,46 @@ class SiteTest(FolderTest):
         self.assertNotIn(cp866("Перезаписать"), again.stdout)
         self.assertEqual(read(self.path("out", "Alpha", "AlphaEng.htm")), before)
 
+    def test_a_site_another_run_writes_is_refused(self):
+        """Two runs writing one site renamed each other's unfinished pages
+        into place; the second is now refused before it writes."""
+        self.assertEqual(self.build("ref").status, 0)
+        reference = {name: read(self.path("ref", name))
+                     for name in site_files(self.path("ref"))}
+        # The lock another run would hold: the folder's own.
+        os.makedirs(self.path("out"))
+        folder = os.open(self.path("out"), os.O_RDONLY)
+        try:
+            fcntl.flock(folder, fcntl.LOCK_EX)
+            held = self.build()
+        finally:
+            os.close(folder)
+        self.assertEqual(held.status, 11, held)
+        self.assertEqual(held.stderr, b'Runtime error 11 at Lock "out": the '
+                         b'site is being written by another run' + EOL)
+        self.assertEqual(os.listdir(self.path("out")), [])
+        # Two real runs at once, again and again: each ends whole or is
+        # refused, and the site is the one site whichever wrote it.
+        make_tree(self.path("tree"))
+        arguments = [e2e_support.OPTIONS.vellomar, "--site", "out",
+                     "tree/Plugins", "tree/Far/FarEng.hlf"]
+        statuses = {}
+        for _ in range(20):
+            runs = [subprocess.Popen(arguments, cwd=self.folder,
+                                     stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.PIPE)
+                    for _ in range(2)]
+            for process in runs:
+                stderr = process.communicate(timeout=60)[1]
+                self.assertIn(process.returncode, (0, 11), stderr)
+                statuses[process.returncode] = (
+                    statuses.get(process.returncode, 0) + 1)
+            self.assertEqual(site_files(self.path("out")), sorted(reference))
+            for name, page in reference.items():
+                self.assertEqual(read(self.path("out", name)), page, name)
+        print("\n  two runs at once, by status: %r" % statuses)
+        self.assertGreaterEqual(statuses.get(0, 0), 20, statuses)
+
     def test_the_summary_counts_the_links_of_pages_of_many_buffers(self):
         # Links of every length before them, so that across the page's
         # buffers some are cut at every place; every seventh has no address.
