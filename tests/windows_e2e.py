@@ -266,6 +266,40 @@ class WindowsTest(FolderTest):
                                  ["Plug"])
                 self.assertEqual(os.listdir(self.path("elsewhere")), [])
 
+    def test_a_site_another_run_writes_is_refused(self):
+        """The site's lock on Windows is a file of OUTDIR that no one else
+        may share: while another process holds it open the run is refused
+        before it writes; once it is free the site is written and the file
+        is gone."""
+        os.makedirs(self.path("in"))
+        os.makedirs(self.path("out"))
+        shutil.copy(os.path.join(OPTIONS.source, "examples", "Sample.hlf"),
+                    self.path("in"))
+        lock = self.path("out", ".vellomar-lock")
+        environment = dict(os.environ, WINEDEBUG="-all")
+        holder = subprocess.Popen(
+            [wine(), "cmd", "/c", "pause > out\\.vellomar-lock"],
+            cwd=self.folder, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL, env=environment)
+        try:
+            for _ in range(600):
+                if os.path.exists(lock):
+                    break
+                time.sleep(0.1)
+            self.assertTrue(os.path.exists(lock))
+            status, _, stderr = self.run_exe(["--site", "out", "in"])
+            self.assertEqual(status, 33, stderr)
+            self.assertEqual(stderr, b'Runtime error 33 at Lock "out": the '
+                             b'site is being written by another run\r\n')
+            self.assertEqual(os.listdir(self.path("out")), [".vellomar-lock"])
+        finally:
+            holder.communicate(b"\r\n", timeout=60)
+        status, _, stderr = self.run_exe(["--site", "out", "in"])
+        self.assertEqual(status, 0, stderr)
+        self.assertEqual(sorted(os.listdir(self.path("out"))), [
+            "Sample.htm", "index.html", "search-index.js", "search.js",
+            "site.css"])
+
     def test_the_failure_line_says_why(self):
         write(self.path("h.hlf"), HELP)
         status, stdout, stderr = self.run_exe(["h.hlf", "none/page.htm"])
