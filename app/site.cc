@@ -166,6 +166,8 @@ int RunSite(Platform& os, Console& console,
       site.customCssSource.empty()
           ? 0
           : CopyCustomStyle(os, passes.folder, site.customCssSource, outdir);
+  const int languagesStatus =
+      WriteLanguages(os, passes.folder, outdir, site, results);
   const int indexStatus =
       WriteIndex(os, passes.folder, indexPath, site, results);
   // The folder's close loses nothing: every page in it is closed.
@@ -175,7 +177,8 @@ int RunSite(Platform& os, Console& console,
   WriteSummary(console, site, results, indexStatus == 0 ? indexPath : "");
   if (walk.status != 0) return walk.status;
   if (status != 0) return status;
-  for (int fileStatus : {searchStatus, styleStatus, customStatus}) {
+  for (int fileStatus :
+       {searchStatus, styleStatus, customStatus, languagesStatus}) {
     if (fileStatus != 0) return fileStatus;
   }
   return indexStatus;

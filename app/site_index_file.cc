@@ -100,6 +100,86 @@ int WriteIndex(Platform& os, PlatformHandle folder, const std::string& path,
                        [&page](TextWriter& out) { Write(out, page); });
 }
 
+namespace {
+
+// The link to a file's page, or to one of its topics, from OUTDIR.
+LanguagesLink LinkTo(const SiteFile& file, int topic) {
+  LanguagesLink link;
+  link.label = file.label.empty()
+                   ? TextToUtf8(file.facts.language, file.facts.encoding)
+                   : file.label;
+  link.lang = file.lang;
+  link.address = RelativeAddress({}, file.page);
+  if (topic >= 0) link.address += "#" + TopicAnchor(file, topic);
+  return link;
+}
+
+std::vector<LanguagesGroup> LanguagesOf(
+    const Site& site, const std::vector<FileResult>& results) {
+  std::vector<LanguagesGroup> groups;
+  for (size_t g = 0; g < site.languageGroups.size(); ++g) {
+    const LanguageGroup& group = site.languageGroups[g];
+    const int number = static_cast<int>(g);
+    LanguagesGroup entry;
+    entry.anchor = LanguageGroupAnchor(number);
+    const SiteFile& first = site.files[static_cast<size_t>(group.files[0])];
+    std::string folder;
+    for (const std::string& part : PageFolder(first)) {
+      folder = folder.empty() ? part : folder + "/" + part;
+    }
+    entry.folder = TextToUtf8(folder, TextEncoding::kCp866);
+    // The names in the site's language where it has them, as the index's.
+    const SiteFile* own = &first;
+    for (int index : group.files) {
+      const SiteFile& file = site.files[static_cast<size_t>(index)];
+      if (file.lang == site.lang) {
+        own = &file;
+        break;
+      }
+    }
+    entry.plugin = own->plugin;
+    entry.topics.resize(group.topics.size());
+    // The title of each topic from the file of the site's language, else
+    // from the first that has it.
+    for (int index : group.files) {
+      const SiteFile& file = site.files[static_cast<size_t>(index)];
+      const bool written = results[static_cast<size_t>(index)].written;
+      if (written) entry.files.push_back(LinkTo(file, -1));
+      const std::vector<std::string>& names = file.facts.topics.topics;
+      for (size_t t = 0; t < names.size(); ++t) {
+        const auto found =
+            group.byName.find(TextToUtf8(names[t], file.facts.encoding));
+        if (found == group.byName.end()) continue;
+        LanguagesTopic& topic =
+            entry.topics[static_cast<size_t>(found->second)];
+        const int number = static_cast<int>(t);
+        if (&file == own || topic.title.empty()) {
+          topic.title = TopicTitle(file, number);
+        }
+        if (written) topic.links.push_back(LinkTo(file, number));
+      }
+    }
+    for (size_t t = 0; t < entry.topics.size(); ++t) {
+      entry.topics[t].anchor = LanguageTopicAnchor(number, static_cast<int>(t));
+    }
+    groups.push_back(std::move(entry));
+  }
+  return groups;
+}
+
+}  // namespace
+
+int WriteLanguages(Platform& os, PlatformHandle folder,
+                   const std::string& outdir, const Site& site,
+                   const std::vector<FileResult>& results) {
+  if (site.languageGroups.empty()) return 0;
+  const IndexSite about{site.name, site.lang, site.customCss};
+  const std::string page = SiteLanguagesPage(about, LanguagesOf(site, results));
+  return WriteRootFile(os, folder, kLanguagesName,
+                       JoinPath(outdir, kLanguagesName),
+                       [&page](TextWriter& out) { Write(out, page); });
+}
+
 int WriteSiteStyle(Platform& os, PlatformHandle folder,
                    const std::string& outdir) {
   return WriteRootFile(os, folder, kSiteStyleName,

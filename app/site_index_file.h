@@ -24,6 +24,13 @@
 int WriteIndex(Platform& os, PlatformHandle folder, const std::string& path,
                const Site& site, const std::vector<FileResult>& results);
 
+// The languages page, OUTDIR/languages.html, the same way, when some
+// folder's help files translate each other in more languages than a page
+// links one by one (Site::languageGroups); else nothing is written.
+int WriteLanguages(Platform& os, PlatformHandle folder,
+                   const std::string& outdir, const Site& site,
+                   const std::vector<FileResult>& results);
+
 // site.css, the one style sheet of every page, in OUTDIR the same way.
 int WriteSiteStyle(Platform& os, PlatformHandle folder,
                    const std::string& outdir);

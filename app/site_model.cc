@@ -1,6 +1,8 @@
 #include "app/site_model.h"
 
 #include <cstring>
+#include <map>
+#include <utility>
 
 #include "convert/color_codes.h"
 #include "convert/line_kinds.h"
@@ -125,6 +127,15 @@ SitePage SitePageOf(const Site& site, int index) {
     page.topics.push_back({TopicAnchor(file, topic), TopicTitle(file, topic)});
   }
   page.contents = names.contents;
+  if (file.languageGroup >= 0) {
+    LanguageLink link;
+    link.label = std::string(WordsFor(file.lang).allLanguages);
+    link.address =
+        RelativeAddress(PageFolder(file), {std::string(kLanguagesName)});
+    link.anchor = LanguageGroupAnchor(file.languageGroup);
+    page.languages.push_back(std::move(link));
+    return page;
+  }
   for (int other : file.translations) {
     const SiteFile& translation = site.files[static_cast<size_t>(other)];
     LanguageLink link;
@@ -353,6 +364,14 @@ std::string ContentsTitle(const HelpFacts& facts) {
                     facts.encoding);
 }
 
+std::string LanguageGroupAnchor(int group) {
+  return "g" + std::to_string(group + 1);
+}
+
+std::string LanguageTopicAnchor(int group, int topic) {
+  return LanguageGroupAnchor(group) + "-t" + std::to_string(topic + 1);
+}
+
 std::vector<std::string> PageFolder(const SiteFile& file) {
   return std::vector<std::string>(
       file.page.begin(), file.page.end() - (file.page.empty() ? 0 : 1));
@@ -430,6 +449,7 @@ void BuildSite(Site& site) {
     SiteFile& file = site.files[i];
     file.translations.clear();
     file.mainHelp = -1;
+    file.languageGroup = -1;
     if (!file.scanned) continue;
     if (site.mainHelpFile >= 0) {
       file.mainHelp = givenScanned ? site.mainHelpFile : -1;
@@ -438,12 +458,39 @@ void BuildSite(Site& site) {
           ChooseByLanguage(farHelp, site.languages, site.languages[i]);
     }
   }
+  // The groups too large for a page, by their pages' folder and then their
+  // own, so that their anchors never depend on the order of a hash.
+  std::map<std::pair<std::string, std::string>, const std::vector<int>*> large;
   for (const auto& [folder, files] : site.byFolder) {
     if (!AreTranslations(files, site.languages)) continue;
     for (int file : files) {
       for (int other : files) {
         if (other != file) {
           site.files[static_cast<size_t>(file)].translations.push_back(other);
+        }
+      }
+    }
+    if (LinksEachLanguage(files.size() - 1)) continue;
+    std::string pageFolder;
+    for (const std::string& part :
+         PageFolder(site.files[static_cast<size_t>(files.front())])) {
+      pageFolder = JoinPath(pageFolder, part);
+    }
+    large.emplace(std::make_pair(pageFolder, folder), &files);
+  }
+  site.languageGroups.clear();
+  for (const auto& [key, files] : large) {
+    const int number = static_cast<int>(site.languageGroups.size());
+    LanguageGroup& group = site.languageGroups.emplace_back();
+    group.files = *files;
+    for (int index : group.files) {
+      SiteFile& file = site.files[static_cast<size_t>(index)];
+      file.languageGroup = number;
+      for (const std::string& name : file.facts.topics.topics) {
+        std::string utf8 = TextToUtf8(name, file.facts.encoding);
+        const int topic = static_cast<int>(group.topics.size());
+        if (group.byName.emplace(utf8, topic).second) {
+          group.topics.push_back(std::move(utf8));
         }
       }
     }
@@ -542,10 +589,31 @@ bool HasTopicNamed(const SiteFile& file, std::string_view name,
 void TranslationLinks(const Site& site, int from, std::string_view topic,
                       std::vector<LanguageLink>* links) {
   const SiteFile& source = site.files[static_cast<size_t>(from)];
+  // The other files that have it, and its number in each.
+  std::vector<std::pair<int, int>> having;
   for (int other : source.translations) {
     const SiteFile& file = site.files[static_cast<size_t>(other)];
     const int found = TopicNamedIn(file, topic, source.facts.encoding);
-    if (found < 0) continue;
+    if (found >= 0) having.emplace_back(other, found);
+  }
+  if (!LinksEachLanguage(having.size()) && source.languageGroup >= 0) {
+    const LanguageGroup& group =
+        site.languageGroups[static_cast<size_t>(source.languageGroup)];
+    LanguageLink link;
+    link.label = std::string(WordsFor(source.lang).allLanguages);
+    link.address =
+        RelativeAddress(PageFolder(source), {std::string(kLanguagesName)});
+    const auto entry =
+        group.byName.find(TextToUtf8(topic, source.facts.encoding));
+    link.anchor =
+        entry == group.byName.end()
+            ? LanguageGroupAnchor(source.languageGroup)
+            : LanguageTopicAnchor(source.languageGroup, entry->second);
+    links->push_back(std::move(link));
+    return;
+  }
+  for (const auto& [other, found] : having) {
+    const SiteFile& file = site.files[static_cast<size_t>(other)];
     LanguageLink link;
     link.label = file.label;
     link.address = RelativeAddress(PageFolder(source), file.page);

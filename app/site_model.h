@@ -22,6 +22,18 @@
 
 // The name of the site's index page, in OUTDIR.
 constexpr std::string_view kIndexName = "index.html";
+// The name of the page of the site's languages, in OUTDIR beside it.
+constexpr std::string_view kLanguagesName = "languages.html";
+
+// The most other languages a topic's header or a page's panel links one by
+// one. A file of more translations gets one link to the languages page in
+// their place, so that the pages grow with the topics and not with the
+// square of the languages.
+constexpr size_t kMostLanguageLinks = 8;
+// Whether links to that many other languages are written one by one.
+inline bool LinksEachLanguage(size_t otherLanguages) {
+  return otherLanguages <= kMostLanguageLinks;
+}
 
 // Whether the two are the same but for the case of Latin letters.
 bool SameIgnoringAsciiCase(std::string_view a, std::string_view b);
@@ -116,6 +128,19 @@ struct SiteFile {
   // the order found.
   int mainHelp = -1;
   std::vector<int> translations;
+  // Made by BuildSite: the file's group on the languages page (an index
+  // into Site::languageGroups), -1 when the panel names its languages.
+  int languageGroup = -1;
+};
+
+// The help files of one folder that translate each other in more languages
+// than a page links one by one: the languages page holds their links.
+struct LanguageGroup {
+  std::vector<int> files;  // in the order found
+  // Each topic's name once, as UTF-8: those of the first file in its
+  // order, then those only the others have, file by file.
+  std::vector<std::string> topics;
+  std::unordered_map<std::string, int> byName;  // its number in topics
 };
 
 struct Site {
@@ -127,6 +152,9 @@ struct Site {
   std::unordered_map<std::string, std::vector<int>> byFolder;
   std::unordered_map<std::string, std::vector<int>> byLowerCaseFolder;
   std::vector<std::string> languages;  // each file's LanguageKey
+  // Made by BuildSite, in the order of their pages' folders; none when
+  // every page names its languages.
+  std::vector<LanguageGroup> languageGroups;
   // Made by BuildSite: the language of most files (its tag, the words of
   // the index), and the site's name: the plugin's, for a site of one
   // folder, else the index's heading.
@@ -157,6 +185,10 @@ SitePage SitePageOf(const Site& site, int file);
 // After the first pass: the folders, the main help and the translations.
 void BuildSite(Site& site);
 
+// The anchors of a group and of one of its topics on the languages page.
+std::string LanguageGroupAnchor(int group);
+std::string LanguageTopicAnchor(int group, int topic);
+
 // The page's folder: its parts but the last.
 std::vector<std::string> PageFolder(const SiteFile& file);
 
@@ -181,7 +213,8 @@ struct CrossLink {
 CrossLink ResolveCrossLink(const Site& site, int from, std::string_view target);
 
 // The other languages' pages that hold the topic of that name exactly, as
-// the help file `from` writes it.
+// the help file `from` writes it; more than kMostLanguageLinks of them are
+// one link to the topic's entry on the languages page.
 void TranslationLinks(const Site& site, int from, std::string_view topic,
                       std::vector<LanguageLink>* links);
 // Whether the file has a topic of exactly that name, as a file of the

@@ -277,10 +277,12 @@ int RefusePages(Walk& walk, const std::string& outdir) {
     WriteRefusalEnd(out, Text(Message::kNothingWritten, walk.console.language));
     return kSiteExitRefused;
   }
-  // The index, its search's two scripts and the style sheets, in OUTDIR
-  // itself.
+  // The index, its search's two scripts, the style sheets and the
+  // languages page (planned whether or not it is written: the languages
+  // are not known before the first pass), in OUTDIR itself.
   std::vector<std::string_view> ownNames{kIndexName, kSearchIndexName,
-                                         kSearchScriptName, kSiteStyleName};
+                                         kSearchScriptName, kSiteStyleName,
+                                         kLanguagesName};
   if (!walk.site.customCssSource.empty()) ownNames.push_back(kCustomStyleName);
   std::vector<std::string> ownFiles;
   for (std::string_view name : ownNames) {

@@ -36,8 +36,8 @@ int PlaceOf(Platform& os, const std::string& outdir, SiteFolder* place);
 int RefuseSiteFolder(Walk& walk, const std::string& outdir,
                      const SiteFolder& place);
 // Every name the site will write below OUTDIR, planned before the first
-// write (the pages, the index and its search's two scripts): refused
-// are two help files that would share a page, compared
+// write (the pages, the index and its search's two scripts, the languages
+// page): refused are two help files that would share a page, compared
 // without letter case as some file systems compare names; a page where a
 // folder is planned or stands; a folder where a file stands; a symbolic
 // link (on Windows any reparse point) where a page or a folder goes, since

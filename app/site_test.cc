@@ -438,4 +438,83 @@ TEST(SiteLanguageTest, TranslationsLinkTheSameTopicOnly) {
     EXPECT_EQ(links(file, "Contents"), Texts{});
 }
 
+// A folder of `count` help files, each its own language, all of them with
+// Contents and Both; the first `some` of them with Some too, and the last
+// alone with Last. The first is Russian, so its page's words are.
+struct LanguagesCase {
+  size_t count;
+  size_t some;
+};
+SiteBuilder ManyLanguages(const LanguagesCase& c) {
+  SiteBuilder b;
+  for (size_t i = 0; i < c.count; ++i) {
+    const std::string n = std::to_string(i);
+    std::string help = i == 0 ? ".Language=Russian,Russian\n"
+                              : ".Language=Lang" + n + ",Language " + n + "\n";
+    help += "@Contents\n@Both\n";
+    if (i < c.some) help += "@Some\n";
+    if (i + 1 == c.count) help += "@Last\n";
+    b.Add("A/H" + n + ".hlf", "A", {"A", "H" + n + ".htm"}, help);
+  }
+  BuildSite(b.site);
+  return b;
+}
+
+// Up to eight other languages a topic and the panel link each; beyond
+// that one link, in the page's words, to the languages page's entry.
+TEST(SiteLanguageTest, ManyLanguagesShareOneLink) {
+  // "Все языки" in UTF-8.
+  const std::string all =
+      "\xD0\x92\xD1\x81\xD0\xB5 "
+      "\xD1\x8F\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB8";
+  using Texts = std::vector<std::string>;
+  struct Case {
+    LanguagesCase files;
+    int from;
+    std::string topic;
+    Texts links;  // label, address and anchor; the first only when many
+    size_t count;
+    bool grouped;
+  };
+  const Case cases[] = {
+      // Nine files: eight others each, linked one by one.
+      {{9, 9}, 0, "Both", {"Language 1 H1.htm "}, 8, false},
+      {{9, 9}, 1, "Both", {"Russian H0.htm "}, 8, false},
+      // Ten: nine others, one link to the topic's entry.
+      {{10, 10}, 0, "Both", {all + " ../languages.html g1-t2"}, 1, true},
+      {{10, 10}, 3, "Some", {"All languages ../languages.html g1-t3"}, 1, true},
+      // In a folder of ten, a topic eight others have keeps its links.
+      {{10, 9}, 0, "Some", {"Language 1 H1.htm "}, 8, true},
+      // The entry of a topic only a later file has comes after the first's.
+      {{10, 10}, 9, "Last", {}, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.files.count) + " " + c.topic);
+    const SiteBuilder b = ManyLanguages(c.files);
+    std::vector<LanguageLink> found;
+    TranslationLinks(b.site, c.from, c.topic, &found);
+    ASSERT_EQ(found.size(), c.count);
+    if (!c.links.empty()) {
+      EXPECT_EQ(found[0].label + " " + found[0].address + " " + found[0].anchor,
+                c.links[0]);
+    }
+    const SitePage page = SitePageOf(b.site, c.from);
+    if (c.grouped) {
+      ASSERT_EQ(b.site.languageGroups.size(), 1u);
+      EXPECT_EQ(b.site.languageGroups[0].topics,
+                (Texts{"Contents", "Both", "Some", "Last"}));
+      ASSERT_EQ(page.languages.size(), 1u);
+      EXPECT_EQ(page.languages[0].address, "../languages.html");
+      EXPECT_EQ(page.languages[0].anchor, "g1");
+      EXPECT_EQ(page.languages[0].label,
+                c.from == 0 ? all : std::string("All languages"));
+    } else {
+      EXPECT_TRUE(b.site.languageGroups.empty());
+      ASSERT_EQ(page.languages.size(), c.files.count - 1);
+      for (const LanguageLink& link : page.languages)
+        EXPECT_EQ(link.anchor, "");
+    }
+  }
+}
+
 }  // namespace

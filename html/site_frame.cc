@@ -27,13 +27,14 @@ constexpr LanguageName kLanguages[] = {
 };
 
 constexpr SiteWords kEnglish = {
-    "Help files", "Topics",          "Other languages", "Previous", "Next",
-    "Search",     "Theme",           "System",          "Light",    "Dark",
-    "Top folder", "Topics in order", "Topics A to Z",   "topics: ",
+    "Help files",    "Topics",   "Other languages", "Previous",
+    "Next",          "Search",   "Theme",           "System",
+    "Light",         "Dark",     "Top folder",      "Topics in order",
+    "Topics A to Z", "topics: ", "All languages",
 };
 // "Файлы помощи", "Темы", "Другие языки", "Предыдущая", "Следующая",
 // "Поиск", "Оформление", "Как в системе", "Светлое", "Тёмное", "Папка
-// сайта", "Темы по порядку", "Темы от А до Я", "тем: ".
+// сайта", "Темы по порядку", "Темы от А до Я", "тем: ", "Все языки".
 constexpr SiteWords kRussian = {
     "\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB\xD1\x8B "
     "\xD0\xBF\xD0\xBE\xD0\xBC\xD0\xBE\xD1\x89\xD0\xB8",
@@ -57,6 +58,8 @@ constexpr SiteWords kRussian = {
     "\xD0\xA2\xD0\xB5\xD0\xBC\xD1\x8B \xD0\xBE\xD1\x82 \xD0\x90 "
     "\xD0\xB4\xD0\xBE \xD0\xAF",
     "\xD1\x82\xD0\xB5\xD0\xBC: ",
+    "\xD0\x92\xD1\x81\xD0\xB5 "
+    "\xD1\x8F\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB8",
 };
 
 // " \xE2\x80\x94 ", an em dash between blanks.
@@ -263,6 +266,11 @@ void AddPanel(std::string& out, const SitePage& site) {
     for (const LanguageLink& link : site.languages) {
       out += "<li><a href=\"";
       out += link.address;
+      // The languages page's entry of the file's folder.
+      if (!link.anchor.empty()) {
+        out += '#';
+        out += link.anchor;
+      }
       out += "\">";
       AddEscaped(out, link.label);
       AddLine(out, "</a></li>");

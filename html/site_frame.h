@@ -38,6 +38,10 @@ struct SiteWords {
   std::string_view fileOrder;
   std::string_view alphabetical;
   std::string_view topicCount;
+  // The one link, in a topic's header or the panel, to the languages page
+  // where a file has more translations than a page names one by one; the
+  // heading of that page.
+  std::string_view allLanguages;
 };
 const SiteWords& WordsFor(std::string_view lang);
 

@@ -105,10 +105,13 @@ std::vector<size_t> AlphabeticalOrder(const std::vector<IndexTopic>& topics) {
   return order;
 }
 
-std::string SiteIndexPage(const IndexSite& site,
-                          const std::vector<IndexFolder>& folders) {
+namespace {
+
+// From "<!DOCTYPE html>" to the search box and the theme switch under the
+// page's heading.
+void AddPageStart(std::string& page, const IndexSite& site,
+                  std::string_view title, std::string_view heading) {
   const SiteWords& words = WordsFor(site.lang);
-  std::string page;
   AddLine(page, "<!DOCTYPE html>");
   Add(page, "<html");
   AddLang(page, site.lang);
@@ -124,17 +127,51 @@ std::string SiteIndexPage(const IndexSite& site,
   Add(page, kVersionText);
   AddLine(page, "\">");
   Add(page, "<title>");
-  AddEscaped(page, site.name);
+  AddEscaped(page, title);
   AddLine(page, "</title>");
   AppendSiteStyleLinks(page, "", site.customCss);
   Add(page, ThemeRestoreScript());
   AddLine(page, "</head>");
   AddLine(page, "<body class=\"index\">");
   Add(page, "<h1>");
-  AddEscaped(page, site.name);
+  AddEscaped(page, heading);
   AddLine(page, "</h1>");
   AppendSearchBox(page, "", words.search);
   AppendThemeSwitch(page, words);
+}
+
+void AddPageEnd(std::string& page) {
+  Add(page, SiteScript());
+  AddLine(page, "</body>");
+  Add(page, "</html>");
+  AddLine(page, "");
+}
+
+void AddLanguageLink(std::string& page, const LanguagesLink& link) {
+  Add(page, "<a href=\"");
+  Add(page, link.address);
+  Add(page, "\"");
+  AddLang(page, link.lang);
+  Add(page, ">");
+  AddEscaped(page, link.label);
+  Add(page, "</a>");
+}
+
+void AddLanguageLinks(std::string& page,
+                      const std::vector<LanguagesLink>& links) {
+  for (size_t i = 0; i < links.size(); ++i) {
+    if (i > 0) Add(page, " \xC2\xB7 ");  // a middle dot
+    AddLanguageLink(page, links[i]);
+  }
+}
+
+}  // namespace
+
+std::string SiteIndexPage(const IndexSite& site,
+                          const std::vector<IndexFolder>& folders) {
+  const SiteWords& words = WordsFor(site.lang);
+  std::string page;
+  AddPageStart(page, site, site.name, site.name);
   for (const IndexFolder& folder : folders) {
     Add(page, "<h2>");
     if (folder.path.empty()) {
@@ -145,9 +182,50 @@ std::string SiteIndexPage(const IndexSite& site,
     AddLine(page, "</h2>");
     for (const IndexFile& file : folder.files) AddFile(page, file, words);
   }
-  Add(page, SiteScript());
-  AddLine(page, "</body>");
-  Add(page, "</html>");
-  AddLine(page, "");
+  AddPageEnd(page);
+  return page;
+}
+
+std::string SiteLanguagesPage(const IndexSite& site,
+                              const std::vector<LanguagesGroup>& groups) {
+  const SiteWords& words = WordsFor(site.lang);
+  std::string page;
+  std::string title = site.name;
+  title += " \xE2\x80\x94 ";  // an em dash
+  title += words.allLanguages;
+  AddPageStart(page, site, title, words.allLanguages);
+  Add(page, "<p class=\"about\"><a href=\"index.html\">");
+  AddEscaped(page, site.name);
+  AddLine(page, "</a></p>");
+  for (const LanguagesGroup& group : groups) {
+    Add(page, "<section id=\"");
+    Add(page, group.anchor);
+    AddLine(page, "\">");
+    Add(page, "<h2>");
+    if (group.folder.empty()) {
+      Add(page, words.rootFolder);
+    } else {
+      AddEscaped(page, group.folder);
+    }
+    Add(page, " \xC2\xB7 ");
+    AddEscaped(page, group.plugin);
+    AddLine(page, "</h2>");
+    Add(page, "<p>");
+    AddLanguageLinks(page, group.files);
+    AddLine(page, "</p>");
+    AddLine(page, "<ol>");
+    for (const LanguagesTopic& topic : group.topics) {
+      Add(page, "<li id=\"");
+      Add(page, topic.anchor);
+      Add(page, "\">");
+      AddEscaped(page, topic.title);
+      Add(page, ": ");
+      AddLanguageLinks(page, topic.links);
+      AddLine(page, "</li>");
+    }
+    AddLine(page, "</ol>");
+    AddLine(page, "</section>");
+  }
+  AddPageEnd(page);
   return page;
 }

@@ -39,6 +39,30 @@ struct IndexSite {
 std::string SiteIndexPage(const IndexSite& site,
                           const std::vector<IndexFolder>& folders);
 
+// The languages page beside the index, in its frame and words: for each
+// folder whose help files translate each other in more languages than a
+// page links one by one, its languages' pages and then each topic's
+// title with one link per language that has it.
+struct LanguagesLink {
+  std::string label;    // the language's own name
+  std::string lang;     // its BCP 47 tag; empty when unknown
+  std::string address;  // from OUTDIR, anchor included
+};
+struct LanguagesTopic {
+  std::string anchor;  // its id, which the pages' links name
+  std::string title;
+  std::vector<LanguagesLink> links;
+};
+struct LanguagesGroup {
+  std::string anchor;  // its id, which the panels' links name
+  std::string folder;  // from the site's folder, "" for the folder itself
+  std::string plugin;
+  std::vector<LanguagesLink> files;  // each language's page
+  std::vector<LanguagesTopic> topics;
+};
+std::string SiteLanguagesPage(const IndexSite& site,
+                              const std::vector<LanguagesGroup>& groups);
+
 // The topics' order from A to Z: lower case first, then the titles as
 // they are, so that the order never depends on anything else.
 std::vector<size_t> AlphabeticalOrder(const std::vector<IndexTopic>& topics);

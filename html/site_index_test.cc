@@ -130,4 +130,51 @@ TEST(SiteIndexPageTest, RussianWordsAndTheAuthorsStyle) {
   EXPECT_LT(site, custom);
 }
 
+TEST(SiteIndexPageTest, TheLanguagesPageLinksEachTopicInEachLanguage) {
+  LanguagesGroup group;
+  group.anchor = "g1";
+  group.plugin = "Plug & <Co>";
+  group.files = {{"English", "en", "PlugEng.htm"}, {"Klingon", "", "Kl.htm"}};
+  group.topics = {
+      {"g1-t1", "Contents", {{"English", "en", "PlugEng.htm#Contents"}}},
+      {"g1-t2",
+       "A <b>",
+       {{"English", "en", "PlugEng.htm#B"}, {"Klingon", "", "Kl.htm#B"}}}};
+  LanguagesGroup sub = group;
+  sub.anchor = "g2";
+  sub.folder = "Sub/Dir";
+  sub.topics.clear();
+  const std::string page =
+      SiteLanguagesPage({"My site", "ru", true}, {group, sub});
+  // The index's frame in the site's words, its style sheets and search.
+  EXPECT_EQ(page.rfind("<!DOCTYPE html>\r\n<html lang=\"ru\">\r\n", 0), 0u);
+  EXPECT_NE(page.find("<link rel=\"stylesheet\" href=\"custom.css\">"),
+            std::string::npos);
+  std::string box;
+  AppendSearchBox(box, "", "\xD0\x9F\xD0\xBE\xD0\xB8\xD1\x81\xD0\xBA");
+  EXPECT_NE(page.find(box), std::string::npos);
+  EXPECT_NE(page.find("<p class=\"about\"><a href=\"index.html\">My site"
+                      "</a></p>"),
+            std::string::npos);
+  // Each group at its id, the top folder named in the site's words.
+  EXPECT_NE(page.find("<section id=\"g1\">\r\n<h2>\xD0\x9F\xD0\xB0\xD0\xBF"
+                      "\xD0\xBA\xD0\xB0 \xD1\x81\xD0\xB0\xD0\xB9\xD1\x82"
+                      "\xD0\xB0 \xC2\xB7 Plug &amp; &lt;Co&gt;</h2>\r\n"
+                      "<p><a href=\"PlugEng.htm\" lang=\"en\">English</a> "
+                      "\xC2\xB7 <a href=\"Kl.htm\">Klingon</a></p>\r\n"),
+            std::string::npos);
+  EXPECT_NE(page.find("<section id=\"g2\">\r\n<h2>Sub/Dir \xC2\xB7 "),
+            std::string::npos);
+  // Each topic at its id, its title escaped, a link per language.
+  EXPECT_NE(page.find("<li id=\"g1-t1\">Contents: <a href=\"PlugEng.htm"
+                      "#Contents\" lang=\"en\">English</a></li>\r\n"),
+            std::string::npos);
+  EXPECT_NE(page.find("<li id=\"g1-t2\">A &lt;b&gt;: <a href=\"PlugEng.htm#B\" "
+                      "lang=\"en\">English</a> \xC2\xB7 <a href=\"Kl.htm#B\">"
+                      "Klingon</a></li>\r\n"),
+            std::string::npos);
+  EXPECT_EQ(page.find("g2-t"), std::string::npos);
+  EXPECT_TRUE(page.ends_with("</body>\r\n</html>\r\n"));
+}
+
 }  // namespace

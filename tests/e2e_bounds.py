@@ -4,6 +4,7 @@ folder of many languages, a help file whose names hold escape sequences."""
 
 import os
 import re
+import shutil
 
 from e2e_support import EOL
 from e2e_support import FolderTest, main, peak_kilobytes, read, run
@@ -70,26 +71,48 @@ def languages(folder, count, topics, shared):
 
 class LanguagesTest(FolderTest):
     def test_language_links_stand_once_per_topic_and_other_language(self):
-        count, topics = 40, 40
+        # Up to eight other languages each topic links each; beyond them
+        # one link to the topic's entry on the languages page.
+        for count, topics, each in ((9, 40, True), (40, 40, False)):
+            with self.subTest(count=count):
+                for folder in ("in", "out"):
+                    shutil.rmtree(self.path(folder), ignore_errors=True)
+                self.check_language_links(count, topics, each)
+
+    def check_language_links(self, count, topics, each):
         languages(self.path("in"), count, topics, shared=True)
         # A topic that comes twice gets its language links once.
         with open(self.path("in", "H000.hlf"), "ab") as f:
             f.write(b"@T0\n$ again\ntext\n")
         result = run(["--site", "out", "in"], self.folder)
         self.assertEqual(result.status, 0, result)
+        self.assertEqual(os.path.exists(self.path("out", "languages.html")),
+                         not each)
         for f in range(count):
             help_size = os.path.getsize(self.path("in", "H%03d.hlf" % f))
             page = read(self.path("out", "H%03d.htm" % f))
-            links = re.findall(rb'<a class="link1" href="H\d+\.htm#T\d+">',
-                               page)
-            self.assertEqual(len(links), topics * (count - 1))
-            # Apart from them and the site's panel and steps, a small
-            # multiple of its help file.
+            links = re.findall(rb'<a class="link1" href="H\d+\.htm#T\d+">'
+                               rb'[^<]*</a>', page)
+            shared = re.findall(rb'<a class="link1" href="languages\.html'
+                                rb'#g1-t\d+">[^<]*</a>', page)
+            if each:
+                self.assertEqual(len(links), topics * (count - 1))
+                self.assertEqual(shared, [])
+            else:
+                self.assertEqual(links, [])
+                self.assertEqual(len(shared), topics)
+                links = shared
+            # Apart from their blocks and the site's panel and steps, a
+            # small multiple of its help file.
+            blocks = re.findall(rb'<div class="lang">.*?</div>\r\n', page)
+            self.assertEqual(len(blocks), topics)
+            self.assertEqual(sum(len(re.findall(rb'<a ', block))
+                                 for block in blocks), len(links))
             frame = re.findall(rb'<nav class="side">.*?</nav>'
                                rb'|<nav class="steps">.*?</nav>'
                                rb'|<script>\(function.*?</script>', page, re.S)
             self.assertGreater(len(frame), topics)
-            rest = (len(page) - sum(len(link) + 12 for link in links)
+            rest = (len(page) - sum(len(block) for block in blocks)
                     - sum(len(part) for part in frame))
             self.assertLess(rest, 2 * help_size + 4096)
 

@@ -158,6 +158,7 @@ TOPICS = {
 # reader's own and may be missing).
 HREF = re.compile(r'<a\b[^>]*\bhref="([^"]*)"')
 NAME = re.compile(r'<a name="([^"]*)"')
+ID = re.compile(r'<[a-z0-9]+ id="([^"]*)"')
 
 
 def page_text(path):
@@ -165,7 +166,11 @@ def page_text(path):
 
 
 def anchors_of(path):
-    return {html.unescape(name) for name in NAME.findall(page_text(path))}
+    """The names a fragment may reach: the pages' anchors, and the ids of
+    the languages page's entries."""
+    text = page_text(path)
+    return {html.unescape(name)
+            for name in NAME.findall(text) + ID.findall(text)}
 
 
 def site_files(folder):
