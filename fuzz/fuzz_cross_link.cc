@@ -71,19 +71,6 @@ std::string AsciiForm(std::string_view text) {
   return ascii;
 }
 
-// The values of every attribute `attribute="..."` in html.
-std::vector<std::string> Values(std::string_view html,
-                                std::string_view attribute) {
-  std::vector<std::string> values;
-  const std::string start = " " + std::string(attribute) + "=\"";
-  for (size_t at = html.find(start); at != std::string_view::npos;
-       at = html.find(start, at + 1)) {
-    const size_t from = at + start.size();
-    values.emplace_back(html.substr(from, html.find('"', from) - from));
-  }
-  return values;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -204,14 +191,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.otherFiles = &answers;
     pages[i] = WritePageText(fields[3 + 2 * i + 1], site.files[i].facts,
                              "Fuzz.hlf", options);
-    for (const std::string& name : Values(pages[i], "name")) {
+    for (const std::string& name : AttributeValues(pages[i], "name")) {
       anchors[i].insert(AsciiForm(name));
     }
   }
   for (size_t i = 0; i < site.files.size(); ++i) {
     if (!site.files[i].scanned) continue;
     const std::vector<std::string> folderOfPage = PageFolder(site.files[i]);
-    for (const std::string& href : Values(pages[i], "href")) {
+    for (const std::string& href : AttributeValues(pages[i], "href")) {
       const size_t at = href.find('#');
       if (at == 0 || at == std::string::npos) continue;
       // An outside address ("mailto:...#x") leads out of the site.

@@ -38,10 +38,14 @@ std::set<std::string> AttributeValues(std::string_view html,
                                       std::string_view attribute) {
   std::set<std::string> values;
   const std::string start = std::string(attribute) + "=\"";
-  for (size_t at = html.find(start); at != std::string_view::npos;
-       at = html.find(start, at + 1)) {
+  // The search goes on after each value's closing quote: a value may end
+  // in the attribute's own name ("#% href=", a topic's name).
+  for (size_t at = html.find(start); at != std::string_view::npos;) {
     const size_t from = at + start.size();
-    values.insert(std::string(html.substr(from, html.find('"', from) - from)));
+    const size_t end = html.find('"', from);
+    values.insert(std::string(html.substr(from, end - from)));
+    if (end == std::string_view::npos) break;
+    at = html.find(start, end + 1);
   }
   return values;
 }
