@@ -251,28 +251,37 @@ void AddSiteFindingText(OutputLine& line, const SiteFinding& finding,
         AddName(line, finding.sentTo, finding.sentToEncoding);
       }
       break;
-    case SiteFindingKind::kUntranslated:
+    case SiteFindingKind::kUntranslated: {
+      const std::vector<SiteFile>& files = finding.site->files;
       Add(line, Message::kTopic);
       AddName(line, finding.name, names);
-      if (finding.lacking.size() == 1) {
+      if (!finding.onlyIn && finding.languages.size() == 1) {
+        const SiteFile& lacking =
+            files[static_cast<size_t>(finding.languages[0])];
         Add(line, Message::kUntranslatedEnd);
-        AddName(line, finding.lacking[0].file, TextEncoding::kCp866);
+        AddName(line, lacking.name, TextEncoding::kCp866);
         Add(line, " (");
-        AddUtf8Text(line, finding.lacking[0].label);
+        AddUtf8Text(line, lacking.label);
         Add(line, ")");
         break;
       }
-      Add(line, Message::kUntranslatedInto);
-      for (size_t i = 0; i < finding.lacking.size(); ++i) {
+      Add(line, finding.onlyIn ? Message::kUntranslatedOnlyIn
+                               : Message::kUntranslatedInto);
+      for (size_t i = 0; i < finding.languages.size(); ++i) {
         if (i > 0) Add(line, ", ");
-        const Untranslated& lacking = finding.lacking[i];
-        if (lacking.label.empty()) {
-          AddName(line, lacking.file, TextEncoding::kCp866);
+        const SiteFile& file = files[static_cast<size_t>(finding.languages[i])];
+        if (file.label.empty()) {
+          AddName(line, file.name, TextEncoding::kCp866);
         } else {
-          AddUtf8Text(line, lacking.label);
+          AddUtf8Text(line, file.label);
         }
       }
+      if (finding.onlyIn) {
+        Add(line, Message::kUntranslatedOthers);
+        AddNumber(line, finding.others);
+      }
       break;
+    }
   }
 }
 

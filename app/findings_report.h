@@ -9,6 +9,7 @@
 
 #include "app/console.h"
 #include "app/finding_text.h"
+#include "app/site_model.h"
 #include "convert/link_check.h"
 #include "text/byte_stream.h"
 
@@ -19,15 +20,9 @@ enum class SiteFindingKind {
   kUntranslated,  // a topic that a translation of the file lacks
 };
 
-// A translation that lacks a topic: the help file and its language's own
-// name (UTF-8), both held by the site.
-struct Untranslated {
-  std::string_view file;
-  std::string_view label;
-};
-
 // Every name is held by reference: by the help file's facts, the site's
-// files or the file's table of links, all of which outlive the report.
+// files (by their indices) or the file's table of links, all of which
+// outlive the report.
 struct SiteFinding {
   long line = 0;
   SiteFindingKind kind = SiteFindingKind::kOfFile;
@@ -42,9 +37,16 @@ struct SiteFinding {
   // file's encoding (empty when that file has no topic at all).
   std::string_view sentTo;
   TextEncoding sentToEncoding = TextEncoding::kCp866;
-  // kUntranslated: every translation that lacks the topic, in the order
-  // found: one finding for the topic, however many languages lack it.
-  std::vector<Untranslated> lacking;
+  // kUntranslated: one finding for the topic in its group of translations,
+  // naming the files of the site (their indices, in the group's order) that
+  // lack it; or, when those are more than the files that have it, naming
+  // the files that have it (onlyIn) with `others` counting those that lack
+  // it. So the text of a topic is never longer than its group's names of
+  // the files that have it.
+  const Site* site = nullptr;
+  std::vector<int> languages;
+  bool onlyIn = false;
+  long others = 0;
 };
 
 // How much a finding of a site matters: a link that reaches no help file

@@ -20,11 +20,12 @@ void WriteFileFailure(Console& console, std::string_view name,
 
 // The findings of one help file in a site: its conversion's, with the links
 // out of it as the site resolves them and the topics that other files
-// reach counted as reached, and its topics that a translation lacks.
+// reach counted as reached, and the topics that translations lack which
+// it tells.
 std::vector<SiteFinding> FindingsOf(
     const Site& site, size_t index, const FileResult& result,
-    const std::unordered_set<std::string>& reached) {
-  const SiteFile& file = site.files[index];
+    const std::unordered_set<std::string>& reached,
+    const std::vector<bool>& written) {
   std::vector<SiteFinding> findings;
   std::string target;
   for (const Finding& finding : result.log.findings) {
@@ -69,24 +70,13 @@ std::vector<SiteFinding> FindingsOf(
     line.finding = finding;
     findings.push_back(std::move(line));
   }
-  const TopicNames& names = file.facts.topics;
-  // A topic that translations lack: once, naming them all.
-  for (size_t k = 0; k < names.topics.size(); ++k) {
-    const std::string_view topic = names.topics[k];
-    SiteFinding line;
-    for (int other : file.translations) {
-      const SiteFile& translation = site.files[static_cast<size_t>(other)];
-      if (HasTopicNamed(translation, topic, file.facts.encoding)) continue;
-      line.lacking.push_back({translation.name, translation.label});
-    }
-    if (line.lacking.empty()) continue;
-    const std::vector<long>& lines = file.facts.topics.topicLines;
-    line.line = k < lines.size() ? lines[k] : 0;
-    line.kind = SiteFindingKind::kUntranslated;
-    line.name = topic;
-    findings.push_back(std::move(line));
-  }
+  AddUntranslatedFindings(site, index, written, &findings);
   return findings;
+}
+
+// Whether the result is a failure, which takes the place of its findings.
+bool Failed(const FileResult& result) {
+  return result.openError != 0 || result.failure;
 }
 
 // The failure of one help file, by its name; its code, 0 for none.
@@ -104,6 +94,55 @@ int ReportFailure(Console& console, const std::string& name,
 }
 
 }  // namespace
+
+void AddUntranslatedFindings(const Site& site, size_t index,
+                             const std::vector<bool>& written,
+                             std::vector<SiteFinding>* findings) {
+  const SiteFile& file = site.files[index];
+  if (file.translations.empty()) return;
+  // The group in its order: the folder's files, as BuildSite found them.
+  const std::vector<int>& group = site.byFolder.at(file.folder);
+  const int self = static_cast<int>(index);
+  const TopicNames& names = file.facts.topics;
+  std::vector<int> having;
+  std::vector<int> lacking;
+  for (size_t k = 0; k < names.topics.size(); ++k) {
+    const std::string_view topic = names.topics[k];
+    having.clear();
+    lacking.clear();
+    // The topic goes with the first file that has it and reports; an
+    // earlier one that does is the topic's, and this file says nothing.
+    bool owner = false;
+    bool ownedBefore = false;
+    for (int other : group) {
+      const bool has =
+          other == self || HasTopicNamed(site.files[static_cast<size_t>(other)],
+                                         topic, file.facts.encoding);
+      if (!has) {
+        lacking.push_back(other);
+        continue;
+      }
+      having.push_back(other);
+      if (owner || !written[static_cast<size_t>(other)]) continue;
+      if (other != self) {
+        ownedBefore = true;
+        break;
+      }
+      owner = true;
+    }
+    if (ownedBefore || !owner || lacking.empty()) continue;
+    SiteFinding line;
+    const std::vector<long>& lines = names.topicLines;
+    line.line = k < lines.size() ? lines[k] : 0;
+    line.kind = SiteFindingKind::kUntranslated;
+    line.name = topic;
+    line.site = &site;
+    line.onlyIn = lacking.size() > having.size();
+    line.languages = line.onlyIn ? having : lacking;
+    line.others = line.onlyIn ? static_cast<long>(lacking.size()) : 0;
+    findings->push_back(std::move(line));
+  }
+}
 
 int ReportFailures(Console& console, const Site& site,
                    const std::vector<FileResult>& results) {
@@ -167,6 +206,10 @@ int ReportFindings(Console& console, const Site& site,
                    bool strict, bool* found) {
   int status = 0;
   *found = false;
+  std::vector<bool> written(site.files.size());
+  for (size_t i = 0; i < site.files.size(); ++i) {
+    written[i] = !Failed(results[i]);
+  }
   for (size_t i = 0; i < site.files.size(); ++i) {
     const FileResult& result = results[i];
     const SiteFile& file = site.files[i];
@@ -174,7 +217,8 @@ int ReportFindings(Console& console, const Site& site,
       if (status == 0) status = code;
       continue;
     }
-    std::vector<SiteFinding> findings = FindingsOf(site, i, result, reached[i]);
+    std::vector<SiteFinding> findings =
+        FindingsOf(site, i, result, reached[i], written);
     if (Fails(WriteFindings(console, file.name, file.facts.encoding, findings),
               strict)) {
       *found = true;

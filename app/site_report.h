@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/console.h"
+#include "app/findings_report.h"
 #include "app/site_model.h"
 #include "app/site_passes.h"
 
@@ -24,6 +25,14 @@ void ReportWarnings(Console& console, const Site& site,
 void WriteSummary(Console& console, const Site& site,
                   const std::vector<FileResult>& results,
                   const std::string& indexPath);
+// For a check: the findings of the help file's topics that translations of
+// it lack. Each topic is told once in its group of translations (names
+// compared as HasTopicNamed compares them), by the first file of the group
+// that has it and whose findings are written (written[i], by the files'
+// indices), at the topic's line.
+void AddUntranslatedFindings(const Site& site, size_t index,
+                             const std::vector<bool>& written,
+                             std::vector<SiteFinding>* findings);
 // For a check: each help file's failure or its findings, in their order.
 // Returns the code of the first failure; *found tells whether a file has
 // an error (strict: or a warning).

@@ -125,12 +125,40 @@ class LanguagesTest(FolderTest):
         result = run(["--site", "out", "in", "--check", "--strict"],
                      self.folder)
         self.assertEqual(result.status, 1, result)
-        lines = [l for l in result.stdout.split(EOL)
-                 if "не переведена".encode("cp866") in l]
+        lines = [l for l in result.stdout.split(EOL) if b": warning: " in l]
         self.assertEqual(len(lines), 6, result.stdout)
+        # In one language of three: that one named, the two others counted.
         self.assertIn(b"in/H000.hlf:2: warning: " + "тема ".encode("cp866")
-                      + b'"F0T0"' + " не переведена на языки: ".encode(
-                          "cp866") + b"Lang1, Lang2", lines)
+                      + b'"F0T0"' + " есть только на языках: ".encode(
+                          "cp866") + b"Lang0" + "; других языков, где её "
+                      "нет: 2".encode("cp866"), lines)
+        # In two of three, the one lacking it is named, by the first file
+        # that has it alone.
+        with open(self.path("in", "H002.hlf"), "ab") as f:
+            f.write(b"@F0T0\n$ F0T0\ntext\n")
+        result = run(["--site", "out", "in", "--check"], self.folder)
+        lines = [l for l in result.stdout.split(EOL) if b'"F0T0"' in l
+                 and b": warning: " in l]
+        self.assertEqual(lines, [
+            b"in/H000.hlf:2: warning: " + "тема ".encode("cp866")
+            + b'"F0T0"' + " не переведена: её нет в файле ".encode("cp866")
+            + b'"in/H001.hlf" (Lang1)'], result.stdout)
+
+    def test_many_languages_give_a_check_bounded_by_the_input(self):
+        """200 languages of 200 topics each, none shared: each topic is
+        told once, naming its one language and counting the others, so the
+        check is a small multiple of the help files, not of their square."""
+        size = languages(self.path("in"), 200, 200, shared=False)
+        result = run(["--site", "--check", "in"], self.folder)
+        self.assertEqual(result.status, 0, result)
+        print("help files: %d bytes; --site --check: %d bytes (%.1f times)"
+              % (size, len(result.stdout), len(result.stdout) / size))
+        # A note and a warning for each topic of some 20 bytes.
+        self.assertLess(len(result.stdout), 12 * size)
+        warnings = result.stdout.count(b": warning: ")
+        self.assertEqual(warnings, 200 * 200)
+        self.assertEqual(result.stdout.count(
+            "других языков, где её нет: 199".encode("cp866")), warnings)
 
     def test_one_missing_translation_keeps_its_text(self):
         languages(self.path("in"), 2, 1, shared=False)

@@ -640,6 +640,31 @@ class SiteCheckTest(FolderTest):
                 self.assertEqual(result.stdout.decode("cp866"), lines)
                 self.assertEqual(result.stderr, b"")
 
+    def test_the_two_language_sample_keeps_its_findings(self):
+        """Two languages: a topic one of them lacks is told by the other
+        file, naming the file and language that lack it, as ever."""
+        make_tree(self.folder)
+        result = run(["--site", "--check", "Plugins", "Far"], self.folder)
+        self.assertEqual(result.status, 0, result)
+        self.assertEqual(result.stdout.decode("cp866"), (
+            'Plugins/Alpha/AlphaEng.hlf:13: note: на тему "Lonely" не ведёт '
+            "ни одна ссылка и ни один псевдоним\n"
+            'Plugins/Alpha/AlphaEng.hlf:13: warning: тема "Lonely" не '
+            'переведена: её нет в файле "Plugins/Alpha/AlphaRus.hlf" '
+            "(Russian (Русский))\n"
+            "Plugins/Alpha/AlphaEng.hlf: ошибок: 0, предупреждений: 1, "
+            "заметок: 1\n"
+            "Plugins/Alpha/AlphaRus.hlf: ошибок: 0, предупреждений: 0, "
+            "заметок: 0\n"
+            'Plugins/Beta/BetaEng.hlf:14: note: на тему "Тема" не ведёт ни '
+            "одна ссылка и ни один псевдоним\n"
+            "Plugins/Beta/BetaEng.hlf: ошибок: 0, предупреждений: 0, "
+            "заметок: 1\n"
+            "Plugins/Beta/BetaRus.hlf: ошибок: 0, предупреждений: 0, "
+            "заметок: 0\n"
+            "Far/FarEng.hlf: ошибок: 0, предупреждений: 0, заметок: 0\n"
+        ).replace("\n", EOL.decode()))
+
     def test_a_file_that_cannot_be_read_is_told_and_the_others_checked(self):
         self.make({"plugin/Plugin.hlf": "@Contents\n$ Plugin\n"})
         result = run(["--site", "--check", "plugin", "missing.hlf"],

@@ -278,6 +278,16 @@ constexpr MessageTexts kMessages[] = {
      " \xAD\xA5 \xAF\xA5\xE0\xA5\xA2\xA5\xA4\xA5\xAD\xA0 \xAD\xA0 \xEF"
      "\xA7\xEB\xAA\xA8: ",
      " is not translated into: "},
+    // " есть только на языках: "
+    {Message::kUntranslatedOnlyIn,
+     " \xA5\xE1\xE2\xEC \xE2\xAE\xAB\xEC\xAA\xAE \xAD\xA0 \xEF"
+     "\xA7\xEB\xAA\xA0\xE5: ",
+     " is only in "},
+    // "; других языков, где её нет: "
+    {Message::kUntranslatedOthers,
+     "; \xA4\xE0\xE3\xA3\xA8\xE5 \xEF\xA7\xEB\xAA\xAE\xA2, \xA3"
+     "\xA4\xA5 \xA5\xF1 \xAD\xA5\xE2: ",
+     "; other languages that lack it: "},
     // "ошибок: "
     {Message::kErrors, "\xAE\xE8\xA8\xA1\xAE\xAA: ", "errors: "},
     // ", предупреждений: "

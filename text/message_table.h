@@ -85,6 +85,8 @@ enum class Message {
   kNoSuchTopic,
   kUntranslatedEnd,
   kUntranslatedInto,
+  kUntranslatedOnlyIn,
+  kUntranslatedOthers,
   kErrors,
   kWarnings,
   kNotes,
