@@ -32,11 +32,16 @@ constexpr int kNativeNameCapacity = 3 * kTextLineCapacity + 1;
 // as many pages as a site writes at once, and a few more, are remembered.
 UnfinishedFiles<char, 128, kNativeNameCapacity> unfinished;
 
-// Only unlinkat, which allocates nothing and is async-signal-safe.
+// Only unlinkat and nanosleep, which allocate nothing and are
+// async-signal-safe.
 void RemoveUnfinished() {
   unfinished.RemoveAll(
       [](std::intptr_t folder, std::intptr_t, const char* name) {
         unlinkat(static_cast<int>(folder), name, 0);
+      },
+      [] {
+        const struct timespec millisecond = {0, 1000000};
+        nanosleep(&millisecond, nullptr);
       });
 }
 
@@ -320,12 +325,18 @@ int PosixPlatform::CreateIn(PlatformHandle folder, const TextLine& name,
 
 int PosixPlatform::CreateUnfinishedIn(PlatformHandle folder,
                                       const TextLine& name, OpenedFile* file) {
-  if (int error = CreateIn(folder, name, file)) return error;
+  // Memory ran out in another thread: the process is ending, and a file
+  // made now would be left behind.
+  if (!unfinished.StartMaking()) {
+    for (;;) pause();
+  }
+  const int error = CreateIn(folder, name, file);
   char native[kNativeNameCapacity];
-  if (NativeName(name, native) == 0) {
+  if (error == 0 && NativeName(name, native) == 0) {
     unfinished.Remember(folder, file->handle, native);
   }
-  return 0;
+  unfinished.DoneMaking();
+  return error;
 }
 
 bool PlatformReservesDeviceNames() {

@@ -372,12 +372,20 @@ int WindowsPlatform::CreateIn(PlatformHandle folder, const TextLine& name,
 int WindowsPlatform::CreateUnfinishedIn(PlatformHandle folder,
                                         const TextLine& name,
                                         OpenedFile* file) {
-  if (int error = CreateIn(folder, name, file)) return error;
+  // The whole name first: taking its memory may end the process.
   std::wstring whole;
-  if (NameIn(folder, name, &whole) == 0) {
+  const int named = NameIn(folder, name, &whole);
+  // Memory ran out in another thread: the process is ending, and a file
+  // made now would be left behind.
+  if (!unfinished.StartMaking()) {
+    for (;;) Sleep(INFINITE);
+  }
+  const int error = CreateIn(folder, name, file);
+  if (error == 0 && named == 0) {
     unfinished.Remember(0, file->handle, whole.c_str());
   }
-  return 0;
+  unfinished.DoneMaking();
+  return error;
 }
 
 // Code page 866 is the one the messages' bytes were written for; a console
@@ -647,7 +655,8 @@ void OnNoFreeMemory() {
       [](std::intptr_t, std::intptr_t file, const wchar_t* name) {
         CloseHandle(AsHandle(file));
         DeleteFileW(name);
-      });
+      },
+      [] { Sleep(1); });
   PlatformWriteError(kNoFreeMemory, sizeof kNoFreeMemory - 1);
   PlatformExit(kErrorNoMemory);
 }

@@ -54,10 +54,26 @@ class UnfinishedFiles {
     }
   }
 
-  // Calls remove(folder, file, name) for each file remembered: only what a
-  // signal handler may do, no allocation, no lock.
-  template <typename Remove>
-  void RemoveAll(Remove remove) {
+  // Around the making of a file and its Remember: false once the process
+  // is ending, when no file may be made any more; true must be followed by
+  // DoneMaking.
+  bool StartMaking() {
+    making_.fetch_add(1);
+    if (!ending_.load()) return true;
+    making_.fetch_sub(1);
+    return false;
+  }
+  void DoneMaking() { making_.fetch_sub(1); }
+
+  // The process ends: no file is made from here on, and once those being
+  // made are remembered (pause() between looks, at most kPatience times,
+  // so that a thread stopped while making one cannot hold the end up),
+  // remove(folder, file, name) is called for each file remembered. Only
+  // what a signal handler may do: no allocation, no lock.
+  template <typename Remove, typename Pause>
+  void RemoveAll(Remove remove, Pause pause) {
+    ending_.store(true);
+    for (int i = 0; i < kPatience && making_.load() != 0; ++i) pause();
     for (Slot& slot : slots_) {
       if (slot.state.load(std::memory_order_acquire) != kFilled) continue;
       remove(slot.folder, slot.file, slot.name);
@@ -74,13 +90,15 @@ class UnfinishedFiles {
 
  private:
   enum : int { kFree, kFilling, kFilled };
+  static constexpr int kPatience = 1000;
   struct Slot {
     std::atomic<int> state{kFree};
     std::intptr_t folder = 0;
     std::intptr_t file = 0;
     Char name[kNameCapacity] = {};
   };
-  static_assert(std::atomic<int>::is_always_lock_free);
+  static_assert(std::atomic<int>::is_always_lock_free &&
+                std::atomic<bool>::is_always_lock_free);
 
   static bool Same(const Char* a, const Char* b) {
     for (; *a != 0 && *a == *b; ++a, ++b) {
@@ -89,6 +107,10 @@ class UnfinishedFiles {
   }
 
   Slot slots_[kSlots];
+  // Sequentially consistent, both: a thread that starts making a file
+  // after the end began sees it, or the end waits for that file.
+  std::atomic<bool> ending_{false};
+  std::atomic<int> making_{0};
 };
 
 #endif  // VELLOMAR_PLATFORM_UNFINISHED_FILES_H_
