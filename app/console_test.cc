@@ -81,6 +81,10 @@ class ScriptedPlatform final : public Platform {
   int CreateIn(PlatformHandle, const TextLine&, OpenedFile*) override {
     return EACCES;
   }
+  int CreateUnfinishedIn(PlatformHandle, const TextLine&,
+                         OpenedFile*) override {
+    return EACCES;
+  }
   int CountProcessors(int* count) override {
     *count = 1;
     return 0;

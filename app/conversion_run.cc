@@ -2,6 +2,7 @@
 
 #include "app/messages.h"
 #include "convert/first_pass.h"
+#include "text/device_name.h"
 #include "text/failure.h"
 
 namespace {
@@ -57,6 +58,12 @@ void SetPageBuffer(TextWriter& page, const PageBuffer& buffer,
 
 int HelpFileRun::Open(const TextLine& name) {
   name_ = name;
+  // On Windows CON, NUL or COM1.hlf is a device in any folder, there or
+  // not: opening it would wait on the console or fail for the device's
+  // own reason, so the name alone refuses it.
+  if (PlatformReservesDeviceNames() && PathNamesWindowsDevice(View(name))) {
+    return kErrorDevice;
+  }
   if (int error = stream_.Open(name, OpenMode::kRead)) return error;
   // /dev/zero or /dev/urandom would be read without end; no device holds
   // a help file.

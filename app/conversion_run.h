@@ -73,7 +73,8 @@ class HelpFileRun {
   // Opens the help file once: only this handle counts from then on, so
   // the second pass reads what the first read, whatever happens to the
   // name meanwhile. 0 or the error number, an answer; a device that is no
-  // terminal is closed again and refused with kErrorDevice.
+  // terminal is closed again and refused with kErrorDevice, and so is,
+  // before any open, a name Windows keeps for a device (CON.hlf).
   int Open(const TextLine& name);
   bool IsOpen() const { return stream_.IsOpen(); }
   const FileIdentity& Identity() const { return stream_.Identity(); }

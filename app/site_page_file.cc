@@ -35,7 +35,7 @@ void SitePageFile::Create(TextWriter& writer, FileStream& stream,
     FailRun(error, "Remove", unfinishedName);
   }
   if (writer.open) Close(writer);
-  const int opened = stream.OpenBelow(folder_, {unfinished_});
+  const int opened = stream.OpenUnfinishedIn(folder_, unfinished_);
   // Made by this run from here on, whatever fails next: it goes then.
   made_ = opened == 0;
   BindCreated(writer, stream, unfinishedName, kept, opened);

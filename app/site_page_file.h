@@ -14,8 +14,9 @@
 // new file made in its folder below OUTDIR with no symbolic link on the
 // way followed, and renamed into place in that folder once whole: a run
 // that ends on the way leaves the old file or none, never part of one.
-// (Memory out in any thread ends the process at once; a leftover ".tmp"
-// then goes with the next run.)
+// (Memory out in any thread ends the process at once; the platform removes
+// the unfinished files on its way out, and any leftover of a run ended
+// otherwise goes with the next run.)
 class SitePageFile {
  public:
   // parts: the file's path below the open folder root, its name last;

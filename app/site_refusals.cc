@@ -11,6 +11,7 @@
 #include "html/search_box.h"
 #include "html/site_frame.h"
 #include "platform/file_stream.h"
+#include "text/device_name.h"
 #include "text/failure.h"
 #include "text/letter_case.h"
 #include "text/message_table.h"
@@ -203,6 +204,12 @@ int InspectNameOrMissing(Platform& os, const std::string& name, PathInfo* info,
   return PlatformNamesNothing(error) ? 0 : error;
 }
 
+// A help file that is a device by its name (CON.hlf on Windows): its first
+// pass refuses it, so no page of it is planned or written.
+bool IsDeviceHelpFile(const SiteFile& file) {
+  return PlatformReservesDeviceNames() && PathNamesWindowsDevice(file.name);
+}
+
 }  // namespace
 
 std::string PageKey(const std::vector<std::string>& parts, size_t count) {
@@ -212,20 +219,6 @@ std::string PageKey(const std::vector<std::string>& parts, size_t count) {
     AppendLowerCase(parts[i], TextEncoding::kCp866, &key);
   }
   return key;
-}
-
-bool IsWindowsDeviceName(std::string_view name) {
-  // The name up to its first dot, without the blanks Windows drops.
-  name = name.substr(0, name.find('.'));
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  std::string small;
-  AppendLowerCase(name, TextEncoding::kCp866, &small);
-  if (small == "con" || small == "prn" || small == "aux" || small == "nul") {
-    return true;
-  }
-  return small.size() == 4 &&
-         (small.compare(0, 3, "com") == 0 || small.compare(0, 3, "lpt") == 0) &&
-         small[3] >= '1' && small[3] <= '9';
 }
 
 int RefusePages(Walk& walk, const std::string& outdir) {
@@ -238,6 +231,7 @@ int RefusePages(Walk& walk, const std::string& outdir) {
   std::vector<std::pair<size_t, size_t>> folders;  // file, parts
   std::unordered_set<std::string> spelt;
   for (size_t i = 0; i < files.size(); ++i) {
+    if (IsDeviceHelpFile(files[i])) continue;
     const std::vector<std::string>& parts = files[i].page;
     for (size_t k = 0; k < parts.size(); ++k) {
       if (PlatformReservesDeviceNames() && IsWindowsDeviceName(parts[k])) {
@@ -314,6 +308,7 @@ int RefusePages(Walk& walk, const std::string& outdir) {
   }
   std::vector<std::string> pages;
   for (const SiteFile& file : files) {
+    if (IsDeviceHelpFile(file)) continue;
     pages.push_back(PathBelow(outdir, file.page, file.page.size()));
   }
   pages.insert(pages.end(), ownFiles.begin(), ownFiles.end());

@@ -48,9 +48,6 @@ int RefusePages(Walk& walk, const std::string& outdir);
 // The first count parts of a page's path as the plan compares them: small
 // letters, joined by "/".
 std::string PageKey(const std::vector<std::string>& parts, size_t count);
-// CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, in any letter case, with any
-// extension and blanks before it: a device on Windows in every folder.
-bool IsWindowsDeviceName(std::string_view name);
 // Nothing the run says may reach a help file it reads: ends the run, as
 // RefuseConsolesOnHelpFile, at the first help file that a console is.
 void RefuseConsolesOnHelpFiles(Console& console, const Site& site);

@@ -111,24 +111,6 @@ TEST(SitePathTest, RelativeAddress) {
   }
 }
 
-// The names Windows takes for devices in every folder, with any
-// extension; a longer or shorter name, or one that only begins so, is a
-// name like any other.
-TEST(SitePathTest, WindowsDeviceNames) {
-  const char* const devices[] = {"CON",      "con.htm",  "Nul.htm", "PRN",
-                                 "aux.x.y",  "COM1.htm", "com9",    "LPT1",
-                                 "lpt9.htm", "NUL .htm", "CON."};
-  for (const char* name : devices) {
-    EXPECT_TRUE(IsWindowsDeviceName(name)) << name;
-  }
-  const char* const others[] = {
-      "CONTENTS.htm", "COM0.htm", "COM10", "LPT", "xCON.htm",
-      "NULL",         ".con",     "CO",    "",    "index.html"};
-  for (const char* name : others) {
-    EXPECT_FALSE(IsWindowsDeviceName(name)) << name;
-  }
-}
-
 // Pages and folders of a site are compared without letter case, Latin and
 // Cyrillic alike, so that no two share a name on a file system that
 // ignores it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/messages.h"
+#include "text/device_name.h"
 #include "text/failure.h"
 #include "text/text_line.h"
 
@@ -87,7 +88,12 @@ void FindHelpFiles(Walk& walk, const std::vector<std::string>& inputs) {
   for (const std::string& input : inputs) {
     if (!FitsAName(walk, input)) continue;
     PathInfo info;
-    if (int error = walk.os.Inspect(TextLine(input), &info)) {
+    // A name Windows keeps for a device (CON.hlf) is not looked at: it is
+    // taken as the device named on the command line that it is, which its
+    // first pass refuses, as it refuses /dev/zero.
+    const bool deviceName =
+        PlatformReservesDeviceNames() && PathNamesWindowsDevice(input);
+    if (int error = deviceName ? 0 : walk.os.Inspect(TextLine(input), &info)) {
       Console& console = walk.console;
       walk.reports.push_back([&console, input, error] {
         WriteNotFound(console, TextLine(input), error);

@@ -130,6 +130,12 @@ int FaultPlatform::CreateIn(PlatformHandle folder, const TextLine& name,
   return real_.CreateIn(folder, name, file);
 }
 
+int FaultPlatform::CreateUnfinishedIn(PlatformHandle folder,
+                                      const TextLine& name, OpenedFile* file) {
+  if (int code = Strike("create in folder")) return code;
+  return real_.CreateUnfinishedIn(folder, name, file);
+}
+
 int FaultPlatform::CountProcessors(int* count) {
   if (int code = Strike("count processors")) return code;
   return real_.CountProcessors(count);

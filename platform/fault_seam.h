@@ -66,6 +66,8 @@ class FaultPlatform final : public Platform {
                  PlatformHandle* folder) override;
   int CreateIn(PlatformHandle folder, const TextLine& name,
                OpenedFile* file) override;
+  int CreateUnfinishedIn(PlatformHandle folder, const TextLine& name,
+                         OpenedFile* file) override;
   int CountProcessors(int* count) override;
 
  private:

@@ -41,6 +41,22 @@ int FileStream::OpenBelow(PlatformHandle root,
   return 0;
 }
 
+int FileStream::OpenUnfinishedIn(PlatformHandle folder,
+                                 const std::string& name) {
+  if (open_) {
+    if (int error = Close()) return error;
+  }
+  if (name.size() > static_cast<size_t>(kTextLineCapacity)) {
+    return PlatformNameTooLongCode();
+  }
+  OpenedFile file;
+  if (int error = os_.CreateUnfinishedIn(folder, TextLine(name), &file)) {
+    return error;
+  }
+  Opened(file);
+  return 0;
+}
+
 void FileStream::Opened(const OpenedFile& file) {
   file_ = file;
   open_ = true;

@@ -37,6 +37,9 @@ class FileStream final : public ByteSource, public ByteSink {
   // folders that are there. No symbolic link on the way or at the file is
   // followed (OpenFolderBelow, Platform::CreateIn).
   int OpenBelow(PlatformHandle root, const std::vector<std::string>& parts);
+  // Opens for writing a new file of that name in the open folder, one to
+  // be renamed into place or removed (Platform::CreateUnfinishedIn).
+  int OpenUnfinishedIn(PlatformHandle folder, const std::string& name);
   bool IsOpen() const { return open_; }
   // The identity of the open handle, not of the name.
   const FileIdentity& Identity() const { return file_.identity; }

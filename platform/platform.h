@@ -191,6 +191,12 @@ class Platform {
   // Windows CREATE_NEW, and a reparse point ERROR_STOPPED_ON_SYMLINK).
   virtual int CreateIn(PlatformHandle folder, const TextLine& name,
                        OpenedFile* file) = 0;
+  // CreateIn for a file that is to be renamed into place or removed (a
+  // page's unfinished file): until Rename or Remove takes its name it is
+  // remembered, and a run that memory ends (PlatformPrepareConsole)
+  // removes it on its way out.
+  virtual int CreateUnfinishedIn(PlatformHandle folder, const TextLine& name,
+                                 OpenedFile* file) = 0;
   // The processors this process may run on, its affinity rather than the
   // machine's count: sched_getaffinity, or GetProcessAffinityMask on
   // Windows. At least 1.
@@ -243,7 +249,8 @@ int PlatformLockHeldCode();
 // size limit into write errors (a closed pipe then ends the run quietly
 // where a console meets it: ConsoleStream, PlatformWriteError); and makes
 // memory that cannot be had end the run by the failure rule with 203, be it
-// free memory (the C++ allocation) or, on POSIX, the stack that cannot grow.
+// free memory (the C++ allocation) or, on POSIX, the stack that cannot grow,
+// the unfinished files still there removed first (CreateUnfinishedIn).
 void PlatformPrepareConsole();
 // Writes code page 866 text to standard error directly, as characters when
 // standard error is an interactive console. Standard error a pipe without

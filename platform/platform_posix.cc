@@ -18,6 +18,7 @@
 #include <new>
 
 #include "platform/platform.h"
+#include "platform/unfinished_files.h"
 #include "text/console_text.h"
 #include "text/cp866.h"
 #include "text/failure.h"
@@ -26,6 +27,23 @@ namespace {
 
 // A name of 255 code page 866 bytes takes at most 765 bytes in UTF-8.
 constexpr int kNativeNameCapacity = 3 * kTextLineCapacity + 1;
+
+// The unfinished files, each by its folder's descriptor and its name there:
+// as many pages as a site writes at once, and a few more, are remembered.
+UnfinishedFiles<char, 128, kNativeNameCapacity> unfinished;
+
+// Only unlinkat and nanosleep, which allocate nothing and are
+// async-signal-safe.
+void RemoveUnfinished() {
+  unfinished.RemoveAll(
+      [](std::intptr_t folder, std::intptr_t, const char* name) {
+        unlinkat(static_cast<int>(folder), name, 0);
+      },
+      [] {
+        const struct timespec millisecond = {0, 1000000};
+        nanosleep(&millisecond, nullptr);
+      });
+}
 
 // Converts a name for the file system. A NUL byte cannot be handed over: it
 // would silently cut the name, so such a name is malformed.
@@ -81,6 +99,8 @@ class PosixPlatform final : public Platform {
                  PlatformHandle* folder) override;
   int CreateIn(PlatformHandle folder, const TextLine& name,
                OpenedFile* file) override;
+  int CreateUnfinishedIn(PlatformHandle folder, const TextLine& name,
+                         OpenedFile* file) override;
   int CountProcessors(int* count) override;
 };
 
@@ -144,14 +164,20 @@ int PosixPlatform::Rename(PlatformHandle folder, const TextLine& from,
   if (int error = NativeName(from, nativeFrom)) return error;
   if (int error = NativeName(to, nativeTo)) return error;
   const int at = folder == kNoFolder ? AT_FDCWD : static_cast<int>(folder);
-  return renameat(at, nativeFrom, at, nativeTo) != 0 ? errno : 0;
+  if (renameat(at, nativeFrom, at, nativeTo) != 0) return errno;
+  unfinished.Forget(folder, nativeFrom);
+  return 0;
 }
 
 int PosixPlatform::Remove(PlatformHandle folder, const TextLine& name) {
   char native[kNativeNameCapacity];
   if (int error = NativeName(name, native)) return error;
   const int at = folder == kNoFolder ? AT_FDCWD : static_cast<int>(folder);
-  return unlinkat(at, native, 0) != 0 ? errno : 0;
+  const int error = unlinkat(at, native, 0) != 0 ? errno : 0;
+  // Gone or not, it is no longer this run's to remove: the folder may be
+  // closed next.
+  unfinished.Forget(folder, native);
+  return error;
 }
 
 int PosixPlatform::ListFolder(const TextLine& name,
@@ -296,6 +322,22 @@ int PosixPlatform::CreateIn(PlatformHandle folder, const TextLine& name,
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno;
   return Opened(fd, file);
+}
+
+int PosixPlatform::CreateUnfinishedIn(PlatformHandle folder,
+                                      const TextLine& name, OpenedFile* file) {
+  // Memory ran out in another thread: the process is ending, and a file
+  // made now would be left behind.
+  if (!unfinished.StartMaking()) {
+    for (;;) pause();
+  }
+  const int error = CreateIn(folder, name, file);
+  char native[kNativeNameCapacity];
+  if (error == 0 && NativeName(name, native) == 0) {
+    unfinished.Remember(folder, file->handle, native);
+  }
+  unfinished.DoneMaking();
+  return error;
 }
 
 bool PlatformReservesDeviceNames() {
@@ -552,6 +594,7 @@ constexpr char kNoStack[] =
     "Runtime error 203 at growing the stack: out of memory\n";
 
 void OnNoFreeMemory() {
+  RemoveUnfinished();
   PlatformWriteError(kNoFreeMemory, sizeof kNoFreeMemory - 1);
   PlatformExit(kErrorNoMemory);
 }
@@ -571,6 +614,7 @@ void OnFault(int signal, siginfo_t* info, void* context) {
   if (info->si_code == SEGV_MAPERR && at < stackTop &&
       stackTop - at <= stackReach) {
     // Only async-signal-safe calls here.
+    RemoveUnfinished();
     ssize_t ignored = write(2, kNoStack, sizeof kNoStack - 1);
     (void)ignored;
     _exit(kErrorNoMemory);

@@ -493,6 +493,63 @@ TEST(PlatformDeathTest, FreeMemoryThatCannotBeHadIsOutOfMemory) {
       "^Runtime error 203 at taking memory: out of memory\n$");
 }
 
+// Makes, in the open folder, unfinished files of which one is renamed into
+// place and one removed, and a plain file; then runs out of memory.
+[[noreturn]] void RunOutWithUnfinishedFiles(const std::string& folderPath,
+                                            bool stack) {
+  Platform& os = SystemPlatform();
+  PlatformPrepareConsole();
+  PlatformHandle folder = kNoFolder;
+  if (os.OpenFolder(kNoFolder, Line(folderPath), false, &folder) != 0) {
+    std::_Exit(1);
+  }
+  for (const char* name : {"a.htm.tmp", "b.js.tmp", "c.htm.tmp", "d.htm.tmp"}) {
+    OpenedFile file;
+    if (os.CreateUnfinishedIn(folder, Line(name), &file) != 0) std::_Exit(2);
+    if (os.Write(file.handle, "part", 4) != 0) std::_Exit(3);
+  }
+  OpenedFile plain;
+  if (os.CreateIn(folder, Line("plain.htm"), &plain) != 0 ||
+      os.Rename(folder, Line("c.htm.tmp"), Line("c.htm")) != 0 ||
+      os.Remove(folder, Line("d.htm.tmp")) != 0) {
+    std::_Exit(4);
+  }
+  if (stack) {
+    LimitAddressSpace(512 * 1024);
+    std::_Exit(Descend(0));
+  }
+  LimitAddressSpace(4 << 20);
+  std::vector<char*> taken;
+  for (;;) taken.push_back(new char[1 << 20]);
+}
+
+// Either end of a run out of memory removes the unfinished files still
+// there, and only them: a file renamed into place, a plain file and what
+// the folder held before stay.
+TEST(PlatformDeathTest, OutOfMemoryRemovesTheUnfinishedFiles) {
+  const struct {
+    bool stack;
+    const char* line;
+  } cases[] = {
+      {false, "^Runtime error 203 at taking memory: out of memory\n$"},
+      {true, "^Runtime error 203 at growing the stack: out of memory\n$"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stack ? "stack" : "free memory");
+    ScratchFolder folder;
+    WriteBytes(folder / "old.htm.tmp", "an earlier run's");
+    EXPECT_EXIT(RunOutWithUnfinishedFiles(folder.path, c.stack),
+                testing::ExitedWithCode(203), c.line);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder.path)) {
+      left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left,
+              (std::vector<std::string>{"c.htm", "old.htm.tmp", "plain.htm"}));
+  }
+}
+
 // Any other fault is no memory failure: it ends the process as before.
 TEST(PlatformDeathTest, AnotherFaultStaysAFault) {
   EXPECT_EXIT(

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/unfinished_files.h"
 #include "text/console_text.h"
 #include "text/failure.h"
 
@@ -19,6 +20,10 @@ namespace {
 constexpr UINT kCodePage866 = 866;
 // A name of 255 code page 866 characters is at most 255 UTF-16 units.
 constexpr int kWideNameCapacity = kTextLineCapacity + 1;
+
+// The unfinished files, each by its whole name and its open handle: as
+// many pages as a site writes at once, and a few more, are remembered.
+UnfinishedFiles<wchar_t, 128, 1024> unfinished;
 
 int NativeName(const TextLine& name, wchar_t* wide) {
   if (std::memchr(name.cells, '\0', Length(name)) != nullptr) {
@@ -88,6 +93,8 @@ class WindowsPlatform final : public Platform {
                  PlatformHandle* folder) override;
   int CreateIn(PlatformHandle folder, const TextLine& name,
                OpenedFile* file) override;
+  int CreateUnfinishedIn(PlatformHandle folder, const TextLine& name,
+                         OpenedFile* file) override;
   int CountProcessors(int* count) override;
 };
 
@@ -277,13 +284,17 @@ int WindowsPlatform::Rename(PlatformHandle folder, const TextLine& from,
                    MOVEFILE_REPLACE_EXISTING)) {
     return LastError();
   }
+  unfinished.Forget(0, wideFrom.c_str());
   return 0;
 }
 
 int WindowsPlatform::Remove(PlatformHandle folder, const TextLine& name) {
   std::wstring wide;
   if (int error = WholeName(folder, name, &wide)) return error;
-  return DeleteFileW(wide.c_str()) ? 0 : LastError();
+  const int error = DeleteFileW(wide.c_str()) ? 0 : LastError();
+  // Gone or not, it is no longer this run's to remove.
+  unfinished.Forget(0, wide.c_str());
+  return error;
 }
 
 int WindowsPlatform::OpenFolder(PlatformHandle parent, const TextLine& name,
@@ -357,6 +368,25 @@ int WindowsPlatform::CreateIn(PlatformHandle folder, const TextLine& name,
   file->identity = FileIdentity();
   IdentityOf(handle, &file->identity);
   return 0;
+}
+
+int WindowsPlatform::CreateUnfinishedIn(PlatformHandle folder,
+                                        const TextLine& name,
+                                        OpenedFile* file) {
+  // The whole name first: taking its memory may end the process.
+  std::wstring whole;
+  const int named = NameIn(folder, name, &whole);
+  // Memory ran out in another thread: the process is ending, and a file
+  // made now would be left behind.
+  if (!unfinished.StartMaking()) {
+    for (;;) Sleep(INFINITE);
+  }
+  const int error = CreateIn(folder, name, file);
+  if (error == 0 && named == 0) {
+    unfinished.Remember(0, file->handle, whole.c_str());
+  }
+  unfinished.DoneMaking();
+  return error;
 }
 
 // Code page 866 is the one the messages' bytes were written for; a console
@@ -640,6 +670,14 @@ constexpr char kNoFreeMemory[] =
     "Runtime error 203 at taking memory: out of memory\r\n";
 
 void OnNoFreeMemory() {
+  // A file cannot be deleted while this process holds it open without
+  // FILE_SHARE_DELETE: its handle is closed first.
+  unfinished.RemoveAll(
+      [](std::intptr_t, std::intptr_t file, const wchar_t* name) {
+        CloseHandle(AsHandle(file));
+        DeleteFileW(name);
+      },
+      [] { Sleep(1); });
   PlatformWriteError(kNoFreeMemory, sizeof kNoFreeMemory - 1);
   PlatformExit(kErrorNoMemory);
 }

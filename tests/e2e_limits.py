@@ -271,10 +271,10 @@ class SiteUnderMemoryLimitTest(FolderTest):
                     else:
                         self.assertIn(page, (OLD, read(self.path("ref", name))),
                                       name)
-                # What the end left is an unfinished name, never a page.
-                for name in set(left) - set(pages):
-                    self.assertTrue(name.endswith((".htm.tmp", ".js.tmp")),
-                                    name)
+                # The end leaves no name but the pages': the unfinished
+                # files being written when memory ran out went with it.
+                self.assertEqual(sorted(set(left) - set(pages)), [])
+                self.assertEqual(left, pages)
         print("\n  outcomes by status: %r" % outcomes)
         # 400 MB, the limit of the report, among the whole sites.
         self.assertGreaterEqual(outcomes.get(0, 0), 2, outcomes)

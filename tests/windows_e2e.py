@@ -175,6 +175,44 @@ class WindowsTest(FolderTest):
                                  b'": the page is the help file itself\r\n')
                 self.assertEqual(read(self.path("help")), HELP)
 
+    def test_a_help_file_named_as_a_device_is_refused(self):
+        """CON, NUL, COM1 and the others are devices in every folder, with
+        any extension and in any letter case: such a help file is refused
+        by its name as /dev/zero is on Linux, never opened (CON would wait
+        on the console), by the conversion, the check and a site alike. A
+        site writes the other files' pages and none for the device."""
+        write(self.path("h.hlf"), HELP)
+        site_summary = cp866("Файлов помощи: 2, страниц: 1, ")
+        cases = [
+            # arguments, the help file refused, stdout after its line
+            (["CON.hlf", "x.htm"], b"CON.hlf", b""),
+            (["NUL.hlf", "x.htm"], b"NUL.hlf", b""),
+            (["com1.hlf"], b"com1.hlf", b""),
+            (["lpt9.x.hlf", "x.htm"], b"lpt9.x.hlf", b""),
+            (["none/aux.HLF", "x.htm"], b"none/aux.HLF", b""),
+            (["--check", "Con.hlf"], b"Con.hlf", b""),
+            (["--site", "out", "NUL.hlf"], b"NUL.hlf",
+             cp866("Файлов помощи: 1, страниц: 0, ")),
+            (["--site", "out", "h.hlf", "con.x.hlf"], b"con.x.hlf",
+             site_summary),
+        ]
+        for arguments, name, after in cases:
+            with self.subTest(arguments=arguments):
+                status, stdout, stderr = self.run_exe(arguments)
+                self.assertEqual(status, 19, stderr)
+                self.assertTrue(stdout.startswith(not_found(name) + after),
+                                stdout)
+                self.assertEqual(stderr, b'Runtime error 19 at Open "' +
+                                 name + b'": a device, not a help file\r\n')
+                self.assertNotIn("x.htm", self.files())
+        self.assertEqual(sorted(os.listdir(self.path("out"))),
+                         ["h.htm", "index.html", "search-index.js",
+                          "search.js", "site.css"])
+        # A page named as a device is written to it, as to /dev/null.
+        status, stdout, stderr = self.run_exe(["h.hlf", "NUL"], b"y\r\n")
+        self.assertEqual(status, 0, stderr)
+        self.assertEqual(stdout, question(b"NUL") + done(b"h.hlf", b"NUL"))
+
     def test_the_title_is_escaped(self):
         write(self.path("a&b.hlf"), HELP)
         status, _, stderr = self.run_exe(["a&b.hlf", "out.htm"])
