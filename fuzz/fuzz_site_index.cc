@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "app/site_model.h"
@@ -99,15 +101,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(Count(page, "<h2>") == folders.size(), page);
   FUZZ_CHECK(Count(page, "<section>") == files, page);
   FUZZ_CHECK(Count(page, "<li>") == 2 * topics, page);
-  // Every topic's link, in each of the two lists.
+  // Every topic's link, in each of the two lists: the page's links counted
+  // in one pass, since a search of the page for each topic would take most
+  // of the target's time.
+  std::unordered_map<std::string, size_t> links;
+  std::unordered_set<std::string> headed;
+  static constexpr std::string_view kLink = "<a href=\"";
+  for (size_t at = page.find(kLink); at != std::string::npos;
+       at = page.find(kLink, at + 1)) {
+    const size_t from = at + kLink.size();
+    const size_t end = page.find("\">", from);
+    if (end == std::string::npos) break;
+    std::string address = page.substr(from, end - from);
+    if (at >= 4 && page.compare(at - 4, 4, "<h3>") == 0) headed.insert(address);
+    ++links[std::move(address)];
+  }
   for (const IndexFolder& folder : folders) {
     for (const IndexFile& file : folder.files) {
-      FUZZ_CHECK(page.find("<h3><a href=\"" + file.address + "\">") !=
-                     std::string::npos,
-                 file.address);
+      FUZZ_CHECK(headed.count(file.address) != 0, file.address);
       for (const IndexTopic& topic : file.topics) {
-        FUZZ_CHECK(Count(page, "<a href=\"" + topic.address + "\">") >= 2,
-                   topic.address);
+        const auto found = links.find(topic.address);
+        FUZZ_CHECK(found != links.end() && found->second >= 2, topic.address);
       }
     }
   }
