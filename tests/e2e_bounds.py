@@ -32,13 +32,18 @@ class LongNameTest(FolderTest):
         self.assertEqual(page.count(b'href="#topic-1"'), 32700)
         self.assertNotIn(b"N" * 256, page)
         os.chdir(self.folder)
+        # A sanitizer's runtime puts red zones around every allocation and
+        # keeps freed memory a while: the bound is the program's own.
+        most = (96 if e2e_support.OPTIONS.sanitized else 64) * 1024
         for arguments, status in [(["--check", "in/amp.hlf"], 1),
                                   (["--site", "out", "in"], 0),
                                   (["--site", "out", "in", "--check"], 1)]:
             with self.subTest(arguments=arguments):
                 code, peak = peak_kilobytes(arguments)
                 self.assertEqual(code, status)
-                self.assertLess(peak, 64 * 1024)
+                print("\n  peak memory of %s: %d KiB" % (" ".join(arguments),
+                                                       peak))
+                self.assertLess(peak, most)
         site_page = read(self.path("out", "amp.htm"))
         self.assertLess(len(site_page), 2 * 1024 * 1024)
 
