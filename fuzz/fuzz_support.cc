@@ -36,16 +36,43 @@ std::vector<std::string_view> SplitAtNul(std::string_view bytes) {
 
 std::set<std::string> AttributeValues(std::string_view html,
                                       std::string_view attribute) {
+  // Read tag by tag, each attribute by its name: a value may hold another
+  // attribute's name ("#% href=", a topic's name), and text holds no raw
+  // "<" or '"'. A script's or a style sheet's text is no tag.
   std::set<std::string> values;
-  const std::string start = std::string(attribute) + "=\"";
-  // The search goes on after each value's closing quote: a value may end
-  // in the attribute's own name ("#% href=", a topic's name).
-  for (size_t at = html.find(start); at != std::string_view::npos;) {
-    const size_t from = at + start.size();
-    const size_t end = html.find('"', from);
-    values.insert(std::string(html.substr(from, end - from)));
-    if (end == std::string_view::npos) break;
-    at = html.find(start, end + 1);
+  const size_t size = html.size();
+  for (size_t at = html.find('<'); at != std::string_view::npos;
+       at = html.find('<', at)) {
+    ++at;
+    for (std::string_view raw : {"script", "style", "SCRIPT", "STYLE"}) {
+      if (html.compare(at, raw.size(), raw) != 0) continue;
+      const size_t close = html.find("</" + std::string(raw), at);
+      at = close == std::string_view::npos ? size : close + 2;
+      break;
+    }
+    while (at < size && html[at] != '>') {
+      if (html[at] == ' ') {
+        ++at;
+        continue;
+      }
+      const size_t name = at;
+      while (at < size && html[at] != '=' && html[at] != ' ' &&
+             html[at] != '>') {
+        ++at;
+      }
+      if (at + 1 >= size || html[at] != '=' || html[at + 1] != '"') {
+        // A name without a quoted value (a tag's own name, "=" alone).
+        if (at < size && html[at] == '=') ++at;
+        continue;
+      }
+      const size_t from = at + 2;
+      const size_t end = html.find('"', from);
+      if (html.substr(name, at - name) == attribute) {
+        values.insert(std::string(html.substr(from, end - from)));
+      }
+      if (end == std::string_view::npos) return values;
+      at = end + 1;
+    }
   }
   return values;
 }

@@ -19,7 +19,7 @@ std::string ReadSourceFile(const std::string& path);
 // The inputs' fields: the bytes between NUL bytes, in order.
 std::vector<std::string_view> SplitAtNul(std::string_view bytes);
 
-// The values of every attribute `attribute="..."` in html.
+// The values of every attribute `attribute="..."` of html's tags.
 std::set<std::string> AttributeValues(std::string_view html,
                                       std::string_view attribute);
 
