@@ -479,4 +479,9 @@ if __name__ == "__main__":
     if wine() is None:
         print("Wine is not installed; the Windows program was not run")
         sys.exit(1)
+    # A new Wine prefix is made by the first program run in it, which then
+    # says so on its standard error: made here, before any test reads one.
+    subprocess.run([wine(), "cmd", "/c", "exit"], stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   env=dict(os.environ, WINEDEBUG="-all"), timeout=600)
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
