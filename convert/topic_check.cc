@@ -223,6 +223,16 @@ void CheckBodyLine(SplitLinks& split, CheckLog& check,
   if (split.held) {
     joined = joins &&
              Join(split, check, reached, rules, far, &findings, &links, &rest);
+    // A line of plain words that FAR joins is the link's text going on
+    // (a link over two line ends, or more): held with the line before it,
+    // while the two stay within what one join reads.
+    if (!joined && joins && findings.empty() && links.empty() &&
+        far.find('~') == std::string_view::npos &&
+        split.text.size() + 1 + far.size() <= 2 * kHelpLineCapacity) {
+      split.text += ' ';
+      split.text += far;
+      return;
+    }
     if (!joined) ReleaseHeldLine(split, check, reached);
   }
   if (!HasIncompleteLink(findings)) {

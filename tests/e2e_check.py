@@ -207,6 +207,14 @@ CASES = [
           "a ~one", "link~@Contents@ and ~two", "links~@A@", "@A"],
          [(2, missing("Nope1", "Contents")), (2, SPLIT),
           (3, missing("Nope2", "Contents")), (4, SPLIT), (5, SPLIT)], 1),
+    # FAR joins every such line: a link's text may run over several.
+    Case("a link over two line ends that FAR joins",
+         ["@Contents", "see the ~long", "host", "configuration~@Dialog@ and",
+          "~a~@Nope@", "@Dialog"],
+         [(2, SPLIT), (5, missing("Nope", "Contents"))], 1),
+    Case("a link whose middle line FAR does not join",
+         ["@Contents", "a ~link", " middle", "over~@A@", "@A"],
+         [(2, INCOMPLETE), (4, INCOMPLETE), (5, unreached("A"))], 1),
     # FAR puts a "#" in front of a line of an odd number of them: it starts
     # in column 0 then.
     Case("a link over a line end onto a line of an odd highlight",
