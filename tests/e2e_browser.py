@@ -74,13 +74,10 @@ STYLES = {
     "center1": {"textAlign": "left", "fontWeight": "700"},
 }
 
-# Appended after the page's last byte, so the page is parsed exactly as the
-# program wrote it. ASCII only, since the page may be code page 866 or UTF-8;
-# it never contains a closing script tag. The result goes into an element it
-# creates last, after every count, as JSON with everything beyond printable
-# ASCII and the characters <, > and & escaped, so the dumped DOM carries it
-# unchanged.
-SCRIPT = r"""
+# The frame of a checking script: the results by check and fail(); and,
+# for a script whose own checks run in a try, the end that writes the
+# results into the pre the test reads back.
+CHECKS_START = r"""
 <script>
 (function (config) {
   var results = {};
@@ -88,7 +85,28 @@ SCRIPT = r"""
   function fail(check, text) {
     if (results[check].length < 20) results[check].push(text);
   }
-  function each(list, action) { Array.prototype.forEach.call(list, action); }
+"""
+CHECKS_END = r"""  } catch (e) {
+    info.error = String(e && e.stack || e);
+  }
+  var out = document.createElement("pre");
+  out.id = "vellomar-result";
+  out.textContent = JSON.stringify({checks: results, info: info}).replace(
+      /[^\x20-\x7e]|[<>&]/g, function (c) {
+        return "\\u" + ("000" + c.charCodeAt(0).toString(16)).slice(-4);
+      });
+  document.body.appendChild(out);
+})(CONFIG);
+</script>
+"""
+
+# Appended after the page's last byte, so the page is parsed exactly as the
+# program wrote it. ASCII only, since the page may be code page 866 or UTF-8;
+# it never contains a closing script tag. The result goes into an element it
+# creates last, after every count, as JSON with everything beyond printable
+# ASCII and the characters <, > and & escaped, so the dumped DOM carries it
+# unchanged.
+SCRIPT = CHECKS_START + r"""  function each(list, action) { Array.prototype.forEach.call(list, action); }
   function insideScript(node) {
     for (var n = node.parentNode; n; n = n.parentNode)
       if (n.nodeName === "SCRIPT") return true;
@@ -256,15 +274,7 @@ READING_HELP = (b".Options CtrlColorChar=\\\r\n@Contents\r\n$Reading\r\n"
 ARROWS = "Arrows: \u2191\u2193\u2192\u2190 shown"
 
 # Like SCRIPT, for the reading help file's page.
-READING_SCRIPT = r"""
-<script>
-(function (config) {
-  var results = {};
-  config.checks.forEach(function (name) { results[name] = []; });
-  function fail(check, text) {
-    if (results[check].length < 20) results[check].push(text);
-  }
-  var info = {};
+READING_SCRIPT = CHECKS_START + r"""  var info = {};
   try {
     var pre = document.getElementsByTagName("pre")[0];
     // The text node of the pre that holds piece, and where.
@@ -335,19 +345,7 @@ READING_SCRIPT = r"""
         fail("wrap", "the long line ends at " + long.right +
              "px, the window at " + width + "px");
     }
-  } catch (e) {
-    info.error = String(e && e.stack || e);
-  }
-  var out = document.createElement("pre");
-  out.id = "vellomar-result";
-  out.textContent = JSON.stringify({checks: results, info: info}).replace(
-      /[^\x20-\x7e]|[<>&]/g, function (c) {
-        return "\\u" + ("000" + c.charCodeAt(0).toString(16)).slice(-4);
-      });
-  document.body.appendChild(out);
-})(CONFIG);
-</script>
-"""
+""" + CHECKS_END
 
 
 def chromium():
@@ -635,15 +633,7 @@ FAR_HELP = ("\ufeff.Options CtrlStartPosChar=^<wrap>\r\n"
             "@Second\r\n$Second\r\n\r\n Back to ~Contents~@Contents@.\r\n"
             "@Third\r\n$Third\r\n\r\n The third topic.\r\n").encode("utf-8")
 
-FAR_SCRIPT = r"""
-<script>
-(function (config) {
-  var results = {};
-  config.checks.forEach(function (name) { results[name] = []; });
-  function fail(check, text) {
-    if (results[check].length < 20) results[check].push(text);
-  }
-  function each(list, action) { Array.prototype.forEach.call(list, action); }
+FAR_SCRIPT = CHECKS_START + r"""  function each(list, action) { Array.prototype.forEach.call(list, action); }
   var info = {};
   try {
     var canvas = document.querySelector(".far");
@@ -771,19 +761,7 @@ FAR_SCRIPT = r"""
     if (Math.abs(at.top) > 1 || at.bottom <= 0)
       fail("sticky", "the header is at " + at.top + "px after scrolling");
     window.scrollTo(0, 0);
-  } catch (e) {
-    info.error = String(e && e.stack || e);
-  }
-  var out = document.createElement("pre");
-  out.id = "vellomar-result";
-  out.textContent = JSON.stringify({checks: results, info: info}).replace(
-      /[^\x20-\x7e]|[<>&]/g, function (c) {
-        return "\\u" + ("000" + c.charCodeAt(0).toString(16)).slice(-4);
-      });
-  document.body.appendChild(out);
-})(CONFIG);
-</script>
-"""
+""" + CHECKS_END
 
 
 # Headless Chromium's window is never narrower than 500 pixels: a phone's
